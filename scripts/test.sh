@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the project three times and runs every test of each build:
+#   build/fuzz     clang + libFuzzer: the fuzz targets, a few seconds each
+#   build/release  gcc, optimised: the whole suite and a smoke run of the benchmarks
+#   build/asan     gcc with AddressSanitizer + UndefinedBehaviorSanitizer: the whole suite
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+
+jobs=$(nproc)
+
+configure_and_build() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DXC_FUZZ=ON
+ctest --test-dir build/fuzz --output-on-failure -j "$jobs"
+
+configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ctest --test-dir build/release --output-on-failure -j "$jobs"
+
+configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DXC_SANITIZE=ON
+ctest --test-dir build/asan --output-on-failure -j "$jobs"
