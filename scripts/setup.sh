@@ -10,7 +10,7 @@ packages=(
   libfreetype-dev libpng-dev libjpeg-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   openjdk-17-jdk-headless
-  fonts-dejavu-core fonts-wqy-microhei
+  libfontconfig-dev fontconfig fonts-dejavu-core fonts-wqy-microhei
   libc-bin
 )
 

@@ -10,6 +10,7 @@ public:
     virtual ~XSinglyLink() = default;
 
     void AddObj(T* item) {
+        if (!item) return;
         item->next = nullptr;
         if (!m_pHead) m_pHead = item;
         if (m_pTail) m_pTail->next = item;
@@ -17,7 +18,7 @@ public:
         ++m_dwCount;
     }
 
-    // The item's own next is left as it was.
+    // The item's own next is left as it was; an item not in the list changes nothing.
     void DelObj(T* item) {
         if (!item) return;
         if (item == m_pHead) {

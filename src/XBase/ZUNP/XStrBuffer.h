@@ -1,0 +1,41 @@
+#pragma once
+// An owned copy of an 8-bit or 16-bit string. Each new buffer links itself
+// behind the last one made (CurrPtr()), so a loader builds a run of strings by
+// setting CurrPtr() to null first, and frees the run by deleting its first
+// buffer. Buffers after the first must come from new.
+#include <cstdint>
+
+namespace ZUNP {
+
+class XStrBuffer {
+public:
+    // Copies at most len bytes (units), stopping at a NUL and zero-filling to
+    // len, plus a terminator. A null text gives len zeros.
+    XStrBuffer(const char* text, unsigned long len);
+    XStrBuffer(const uint16_t* text, unsigned long len);
+    // Frees this buffer's copy and every buffer after it in the run.
+    ~XStrBuffer();
+
+    XStrBuffer(const XStrBuffer&) = delete;
+    XStrBuffer& operator=(const XStrBuffer&) = delete;
+
+    // The tail of the run being built: one slot shared by every thread.
+    static XStrBuffer*& CurrPtr();
+
+    // The copy (null when it could not be allocated), as bytes or as units.
+    const char* GetText() const { return static_cast<const char*>(m_pText); }
+    const uint16_t* GetWText() const { return static_cast<const uint16_t*>(m_pText); }
+    XStrBuffer* GetNext() const { return m_pNext; }
+    // The copy's length plus one, in its own units, modulo 65,536.
+    uint16_t GetSize() const { return m_wSize; }
+
+private:
+    void Init(const void* text, unsigned long len, unsigned unitBytes);
+    void Drop();
+
+    void* m_pText = nullptr;
+    XStrBuffer* m_pNext = nullptr;
+    uint16_t m_wSize = 0;
+};
+
+}  // namespace ZUNP

@@ -1,0 +1,157 @@
+#include "XHelper/XPackFile.h"
+
+#include <cstring>
+#include <new>
+#include <string_view>
+
+#include "XBase/XCatch.h"
+#include "XBase/XMemLog.h"
+#include "XRender/XDirector.h"
+#include "engine/PathCheck.h"
+
+namespace {
+
+// The pack ends before a field of its header or of its entry number index:
+// logged, and the parse fails.
+bool HeadCutShort(const char* field, const char* path) {
+    XDirector::DebugLog("[XPackFile]Parse read %s failed in %s!", field, path);
+    return false;
+}
+
+bool EntryCutShort(const char* field, int index, const char* path) {
+    XDirector::DebugLog("[XPackFile]Parse read %s failed at %d in %s!", field, index, path);
+    return false;
+}
+
+}  // namespace
+
+XPackFile::XPackFile(FILE* file) : m_pFile(file), m_dwVersion(0), m_wFileNum(0), m_pInfo(nullptr) {
+    XMemLog::m_dwNew += sizeof(*this);
+}
+
+XPackFile::~XPackFile() {
+    XMemLog::m_dwNew -= sizeof(*this);
+    if (m_pFile) std::fclose(m_pFile);
+    m_hshFile.Clear();
+    delete[] m_pInfo;
+}
+
+int XPackFile::Parse(const char* path) {
+    if (!m_pFile) return 0;
+    try {
+        uint32_t packSize = 0;
+        if (!ParseHeader(path, packSize)) return 0;
+        for (int i = 0; i < m_wFileNum; ++i)
+            if (!ParseEntry(i, packSize, path)) return 0;
+        std::fseek(m_pFile, 0, SEEK_SET);
+        return 1;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 0;
+}
+
+const XPFInfo* XPackFile::Find(const char* name) {
+    auto* node = m_hshFile.Find(name);
+    return node ? node->m_pValue : nullptr;
+}
+
+bool XPackFile::ReadBytes(FILE* file, void* out, size_t count) {
+    return std::fread(out, 1, count, file) == count;
+}
+
+bool XPackFile::ReadU16(FILE* file, uint16_t& value) {
+    unsigned char b[2];
+    if (!ReadBytes(file, b, sizeof b)) return false;
+    value = uint16_t(b[0] | b[1] << 8);
+    return true;
+}
+
+bool XPackFile::ReadU32(FILE* file, uint32_t& value) {
+    unsigned char b[4];
+    if (!ReadBytes(file, b, sizeof b)) return false;
+    value = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    return true;
+}
+
+bool XPackFile::StaysInDataDir(const char* name, size_t len) {
+    return (len == 0 || name[0] != '/') && eng::staysInRoot(std::string_view(name, len));
+}
+
+bool XPackFile::ParseHeader(const char* path, uint32_t& packSize) {
+    static const char s_acDesc[4] = {'X', 'P', 'D', 'F'};
+    char desc[4];
+    if (!ReadBytes(m_pFile, desc, sizeof desc)) return HeadCutShort("desc", path);
+    if (std::memcmp(desc, s_acDesc, sizeof desc) != 0) {
+        XDirector::DebugLog("[XPackFile]Parse check desc failed in %s!", path);
+        return false;
+    }
+    uint32_t headVersion = 0;
+    if (!ReadU32(m_pFile, headVersion)) return HeadCutShort("head version", path);
+    if (!ReadU32(m_pFile, m_dwVersion)) return HeadCutShort("version", path);
+    if (!ReadU32(m_pFile, packSize)) return HeadCutShort("size", path);
+    uint16_t count = 0;
+    if (!ReadU16(m_pFile, count)) return HeadCutShort("file num", path);
+    if (count >= XPF_NUM) {
+        XDirector::DebugLog("[XPackFile]Parse read file num %d must less than XPF_NUM[%d] in %s!", count,
+                            XPF_NUM, path);
+        return false;
+    }
+    delete[] m_pInfo;
+    m_wFileNum = 0;
+    m_pInfo = new (std::nothrow) XPFInfo[count]();
+    if (!m_pInfo) {
+        XDirector::DebugLog("[XPackFile]Parse new XPFInfo[%d] failed in %s!", count, path);
+        return false;
+    }
+    m_wFileNum = count;
+    return true;
+}
+
+bool XPackFile::ParseEntry(int index, uint32_t packSize, const char* path) {
+    char name[XPF_MAX_PATH] = {};
+    XPFInfo& entry = m_pInfo[index];
+    if (!ParseName(index, name, path) || !ParseRange(index, packSize, entry, path)) return false;
+    if (!ReadBytes(m_pFile, &entry.m_byTag, 1)) return EntryCutShort("file tag", index, path);
+    if (!m_hshFile.Push(name, &entry)) {
+        XDirector::DebugLog("[XPackFile]Parse push file %s failed at %d in %s!", name, index, path);
+        return false;
+    }
+    return true;
+}
+
+bool XPackFile::ParseName(int index, char (&name)[XPF_MAX_PATH], const char* path) {
+    uint16_t len = 0;
+    if (!ReadU16(m_pFile, len)) return EntryCutShort("name num", index, path);
+    if (len >= XPF_MAX_PATH) {
+        XDirector::DebugLog("[XPackFile]Parse name num %d is invalid, must be less than MAX_PATH[%d] at %d in %s!",
+                            len, XPF_MAX_PATH, index, path);
+        return false;
+    }
+    if (!ReadBytes(m_pFile, name, len)) return EntryCutShort("name", index, path);
+    // Names become paths below the data directory when a pack is unpacked or
+    // a file falls back to disk: one that would leave it is refused.
+    if (!StaysInDataDir(name, len)) {
+        XDirector::DebugLog("[XPackFile]Parse name %s is invalid, must stay inside the data directory at %d in %s!",
+                            name, index, path);
+        return false;
+    }
+    return true;
+}
+
+bool XPackFile::ParseRange(int index, uint32_t packSize, XPFInfo& entry, const char* path) {
+    if (!ReadU32(m_pFile, entry.m_dwOffset)) return EntryCutShort("file seek", index, path);
+    if (entry.m_dwOffset >= packSize) {
+        XDirector::DebugLog("[XPackFile]Parse file seek %d is invalid, must be less than XPF size[%d] at %d in %s!",
+                            int(entry.m_dwOffset), int(packSize), index, path);
+        return false;
+    }
+    if (!ReadU32(m_pFile, entry.m_dwLength)) return EntryCutShort("file length", index, path);
+    if (entry.m_dwLength > packSize - entry.m_dwOffset) {
+        XDirector::DebugLog("[XPackFile]Parse file length %u is invalid, seek %u + length must not pass XPF "
+                            "size[%u] at %d in %s!",
+                            entry.m_dwLength, entry.m_dwOffset, packSize, index, path);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,4 @@
+#include "XHelper/XTable/XEdition.h"
+
+uint16_t g_wChannelNum = 0;
+uint16_t g_wCharge = 0;

@@ -1,0 +1,9 @@
+#pragma once
+// The edition globals. The update scene sets both from the packaged edition ini
+// before any table loads; the rest of the system only reads them.
+#include <cstdint>
+
+// Edition number: 2, 3, 4, 5 and 100 change rules at their points of use.
+extern uint16_t g_wChannelNum;
+// Payment-table selector: picks the payment table the tables load.
+extern uint16_t g_wCharge;

@@ -1,0 +1,118 @@
+#include "XBase/ZUNP/XStrBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "XBase/XMemLog.h"
+
+namespace {
+
+using ZUNP::XStrBuffer;
+
+const uint32_t kOwnSize = sizeof(XStrBuffer);
+
+// Every test builds a run of its own and must leave the counter where it was.
+class XStrBufferTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        XStrBuffer::CurrPtr() = nullptr;
+        m_dwStart = XMemLog::m_dwStrBuf.load();
+    }
+    void TearDown() override { EXPECT_EQ(XMemLog::m_dwStrBuf.load(), m_dwStart); }
+
+    uint32_t Counted() const { return XMemLog::m_dwStrBuf.load() - m_dwStart; }
+
+    uint32_t m_dwStart = 0;
+};
+
+TEST_F(XStrBufferTest, CopiesAreZeroFilledAndTerminated) {
+    struct Case {
+        const char* text;
+        unsigned long len;
+        std::string bytes;  // the whole copy, terminator included
+    } cases[] = {
+        {"abcd", 10, std::string("abcd") + std::string(7, '\0')},
+        {"abcdef", 3, std::string("abc", 4)},
+        {"ab\0cd", 5, std::string("ab\0\0\0\0", 6)},
+        {"", 0, std::string(1, '\0')},
+        {nullptr, 5, std::string(6, '\0')},
+    };
+    for (const Case& c : cases) {
+        XStrBuffer::CurrPtr() = nullptr;
+        XStrBuffer buffer(c.text, c.len);
+        ASSERT_NE(buffer.GetText(), nullptr);
+        EXPECT_EQ(buffer.GetSize(), c.len + 1);
+        EXPECT_EQ(std::string(buffer.GetText(), c.len + 1), c.bytes) << c.len;
+        EXPECT_EQ(Counted(), kOwnSize + c.len + 1);
+    }
+}
+
+TEST_F(XStrBufferTest, WideCopyCountsUnits) {
+    const uint16_t text[] = {0x41, 0x1FF, 0, 0x42};
+    {
+        XStrBuffer buffer(text, 4);
+        const uint16_t expected[] = {0x41, 0x1FF, 0, 0, 0};
+        ASSERT_NE(buffer.GetWText(), nullptr);
+        EXPECT_EQ(std::memcmp(buffer.GetWText(), expected, sizeof expected), 0);
+        EXPECT_EQ(buffer.GetSize(), 5);
+        // Units, not bytes, as for the 8-bit form.
+        EXPECT_EQ(Counted(), kOwnSize + 5);
+    }
+    XStrBuffer empty(static_cast<const uint16_t*>(nullptr), 2);
+    const uint16_t zeros[3] = {};
+    EXPECT_EQ(std::memcmp(empty.GetWText(), zeros, sizeof zeros), 0);
+}
+
+TEST_F(XStrBufferTest, DestroyingTheFirstFreesTheRun) {
+    auto* first = new XStrBuffer("one", 3);
+    auto* second = new XStrBuffer("two", 3);
+    const uint16_t wide[] = {'t', 'h', 'r', 'e', 'e', 0};
+    auto* third = new XStrBuffer(wide, 5);
+    EXPECT_EQ(first->GetNext(), second);
+    EXPECT_EQ(second->GetNext(), third);
+    EXPECT_EQ(third->GetNext(), nullptr);
+    EXPECT_EQ(XStrBuffer::CurrPtr(), third);
+    EXPECT_EQ(Counted(), 3 * kOwnSize + 4 + 4 + 6);
+
+    // Setting the tail to null starts a run of its own.
+    XStrBuffer::CurrPtr() = nullptr;
+    XStrBuffer apart("apart", 5);
+    EXPECT_EQ(third->GetNext(), nullptr);
+
+    XStrBuffer::CurrPtr() = third;
+    delete first;
+    EXPECT_EQ(Counted(), kOwnSize + 6);
+    // The run's tail went with it: the next buffer cannot link to freed memory.
+    EXPECT_EQ(XStrBuffer::CurrPtr(), nullptr);
+}
+
+TEST_F(XStrBufferTest, LongRunIsFreedWithoutRecursion) {
+    auto* first = new XStrBuffer("s", 1);
+    for (int i = 1; i < 100000; ++i) new XStrBuffer("s", 1);
+    EXPECT_EQ(Counted(), 100000 * (kOwnSize + 2));
+    delete first;
+}
+
+TEST_F(XStrBufferTest, SizeWrapsAndImpossibleLengthsCopyNothing) {
+    {
+        std::string text(70000, 'x');
+        XStrBuffer buffer(text.c_str(), 65535);
+        EXPECT_EQ(buffer.GetSize(), 0);
+        ASSERT_NE(buffer.GetText(), nullptr);
+        EXPECT_EQ(std::strlen(buffer.GetText()), 65535u);
+        EXPECT_EQ(Counted(), kOwnSize);
+    }
+    XStrBuffer huge("abc", ULONG_MAX);
+    EXPECT_EQ(huge.GetText(), nullptr);
+    const uint16_t wide[] = {'a', 0};
+    XStrBuffer::CurrPtr() = nullptr;  // both live on the stack: no run between them
+    XStrBuffer hugeWide(wide, ULONG_MAX / 2);
+    EXPECT_EQ(hugeWide.GetWText(), nullptr);
+    EXPECT_EQ(Counted(), 2 * kOwnSize);
+}
+
+}  // namespace

@@ -1,0 +1,490 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "XHelper/XPackFile.h"
+#include "XHelper/XPackage.h"
+#include "support/LogCapture.h"
+#include "xpack/XPackWriter.h"
+
+namespace fs = std::filesystem;
+using xpack::ListRecord;
+using xpack::PackEntry;
+
+namespace {
+
+const uint32_t kFull = xpack::PackVersion(2, 0, 10);
+const uint32_t kPatch = xpack::PackVersion(2, 0, 15);  // "XPatch2.0.15.xpf"
+
+XPackage& Packs() { return *XSingleton<XPackage>::InstancePtr(); }
+
+std::string Repeat(char c, size_t n) { return std::string(n, c); }
+
+// A fresh folder per test; packs and lists are built into it.
+class PackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string leaf = std::string("xpack_") + info->test_suite_name() + "_" + info->name() + "_" +
+                           std::to_string(getpid());
+        for (char& c : leaf)
+            if (c == '/') c = '_';
+        m_dir = (fs::path(::testing::TempDir()) / leaf).string();
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        Packs().SetInfo(m_dir.c_str(), "XFull", "XPatch", "http://127.0.0.1/");
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string PathOf(const std::string& name) const { return m_dir + "/" + name; }
+    std::string FullPath() const { return PathOf("XFull.xpf"); }
+    std::string PatchPath() const { return PathOf("XPatch2.0.15.xpf"); }
+    std::string ListPath() const { return PathOf("XPF.lst"); }
+
+    void Write(const std::string& path, const std::string& bytes) const {
+        std::string error;
+        ASSERT_TRUE(xpack::WriteFile(path, bytes, error)) << error;
+    }
+    void WriteFull(const std::vector<PackEntry>& entries) const {
+        Write(FullPath(), xpack::BuildPack(kFull, entries).bytes);
+    }
+    void WritePatch(const std::vector<PackEntry>& entries) const {
+        Write(PatchPath(), xpack::BuildPack(kPatch, entries).bytes);
+    }
+    void WriteList(const std::vector<ListRecord>& records) const { Write(ListPath(), xpack::BuildList(records)); }
+
+    // The file's bytes through the packs, or "<failed>".
+    static std::string ReadText(const char* name) {
+        unsigned char* data = reinterpret_cast<unsigned char*>(1);
+        unsigned long size = 1;
+        if (!Packs().Read(name, data, size)) {
+            EXPECT_EQ(data, nullptr);
+            EXPECT_EQ(size, 0u);
+            return "<failed>";
+        }
+        std::string text(reinterpret_cast<char*>(data), size);
+        delete[] data;
+        return text;
+    }
+
+    std::string m_dir;
+};
+
+// ---------------------------------------------------------------- pack parsing
+
+class PackFileTest : public PackTest {
+protected:
+    // Writes the bytes as a pack and parses it; the pack stays for lookups.
+    int Parse(const std::string& bytes) {
+        Write(PathOf("t.xpf"), bytes);
+        m_pack = std::make_unique<XPackFile>(std::fopen(PathOf("t.xpf").c_str(), "rb"));
+        return m_pack->Parse(PathOf("t.xpf").c_str());
+    }
+    std::string In() const { return " in " + PathOf("t.xpf") + "!"; }
+
+    std::unique_ptr<XPackFile> m_pack;
+};
+
+std::vector<PackEntry> Numbered(int count) {
+    std::vector<PackEntry> entries;
+    for (int i = 0; i < count; ++i) entries.push_back({"f" + std::to_string(i), "x", 0});
+    return entries;
+}
+
+TEST_F(PackFileTest, ReadsVersionEntriesAndTags) {
+    ASSERT_EQ(Parse(xpack::BuildPack(kPatch, {{"Core/a.txt", "hello", 7}, {"b", "", 0}}).bytes), 1);
+    EXPECT_EQ(m_pack->GetVersion(), kPatch);
+    const XPFInfo* a = m_pack->Find("Core/a.txt");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->m_dwLength, 5u);
+    EXPECT_EQ(a->m_byTag, 7);
+    ASSERT_NE(m_pack->Find("b"), nullptr);
+    EXPECT_EQ(m_pack->Find("core/a.txt"), nullptr);  // names are case-sensitive
+    EXPECT_EQ(XPackFile(nullptr).Parse("none"), 0);
+}
+
+TEST_F(PackFileTest, EntryCountLimit) {
+    ASSERT_EQ(Parse(xpack::BuildPack(kFull, Numbered(8191)).bytes), 1);
+    EXPECT_NE(m_pack->Find("f8190"), nullptr);
+
+    xtest::LogCapture log;
+    EXPECT_EQ(Parse(xpack::BuildPack(kFull, Numbered(8192)).bytes), 0);
+    EXPECT_TRUE(log.contains("[XPackFile]Parse read file num 8192 must less than XPF_NUM[8192]" + In()));
+}
+
+TEST_F(PackFileTest, NameLengthLimit) {
+    ASSERT_EQ(Parse(xpack::BuildPack(kFull, {{Repeat('n', 359), "x", 0}}).bytes), 1);
+    EXPECT_NE(m_pack->Find(Repeat('n', 359).c_str()), nullptr);
+
+    xtest::LogCapture log;
+    EXPECT_EQ(Parse(xpack::BuildPack(kFull, {{"ok", "x", 0}, {Repeat('n', 360), "x", 0}}).bytes), 0);
+    EXPECT_TRUE(log.contains("[XPackFile]Parse name num 360 is invalid, must be less than MAX_PATH[360] at 1" +
+                             In()));
+}
+
+TEST_F(PackFileTest, DataMustLieInsideThePack) {
+    const xpack::PackImage good = xpack::BuildPack(kFull, {{"a", "0123", 0}, {"b", "56789", 0}});
+    const std::string size = std::to_string(good.bytes.size());
+    const std::string last = std::to_string(good.bytes.size() - 1);
+    struct Case {
+        uint32_t offsetFromEnd;  // the entry's offset is the pack size less this
+        uint32_t length;
+        std::string message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {0, 0, "[XPackFile]Parse file seek " + size + " is invalid, must be less than XPF size[" + size + "] at 1"},
+        {1, 1, ""},
+        {1, 2, "[XPackFile]Parse file length 2 is invalid, seek " + last + " + length must not pass XPF size[" +
+                   size + "] at 1"},
+        {10, 0xFFFFFFFFu, "[XPackFile]Parse file length 4294967295 is invalid, seek " +
+                              std::to_string(good.bytes.size() - 10) + " + length must not pass XPF size[" + size +
+                              "] at 1"},
+    };
+    for (const Case& c : cases) {
+        xpack::PackImage image = good;
+        xpack::SetU32(image.bytes, image.entries[1].offset, uint32_t(image.bytes.size()) - c.offsetFromEnd);
+        xpack::SetU32(image.bytes, image.entries[1].length, c.length);
+        xtest::LogCapture log;
+        EXPECT_EQ(Parse(image.bytes), c.message.empty() ? 1 : 0) << c.offsetFromEnd << " " << c.length;
+        if (!c.message.empty()) {
+            EXPECT_TRUE(log.contains(c.message + In())) << c.message;
+        }
+    }
+}
+
+TEST_F(PackFileTest, DuplicateNameFailsAtTheSecond) {
+    xtest::LogCapture log;
+    EXPECT_EQ(Parse(xpack::BuildPack(kFull, {{"a", "1", 0}, {"b", "2", 0}, {"a", "3", 0}}).bytes), 0);
+    EXPECT_TRUE(log.contains("[XPackFile]Parse push file a failed at 2" + In()));
+    EXPECT_NE(m_pack->Find("b"), nullptr);  // what was read before stays
+
+    EXPECT_EQ(Parse(xpack::BuildPack(kFull, {{"", "1", 0}}).bytes), 0);
+    EXPECT_TRUE(log.contains("[XPackFile]Parse push file  failed at 0" + In()));
+}
+
+TEST_F(PackFileTest, CutOrBrokenHeadersFailWithTheFieldsMessage) {
+    // One entry "ab" with 3 bytes: the table ends at 31, the pack at 34.
+    const std::string pack = xpack::BuildPack(kFull, {{"ab", "xyz", 0}}).bytes;
+    struct Case {
+        size_t keep;
+        std::string message;
+    };
+    const Case cases[] = {
+        {0, "[XPackFile]Parse read desc failed"},        {3, "[XPackFile]Parse read desc failed"},
+        {4, "[XPackFile]Parse read head version failed"}, {8, "[XPackFile]Parse read version failed"},
+        {12, "[XPackFile]Parse read size failed"},       {16, "[XPackFile]Parse read file num failed"},
+        {18, "[XPackFile]Parse read name num failed at 0"}, {21, "[XPackFile]Parse read name failed at 0"},
+        {22, "[XPackFile]Parse read file seek failed at 0"}, {26, "[XPackFile]Parse read file length failed at 0"},
+        {30, "[XPackFile]Parse read file tag failed at 0"},
+    };
+    for (const Case& c : cases) {
+        xtest::LogCapture log;
+        EXPECT_EQ(Parse(pack.substr(0, c.keep)), 0) << c.keep;
+        EXPECT_TRUE(log.contains(c.message + In())) << c.message;
+        EXPECT_EQ(log.lines().size(), 1u) << c.keep;
+    }
+    // The data is only read when a file is asked for.
+    EXPECT_EQ(Parse(pack.substr(0, 31)), 1);
+
+    std::string wrongMagic = pack;
+    wrongMagic[3] = 'X';
+    std::string lyingCount = pack.substr(0, 31);
+    xpack::SetU16(lyingCount, 16, 2);
+    xtest::LogCapture log;
+    EXPECT_EQ(Parse(wrongMagic), 0);
+    EXPECT_TRUE(log.contains("[XPackFile]Parse check desc failed" + In()));
+    EXPECT_EQ(Parse(lyingCount), 0);
+    EXPECT_TRUE(log.contains("[XPackFile]Parse read name num failed at 1" + In()));
+}
+
+TEST_F(PackFileTest, NamesThatWouldLeaveTheDataDirectoryAreRefused) {
+    const std::string refused[] = {"/etc/passwd", "..", "../x", "a/../../x", "a/..", std::string("a\0b", 3)};
+    for (const std::string& name : refused) {
+        xtest::LogCapture log;
+        EXPECT_EQ(Parse(xpack::BuildPack(kFull, {{"ok", "1", 0}, {name, "2", 0}}).bytes), 0) << name;
+        EXPECT_TRUE(log.contains("must stay inside the data directory at 1" + In())) << name;
+    }
+    const std::string accepted[] = {"a/..b", "..a/b", "./a", "a/./b", "a..", "a\\..\\b"};
+    for (const std::string& name : accepted)
+        EXPECT_EQ(Parse(xpack::BuildPack(kFull, {{name, "2", 0}}).bytes), 1) << name;
+}
+
+// ---------------------------------------------------------------- the index
+
+class PackageTest : public PackTest {};
+
+TEST_F(PackageTest, ListOrderDecidesWhichCopyIsServed) {
+    WriteFull({{"a", "full-a", 1}, {"b", "full-b", 2}});
+    WritePatch({{"a", "patch-a", 3}});
+    const ListRecord full{kFull, {"a", "b"}};
+    const ListRecord patch{kPatch, {"a"}};
+    struct Case {
+        std::vector<ListRecord> list;
+        std::string a;
+        std::string pack;
+    };
+    const Case cases[] = {{{patch, full}, "patch-a", PatchPath()}, {{full, patch}, "full-a", FullPath()}};
+    for (const Case& c : cases) {
+        WriteList(c.list);
+        ASSERT_EQ(Packs().Start(), 1) << c.a;
+        EXPECT_TRUE(Packs().IsStarted());
+        EXPECT_EQ(ReadText("a"), c.a);
+        EXPECT_EQ(ReadText("b"), "full-b");
+        XPF_FileInfo info{};
+        ASSERT_EQ(Packs().FileInfo("a", info), 1);
+        EXPECT_EQ(info.m_pPack->m_szPath, c.pack);
+        EXPECT_EQ(info.m_dwSize, c.a.size());
+    }
+}
+
+TEST_F(PackageTest, RecordAtOrBelowTheFullVersionReadsTheFullPack) {
+    WriteFull({{"a", "full-a", 0}});
+    // A decoy where a patch of the lower version would be looked for.
+    Write(PathOf("XPatch2.0.9.xpf"), xpack::BuildPack(xpack::PackVersion(2, 0, 9), {{"a", "decoy", 0}}).bytes);
+    for (uint32_t version : {kFull, xpack::PackVersion(2, 0, 9), 0u}) {
+        WriteList({{version, {"a"}}});
+        ASSERT_EQ(Packs().Start(), 1) << version;
+        EXPECT_EQ(ReadText("a"), "full-a") << version;
+        XPF_FileInfo info{};
+        ASSERT_EQ(Packs().FileInfo("a", info), 1);
+        EXPECT_EQ(info.m_pPack->m_szPath, FullPath());
+        EXPECT_EQ(info.m_pPack->m_dwVersion, version);
+    }
+}
+
+TEST_F(PackageTest, FileInfoGivesTheRangeInsideItsPack) {
+    WriteFull({{"a", "first", 0}, {"Core/b.xml", "<second/>", 9}});
+    WriteList({{kFull, {"Core/b.xml", "a"}}});
+    ASSERT_EQ(Packs().Start(), 1);
+    XPF_FileInfo info{};
+    ASSERT_EQ(Packs().FileInfo("Core/b.xml", info), 1);
+    EXPECT_EQ(info.m_byTag, 9);
+    std::ifstream pack(FullPath(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(pack)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.substr(info.m_dwOffset, info.m_dwSize), "<second/>");
+
+    xtest::LogCapture log;
+    EXPECT_EQ(Packs().FileInfo("nope", info), 0);
+    EXPECT_TRUE(log.contains("【错误】获取文件失败：nope"));
+    EXPECT_EQ(ReadText("nope"), "<failed>");
+    EXPECT_TRUE(log.contains("【错误】打开文件失败：nope"));
+    EXPECT_EQ(ReadText("A"), "<failed>");  // case-sensitive
+    log.clear();
+    EXPECT_EQ(ReadText(""), "<failed>");
+    EXPECT_EQ(ReadText(nullptr), "<failed>");
+    EXPECT_EQ(Packs().FileInfo(nullptr, info), 0);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(PackageTest, EmptyListStartsWithAnEmptyIndex) {
+    WriteFull({{"a", "full-a", 0}});
+    WriteList({});
+    ASSERT_EQ(Packs().Start(), 1);
+    EXPECT_TRUE(Packs().IsStarted());
+    EXPECT_EQ(ReadText("a"), "<failed>");
+}
+
+TEST_F(PackageTest, ZeroByteFileReadsAsAnEmptyBuffer) {
+    WriteFull({{"empty", "", 0}, {"a", "x", 0}});
+    WriteList({{kFull, {"empty", "a"}}});
+    ASSERT_EQ(Packs().Start(), 1);
+    unsigned char* data = nullptr;
+    unsigned long size = 1;
+    ASSERT_EQ(Packs().Read("empty", data, size), 1);
+    EXPECT_EQ(size, 0u);
+    EXPECT_NE(data, nullptr);
+    delete[] data;
+}
+
+TEST_F(PackageTest, StartAgainReplacesTheIndex) {
+    WriteFull({{"a", "1", 0}, {"b", "2", 0}});
+    WriteList({{kFull, {"a"}}});
+    ASSERT_EQ(Packs().Start(), 1);
+    WriteList({{kFull, {"b"}}});
+    ASSERT_EQ(Packs().Start(), 1);
+    EXPECT_EQ(ReadText("a"), "<failed>");
+    EXPECT_EQ(ReadText("b"), "2");
+}
+
+TEST_F(PackageTest, StartFailuresAreLoggedAndLeaveNothingIndexed) {
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        std::vector<std::string> messages;
+    };
+    const std::vector<Case> cases = {
+        {"no full pack", [&] { fs::remove(FullPath()); },
+         {"[XPackFile]open " + FullPath() + " failed!", "【错误】打开完整资源包失败：" + FullPath()}},
+        {"broken full pack", [&] { Write(FullPath(), "XPDX"); },
+         {"[XPackFile]Parse check desc failed in " + FullPath() + "!", "【错误】打开完整资源包失败：" + FullPath()}},
+        {"no list", [&] { fs::remove(ListPath()); }, {"【错误】打开资源列表失败：" + ListPath()}},
+        {"no patch pack", [&] { WriteList({{kFull, {"a"}}, {kPatch, {"a"}}}); },
+         {"[XPackFile]open " + PatchPath() + " failed!", "【错误】打开资源包失败：" + PatchPath()}},
+    };
+    for (const Case& c : cases) {
+        WriteFull({{"a", "full-a", 0}});
+        WriteList({{kFull, {"a"}}});
+        ASSERT_EQ(Packs().Start(), 1);
+        c.spoil();
+        xtest::LogCapture log;
+        EXPECT_EQ(Packs().Start(), 0) << c.what;
+        EXPECT_FALSE(Packs().IsStarted()) << c.what;
+        EXPECT_EQ(log.lines().size(), c.messages.size()) << c.what;
+        for (const std::string& message : c.messages) EXPECT_TRUE(log.contains(message)) << message;
+        EXPECT_EQ(ReadText("a"), "<failed>") << c.what;
+    }
+}
+
+TEST_F(PackageTest, ListIsCheckedAsItIsRead) {
+    WriteFull({{"a", "full-a", 0}});
+    const std::string good = xpack::BuildList({{kFull, {"a", "a"}}});  // 4 + 6 + 3 + 3 bytes
+    std::string lying = good;
+    xpack::SetU32(lying, 0, 0xFFFFFFFFu);
+    std::string tooLong = xpack::BuildList({{kFull, {Repeat('n', 360)}}});
+    struct Case {
+        std::string list;
+        std::string message;
+    };
+    const std::string cutShort = "【错误】资源列表不完整：" + ListPath();
+    const Case cases[] = {
+        {good.substr(0, 2), cutShort},
+        {good.substr(0, 8), "【错误】资源列表包数量[1]超出文件所能容纳：" + ListPath()},
+        {good.substr(0, 11), cutShort},
+        {good.substr(0, 12), cutShort},
+        {good.substr(0, 14), cutShort},
+        {good.substr(0, 15), cutShort},
+        {lying, "【错误】资源列表包数量[4294967295]超出文件所能容纳：" + ListPath()},
+        {tooLong, "【错误】资源列表文件名长度[360]超出上限[359]：" + ListPath()},
+    };
+    for (const Case& c : cases) {
+        Write(ListPath(), c.list);
+        xtest::LogCapture log;
+        EXPECT_EQ(Packs().Start(), 0) << c.list.size();
+        EXPECT_TRUE(log.contains(c.message)) << c.message;
+        EXPECT_EQ(ReadText("a"), "<failed>");
+    }
+    Write(ListPath(), good);
+    EXPECT_EQ(Packs().Start(), 1);
+}
+
+TEST_F(PackageTest, ListedNamesThatCannotBeServedAreSkipped) {
+    WriteFull({{"a", "full-a", 0}, {"b", "full-b", 0}});
+    WriteList({{kFull, {"missing", "../a", "/a", std::string("a\0b", 3), "a", "b"}}});
+    xtest::LogCapture log;
+    ASSERT_EQ(Packs().Start(), 1);
+    EXPECT_TRUE(log.contains("【错误】获取文件信息失败：missing"));
+    EXPECT_TRUE(log.contains("【错误】资源列表文件名非法：../a"));
+    EXPECT_TRUE(log.contains("【错误】资源列表文件名非法：/a"));
+    EXPECT_EQ(ReadText("missing"), "<failed>");
+    EXPECT_EQ(ReadText("a"), "full-a");
+    EXPECT_EQ(ReadText("b"), "full-b");
+}
+
+TEST_F(PackageTest, ListedNamesBeyondTheIndexCapacityFailStart) {
+    WriteFull({{"a", "full-a", 0}});
+    // Every listed name takes a record, also one listed before.
+    WriteList({{kFull, std::vector<std::string>(XPackage::XPF_FILE_NUM, "a")}});
+    ASSERT_EQ(Packs().Start(), 1);
+    EXPECT_EQ(ReadText("a"), "full-a");
+
+    WriteList({{kFull, std::vector<std::string>(XPackage::XPF_FILE_NUM - 1, "a")}, {kFull, {"a", "a"}}});
+    xtest::LogCapture log;
+    EXPECT_EQ(Packs().Start(), 0);
+    EXPECT_TRUE(log.contains("【错误】资源列表文件数超过上限[10240]：" + ListPath()));
+}
+
+TEST_F(PackageTest, ShortReadIsAFailure) {
+    const std::string pack = xpack::BuildPack(kFull, {{"a", "first", 0}, {"b", Repeat('b', 100), 0}}).bytes;
+    Write(FullPath(), pack.substr(0, pack.size() - 1));  // the header still claims the whole size
+    WriteList({{kFull, {"a", "b"}}});
+    ASSERT_EQ(Packs().Start(), 1);
+    xtest::LogCapture log;
+    EXPECT_EQ(ReadText("b"), "<failed>");
+    EXPECT_TRUE(log.contains("【错误】读取文件数据不完整：b"));
+    EXPECT_EQ(ReadText("a"), "first");  // the handle recovers for the next read
+}
+
+TEST_F(PackageTest, ConcurrentReadsReturnTheirOwnBytes) {
+    std::vector<PackEntry> full, patch;
+    std::vector<std::string> fullNames, patchNames;
+    for (int i = 0; i < 64; ++i) {
+        std::string body = Repeat(char('A' + i % 26), size_t(100 + 37 * i)) + std::to_string(i);
+        full.push_back({"full/" + std::to_string(i), body, 0});
+        fullNames.push_back(full.back().name);
+        patch.push_back({"patch/" + std::to_string(i), "p" + body, 0});
+        patchNames.push_back(patch.back().name);
+    }
+    WriteFull(full);
+    WritePatch(patch);
+    WriteList({{kPatch, patchNames}, {kFull, fullNames}});
+    ASSERT_EQ(Packs().Start(), 1);
+
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 6; ++t) {
+        readers.emplace_back([&, t] {
+            for (int n = 0; n < 1500; ++n) {
+                int i = (n * 7 + t * 13) % 64;
+                const PackEntry& e = (n + t) % 2 ? full[size_t(i)] : patch[size_t(i)];
+                if (ReadText(e.name.c_str()) != e.data) ++wrong;
+            }
+        });
+    }
+    for (std::thread& reader : readers) reader.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+TEST_F(PackageTest, SetInfoCutsOverlongTextsAtACharacterBoundary) {
+    // 358 bytes and then a GBK pair: the pair would end at byte 360, so it goes.
+    const std::string text = Repeat('d', 358) + "\xB0\xA1" + "x";
+    xtest::LogCapture log;
+    Packs().SetInfo(text.c_str(), "F", nullptr, "http://h/");
+    EXPECT_EQ(std::string(Packs().GetDataDir()), Repeat('d', 358));
+    EXPECT_TRUE(log.contains("【错误】设置信息过长"));
+    EXPECT_STREQ(Packs().GetFullName(), "F");
+    EXPECT_STREQ(Packs().GetPatchPrefix(), "");
+    EXPECT_STREQ(Packs().GetBaseUrl(), "http://h/");
+}
+
+// ---------------------------------------------------------------- the packer
+
+int RunTool(const std::string& command) {
+    int status = std::system((command + " 2>/dev/null").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(PackageTest, PackerProgramBuildsPacksTheManagerReads) {
+    const std::string xpack = std::string(XC_BINARY_DIR) + "/tools/xpack/xpack";
+    const std::string fullDir = PathOf("src-full"), patchDir = PathOf("src-patch");
+    fs::create_directories(fullDir + "/Core");
+    fs::create_directories(patchDir + "/Core");
+    Write(fullDir + "/Core/a.txt", "full-a");
+    Write(fullDir + "/b.lua", "full-b");
+    Write(patchDir + "/Core/a.txt", "patch-a");
+
+    EXPECT_EQ(RunTool(xpack), 2);
+    EXPECT_EQ(RunTool(xpack + " pack " + fullDir + " " + FullPath() + " 2.0"), 2);
+    EXPECT_EQ(RunTool(xpack + " list " + ListPath() + " 2.0.15"), 2);
+    EXPECT_EQ(RunTool(xpack + " frobnicate"), 2);
+    EXPECT_EQ(RunTool(xpack + " pack " + PathOf("none") + " " + FullPath() + " 2.0.10"), 1);
+
+    ASSERT_EQ(RunTool(xpack + " pack " + fullDir + " " + FullPath() + " 2.0.10"), 0);
+    ASSERT_EQ(RunTool(xpack + " patch " + patchDir + " " + m_dir + " XPatch 2.0.15"), 0);
+    ASSERT_EQ(RunTool(xpack + " list " + ListPath() + " 2.0.15=" + patchDir + " 2.0.10=" + fullDir), 0);
+    ASSERT_EQ(Packs().Start(), 1);
+    EXPECT_EQ(ReadText("Core/a.txt"), "patch-a");
+    EXPECT_EQ(ReadText("b.lua"), "full-b");
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+#include "XTableWriter.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "engine/XencScramble.h"
+
+namespace xtable {
+
+namespace {
+
+// The source's lines ended by CR LF: an LF (with a CR before it) ends a line,
+// and a last line without one gets its CR LF too.
+std::string withCrLf(std::string_view source) {
+    std::string text;
+    text.reserve(source.size() + source.size() / 16 + 2);
+    while (!source.empty()) {
+        size_t lf = source.find('\n');
+        std::string_view line = source.substr(0, lf);
+        if (!line.empty() && line.back() == '\r' && lf != std::string_view::npos) line.remove_suffix(1);
+        text.append(line).append("\r\n");
+        source.remove_prefix(lf == std::string_view::npos ? source.size() : lf + 1);
+    }
+    return text;
+}
+
+// The text converted from UTF-8 to `encoding`; false with the reason.
+bool convert(const std::string& text, const char* encoding, std::string& out, std::string& error) {
+    iconv_t cd = iconv_open(encoding, "UTF-8");
+    if (cd == iconv_t(-1)) {
+        error = std::string("iconv cannot convert to ") + encoding;
+        return false;
+    }
+    std::string input = text;
+    char* in = input.data();
+    size_t inLeft = input.size();
+    out.assign(input.size() * 2 + 4, '\0');
+    char* outPtr = out.data();
+    size_t outLeft = out.size();
+    const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (rc == size_t(-1)) {
+        const long at = long(in - input.data());
+        const size_t line = size_t(std::count(input.begin(), input.begin() + at, '\n')) + 1;
+        error = "line " + std::to_string(line) + ": not UTF-8, cut short, or no " + encoding + " character for it";
+        return false;
+    }
+    out.resize(out.size() - outLeft);
+    return true;
+}
+
+}  // namespace
+
+bool writeTable(std::string_view source, const WriteOptions& options, std::string& table, std::string& error) {
+    std::string body;
+    if (!convert(withCrLf(source), options.m_bWide ? "UTF-16LE" : "CP936", body, error)) return false;
+    if (options.m_bWide) body.insert(0, "\xFF\xFE", 2);
+    table.clear();
+    if (options.m_bScramble) {
+        table.assign(reinterpret_cast<const char*>(eng::kXencMarker), eng::kXencMarkerSize);
+        // The scheme is its own inverse.
+        eng::xencDescramble(reinterpret_cast<unsigned char*>(body.data()), body.size());
+    }
+    table += body;
+    return true;
+}
+
+bool readFile(const std::string& path, std::string& data, std::string& error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::ostringstream all;
+    all << file.rdbuf();
+    data = all.str();
+    return true;
+}
+
+bool writeFile(const std::string& path, std::string_view data, std::string& error) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (file) file.write(data.data(), std::streamsize(data.size()));
+    if (file) file.close();
+    if (!file) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace xtable
