@@ -1,71 +1,109 @@
-// Desktop stand-in for the device's activity. Until the director and the scenes
-// exist it runs a self-check of the foundation on the sample edition: it reads
-// the packaged edition ini, converts the system's own texts and exercises the
-// string hash and the memory counters, printing what it finds as UTF-8.
+// Desktop stand-in for the device's activity: it makes the GL surface, drives the
+// library through the same entry functions as the JNI natives (load, surface
+// created, SDK ready from a thread of its own, frames, background and back,
+// exit), answers the Java side's calls in C++ and saves frames as PNG.
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
-#include "XBase/XMemLog.h"
-#include "XBase/ZUNP/XFileIni.h"
-#include "XBase/ZUNP/XStrHash.h"
-#include "XHelper/XStrConvert.h"
+#include "XAppEntry.h"
+#include "XHostOptions.h"
+#include "XPngWriter.h"
+#include "XRender/XDirector.h"
+#include "XScreenGlobals.h"
+#include "engine/GLView.h"
+#include "platform/JavaSide.h"
 #include "platform/Storage.h"
 
 namespace {
 
-int Usage(const char* program) {
-    std::fprintf(stderr, "usage: %s [--assets DIR]\n", program);
-    return 2;
+bool MakeFolder(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (!error) return true;
+    std::fprintf(stderr, "xhost: cannot make %s: %s\n", path.c_str(), error.message().c_str());
+    return false;
 }
 
-// Prints a GBK text of the system as UTF-8.
-void PrintGbk(const char* label, const char* gbk) {
-    const char* utf8 = _stXStrCnvMainTh.XGB2312_TO_UTF8(gbk);
-    std::printf("%-10s %s\n", label, utf8 ? utf8 : "?");
-}
-
-bool CheckEditionIni() {
-    std::string path = plat::packageRoot() + "/Core/XRFVer.ini";
-    ZUNP::XFileIni ini;
-    if (!ini.LoadFile(path.c_str())) {
-        std::fprintf(stderr, "xhost: cannot read %s\n", path.c_str());
+bool SaveFrame(const XHostOptions& stOptions, uint32_t dwFrame) {
+    eng::GLView* pView = eng::GLView::getInstance();
+    std::vector<unsigned char> aPixels;
+    if (!pView->readPixels(aPixels)) {
+        std::fprintf(stderr, "xhost: no surface to read frame %u from\n", dwFrame);
         return false;
     }
-    std::printf("edition ini %s\n", path.c_str());
-    for (const char* key : {"channel", "charge", "appver", "total", "ver", "url"}) {
-        const char* value = ini.GetValue("Config", key);
-        std::printf("  [Config] %-8s = %s\n", key, value ? value : "(missing)");
+    char szName[32];
+    std::snprintf(szName, sizeof szName, "frame_%06u.png", dwFrame);
+    std::string path = stOptions.m_szOut + "/" + szName;
+    const eng::Size& stSize = pView->getFrameSize();
+    if (!XPngWriter::Write(path, aPixels, uint32_t(stSize.width), uint32_t(stSize.height), false)) {
+        std::fprintf(stderr, "xhost: cannot write %s\n", path.c_str());
+        return false;
     }
-    return ini.GetSection("Config") != nullptr;
+    std::printf("xhost: saved %s\n", path.c_str());
+    return true;
 }
 
-bool CheckStrHash() {
-    struct XItem { int m_nId; };
-    XItem items[3] = {{1}, {2}, {3}};
-    ZUNP::XStrHash<XItem, 16, 32, 8, true> hash;
-    const char* names[3] = {"Table/Role.xls", "Table/Map.xls", "Core/XRFVer.ini"};
-    for (int i = 0; i < 3; ++i) hash.Push(names[i], &items[i]);
-    bool ok = hash.Find("Table/Map.xls") && hash.Find("Table/Map.xls")->m_pValue->m_nId == 2 &&
-              !hash.Find("table/map.xls") && !hash.Push("Table/Role.xls", &items[0]);
-    std::printf("string hash %s (hash table bytes counted: %u)\n", ok ? "ok" : "FAILED",
-                unsigned(XMemLog::m_dwHash));
-    return ok;
+// Frames as the renderer draws them, with the activity's pause and resume at the
+// frames the options name; saves as asked and the last frame in any case.
+bool RunFrames(const XHostOptions& stOptions) {
+    bool bSaved = true;
+    for (uint32_t dwFrame = 0; dwFrame < stOptions.m_dwFrames; ++dwFrame) {
+        if (int64_t(dwFrame) == stOptions.m_nBackgroundAt) XAppEntry::OnPause();
+        if (int64_t(dwFrame) == stOptions.m_nForegroundAt) XAppEntry::OnResume();
+        XAppEntry::RendererFrame();
+        uint32_t dwDone = dwFrame + 1;
+        bool bLast = dwDone == stOptions.m_dwFrames;
+        bool bDue = stOptions.m_dwSaveEvery && dwDone % stOptions.m_dwSaveEvery == 0;
+        if (bDue || bLast) bSaved = SaveFrame(stOptions, dwDone) && bSaved;
+    }
+    return bSaved;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--assets") == 0 && i + 1 < argc && argv[i + 1][0]) {
-            plat::setPackageRoot(argv[++i]);
-        } else {
-            return Usage(argv[0]);
-        }
+    XHostOptions stOptions;
+    std::string error;
+    if (!stOptions.Parse(argc, argv, &error)) {
+        std::fprintf(stderr, "xhost: %s\n%s", error.c_str(), XHostOptions::Usage());
+        return 2;
     }
-    PrintGbk("text", "【自动更新】正在下载版本列表。");
-    bool ok = CheckEditionIni();
-    ok = CheckStrHash() && ok;
-    std::puts(ok ? "self-check passed" : "self-check FAILED");
-    return ok ? 0 : 1;
+    if (stOptions.m_bHelp) {
+        std::fputs(XHostOptions::Usage(), stdout);
+        return 0;
+    }
+    plat::setPackageRoot(stOptions.m_szAssets);
+    if (!stOptions.m_szSdcard.empty()) {
+        if (!MakeFolder(stOptions.m_szSdcard)) return 1;
+        plat::setExternalStorageRoot(stOptions.m_szSdcard);
+    }
+    if (!MakeFolder(stOptions.m_szOut)) return 1;
+
+    plat::DesktopJavaSide& oJava = plat::desktopJavaSide();
+    XAppEntry::OnLoad(oJava);
+    uint32_t w = stOptions.m_bPortrait ? stOptions.m_dwHeight : stOptions.m_dwWidth;
+    uint32_t h = stOptions.m_bPortrait ? stOptions.m_dwWidth : stOptions.m_dwHeight;
+    XAppEntry::RendererInit(int(w), int(h));
+    if (!XAppEntry::GetApp() || !eng::GLView::getInstance()->isOpenGLReady()) {
+        std::fprintf(stderr, "xhost: the application did not start on a %ux%u surface\n", w, h);
+        return 1;
+    }
+    std::printf("xhost: surface %ux%u, view %ux%u, design %ux%u, scale %.4f\n", w, h, unsigned(SCRPIX_W),
+                unsigned(SCRPIX_H), unsigned(SCR_W), unsigned(SCR_H), double(SCR_SCALE));
+    // The publisher SDK reports from a Java thread of its own.
+    std::thread(XAppEntry::OnInitSuc).join();
+    if (stOptions.m_nDebug >= 0) XDirector::ShowDebug(uint8_t(stOptions.m_nDebug));
+
+    bool bSaved = RunFrames(stOptions);
+    XAppEntry::OnExitGame();
+    XAppEntry::RendererFrame();
+    if (oJava.terminateCount() != 1) {
+        std::fprintf(stderr, "xhost: the exit did not end the process (%u requests)\n", oJava.terminateCount());
+        return 1;
+    }
+    std::printf("xhost: the game ended and asked to terminate the process\n");
+    return bSaved ? 0 : 1;
 }

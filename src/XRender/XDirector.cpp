@@ -1,17 +1,389 @@
 #include "XRender/XDirector.h"
 
+#include <GLES2/gl2.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
+#include "XBase/XCatch.h"
+#include "XBase/XMemLog.h"
+#include "XHelper/XFileUtils.h"
+#include "XHelper/XStrConvert.h"
+#include "XRender/XLogFile.h"
+#include "XRender/XScene.h"
+#include "XScreenGlobals.h"
+#include "engine/DrawPrimitives.h"
+#include "engine/FileUtils.h"
+#include "engine/FrameRateDisplay.h"
+#include "engine/GLViewBase.h"
+#include "engine/LabelTTF.h"
+#include "engine/PoolManager.h"
+#include "engine/Scene.h"
+#include "platform/Clock.h"
 #include "platform/Log.h"
+
+namespace {
+
+// The float values the frame arithmetic compares with, widened to double.
+const double kMinInterval = double(0.001f);
+const float kOverrunElapsed = 0.015f;
+
+const char* const kNowFailed = "XDirector::mainLoop error in gettimeofday stNow.";
+const char* const kNextFailed = "XDirector::mainLoop error in gettimeofday stNext.";
+
+const size_t kRingSize = sizeof XDirector::m_szDebugInfo;
+const size_t kMaxMessage = kRingSize - 2;  // room for the line feed before it and the NUL after
+
+// What the log keeps for itself, used under its lock only. Made once and never
+// destroyed, so that workers still logging while the process exits find it.
+struct XLogState {
+    std::mutex m_oLock;
+    XStrConvert m_oConvert;
+    XLogFile m_oFile;
+};
+
+XLogState& LogState() {
+    static XLogState* const s_pState = new XLogState;
+    return *s_pState;
+}
+
+// Set while this thread is inside the log: a report from within (a caught
+// exception) must not take the lock again.
+thread_local bool t_bInLog = false;
+
+// Bytes of the UTF-8 form of a GBK text, up to where the converter stops (the
+// terminator or a pair it has no character for).
+size_t Utf8SizeOfGbk(const char* text) {
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
+    size_t size = 0;
+    while (*p) {
+        uint16_t w = *p;
+        if (w < 0x80) {
+            ++p;
+        } else {
+            w = XStrConvert::m_oawTables[0][p[0] | p[1] << 8];
+            p += p[1] ? 2 : 1;
+        }
+        if (!w) break;
+        size += size_t(UniCharToUTF8(w, nullptr));
+    }
+    return size;
+}
+
+std::string g_szDevice;  // the overlay's device name, fetched once (GL thread)
+const int kNoPool = 0;   // free objects / capacity of a kind that has no pool
+
+const char* GLText(GLenum name) {
+    const GLubyte* text = glGetString(name);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+// The ring's text from its first whole character: the oldest bytes fall out of
+// the ring also in the middle of a character.
+std::string RingForLabel() {
+    std::string text = XDirector::CopyDebugInfo();
+    size_t start = 0;
+    while (start < text.size() && (uint8_t(text[start]) & 0xC0) == 0x80) ++start;
+    return text.substr(start);
+}
+
+// Reads the time of day; logs failText when it cannot be read.
+bool ReadTime(eng::TimeVal& out, const char* failText) {
+    if (eng::TimeVal::now(out)) return true;
+    XDirector::DebugLog("%s", failText);
+    return false;
+}
+
+}  // namespace
+
+uint8_t XDirector::m_bInited = 0;
+std::atomic<uint8_t> XDirector::m_bySDKInit{0};
+char XDirector::m_szDebugInfo[2048] = {};
+char* XDirector::m_szNewInfo = XDirector::m_szDebugInfo;
+std::atomic<uint8_t> XDirector::m_byShowDebug{0};
+std::atomic<uint8_t> XDirector::m_byDirty{0};
+eng::LabelTTF* XDirector::m_pLabel = nullptr;
 
 void XDirector::DebugLog(const char* format, ...) {
     char text[2048] = {};
     va_list args;
     va_start(args, format);
-    int n = std::vsnprintf(text, sizeof text, format, args);
+    const int written = std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    if (n < 0) return;
-    plat::logWrite(plat::LogPriority::Info, "XDebug", std::string_view(text, std::strlen(text)));
+    if (written < 0) return;
+    const size_t n = std::strlen(text);
+    plat::logWrite(plat::LogPriority::Info, "XDebug", std::string_view(text, n));
+    if (t_bInLog) return;
+
+    XLogState& state = LogState();
+    bool failed = false;
+    {
+        std::lock_guard<std::mutex> guard(state.m_oLock);
+        t_bInLog = true;
+        try {
+            KeepMessage(text, n);
+        } catch (...) {
+            failed = true;
+        }
+        t_bInLog = false;
+    }
+    if (failed) X_LOG_CATCH();
+}
+
+void XDirector::KeepMessage(const char* text, size_t n) {
+    XLogState& state = LogState();
+    if (Utf8SizeOfGbk(text) > kMaxMessage) return;
+    const char* utf8 = state.m_oConvert.XGB2312_TO_UTF8(text);
+    if (!utf8) return;
+    AppendToRing(utf8, std::strlen(utf8));
+    state.m_oFile.WriteLine(text, n);
+    if (m_byShowDebug.load(std::memory_order_acquire) == 2) m_byDirty.store(255, std::memory_order_release);
+}
+
+void XDirector::AppendToRing(const char* utf8, size_t len) {
+    if (size_t(m_szNewInfo - m_szDebugInfo) + len > kMaxMessage) {
+        const size_t keep = kMaxMessage - len;
+        std::memmove(m_szDebugInfo, m_szNewInfo - keep, keep);
+        m_szNewInfo = m_szDebugInfo + keep;
+    }
+    *m_szNewInfo = '\n';
+    std::memcpy(m_szNewInfo + 1, utf8, len);
+    m_szNewInfo += len + 1;
+    *m_szNewInfo = '\0';
+}
+
+std::string XDirector::CopyDebugInfo() {
+    std::lock_guard<std::mutex> guard(LogState().m_oLock);
+    return std::string(m_szDebugInfo, size_t(m_szNewInfo - m_szDebugInfo));
+}
+
+void XDirector::ClearDebugInfo() {
+    std::lock_guard<std::mutex> guard(LogState().m_oLock);
+    std::memset(m_szDebugInfo, 0, sizeof m_szDebugInfo);
+    m_szNewInfo = m_szDebugInfo;
+}
+
+XDirector::XDirector() { XMemLog::m_dwNew += sizeof(XDirector); }
+
+XDirector::~XDirector() { XMemLog::m_dwNew -= sizeof(XDirector); }
+
+XDirector* XDirector::sharedDirector() {
+    try {
+        XDirector* director = XSingleton<XDirector>::InstancePtr();
+        if (m_bInited) return director;
+        m_bInited = director->init() ? 1 : 0;
+        if (!m_bInited) return nullptr;
+        eng::Director::setInstance(director);
+        eng::FileUtils::setXPFFileUtils(XSingleton<XFileUtils>::InstancePtr());
+        return director;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return nullptr;
+}
+
+bool XDirector::init() {
+    try {
+        if (!ReadTime(m_stLastRun, "error in gettimeofday") || !eng::Director::init()) return false;
+        setStatsDisplay(eng::FrameRateDisplay::getInstance());
+        ClearDebugInfo();
+        return true;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return false;
+}
+
+void XDirector::setAnimationInterval(double interval) {
+    try {
+        m_dAnimationInterval = interval;
+        if (m_byStopped) return;
+        stopAnimation();
+        startAnimation();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XDirector::stopAnimation() {
+    m_byStopped = 1;
+    m_bInvalid = true;
+}
+
+void XDirector::startAnimation() {
+    try {
+        ReadTime(m_stLastUpdate, "XDirector::startAnimation error in gettimeofday");
+        m_byStopped = 0;
+        m_bInvalid = false;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XDirector::mainLoop() {
+    try {
+        if (!m_bySDKInit.load(std::memory_order_acquire)) return;
+        if (m_bPurgeDirectorInNextLoop) {
+            DebugLog("【 - 游戏结束 - 】");
+            m_bPurgeDirectorInNextLoop = false;
+            purgeDirector();
+        }
+        eng::TimeVal now;
+        if (!ReadTime(now, kNowFailed)) return;
+        const int ticked = run(now);
+        eng::TimeVal logicEnd;
+        if (!ReadTime(logicEnd, kNextFailed)) return;
+        if (m_dAnimationInterval > kMinInterval) {
+            float elapsed = logicEnd.secondsSince(now);
+            if (m_dAnimationInterval <= elapsed) elapsed = kOverrunElapsed;
+            UpdateLoader(float(m_dAnimationInterval - elapsed));
+        }
+        if (!m_byStopped) DrawFrame();
+        if (ticked) eng::PoolManager::getInstance()->pop();
+        SleepRest(now);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XDirector::SleepRest(const eng::TimeVal& start) {
+    eng::TimeVal frameEnd;
+    if (!ReadTime(frameEnd, kNextFailed)) return;
+    if (m_byStopped) {
+        plat::sleepMicros(1000);
+        return;
+    }
+    if (m_dAnimationInterval <= kMinInterval) return;
+    const float elapsed = frameEnd.secondsSince(start);
+    if (m_dAnimationInterval > elapsed)
+        plat::sleepMicros(unsigned(float(m_dAnimationInterval - elapsed) * 1000.0f * 1000.0f));
+}
+
+int XDirector::run(const eng::TimeVal& now) {
+    try {
+        RefreshOverlay();
+        const float step = now.secondsSince(m_stLastRun);
+        m_fLastStep = step;
+        m_fLogicTime += step;
+        m_stLastRun = now;
+        if (m_dAnimationInterval > kMinInterval) m_dwTicksDue = unsigned(double(m_fLogicTime) / m_dAnimationInterval);
+        if (m_dwTicksRun >= m_dwTicksDue) return 0;
+        uint32_t n = m_dwTicksDue - m_dwTicksRun;
+        m_dwTicksRun = m_dwTicksDue;
+        if (m_bySceneIsLogic && m_pRunningScene) {
+            XScene* scene = static_cast<XScene*>(m_pRunningScene);
+            while (n--) scene->OnFrame();
+        }
+        return 1;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 0;
+}
+
+void XDirector::UpdateLoader(float budget) {
+    m_fLoaderBudget = budget;
+    ++m_dwLoaderCalls;
+}
+
+void XDirector::DrawFrame() {
+    // The frame's time is the logic pass's, not a new reading.
+    calculateDeltaTime(m_stLastRun);
+    if (!m_bPaused) m_oScheduler.update(m_fDeltaTime);
+    if (m_pGLView) m_pGLView->clear();
+    if (m_pNextScene) SwitchScene();
+    visitScenes();
+    if (m_bDisplayStats) DrawOverlay();
+    endDrawScene();
+}
+
+void XDirector::SwitchScene() {
+    setNextScene();
+    m_bySceneIsLogic = dynamic_cast<XScene*>(m_pRunningScene) ? 1 : 0;
+}
+
+void XDirector::jumpToUpdateScene() {
+    try {
+        if (!m_bySceneIsLogic || !m_pRunningScene) return;
+        static_cast<XScene*>(m_pRunningScene)->getRunLayer();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+
+void XDirector::ShowDebug(uint8_t mode) {
+    try {
+        m_byShowDebug.store(mode, std::memory_order_release);
+        eng::Director::getInstance()->setDisplayStats(mode != 0);
+        m_byDirty.store(255, std::memory_order_release);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XDirector::RefreshOverlay() {
+    const uint8_t mode = m_byShowDebug.load(std::memory_order_acquire);
+    if (!m_bDisplayStats || !mode) return;
+    if (!m_pLabel) {
+        m_pLabel = eng::LabelTTF::create(RingForLabel().c_str(), "Arial", 18.0f);
+        if (!m_pLabel) return;
+        m_pLabel->retain();
+        m_pLabel->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
+        m_pLabel->setPosition(eng::Vec2(0.0f, 0.0f));
+        m_pLabel->setColor(eng::Color3B(255, 255, 153));
+        m_byDirty.store(0, std::memory_order_release);
+    }
+    if (mode == 3) {
+        if (!m_byReportTimed) {
+            m_byReportTimed = 1;
+            m_fLastReport = m_fLogicTime;
+        } else if (m_fLogicTime - m_fLastReport >= 1.0f) {
+            m_fLastReport = m_fLogicTime;
+            m_byDirty.store(255, std::memory_order_release);
+        }
+    }
+    if (!m_byDirty.exchange(0, std::memory_order_acq_rel)) return;
+    if (mode == 2) {
+        m_pLabel->setString(RingForLabel().c_str());
+    } else if (mode == 3) {
+        m_pLabel->setString(BuildReport().c_str());
+        XMemLog::m_dwUpdate = 0;
+    }
+}
+
+std::string XDirector::BuildReport() {
+    if (g_szDevice.empty()) g_szDevice = eng::FileUtils::getInstance()->getDevice();
+    const char* vendor = GLText(GL_VENDOR);
+    const char* renderer = GLText(GL_RENDERER);
+    const char* version = GLText(GL_VERSION);
+    DebugLog("Device:                 %s", g_szDevice.c_str());
+    DebugLog("GL_VENDOR:              %s", vendor);
+    DebugLog("GL_RENDERER:            %s", renderer);
+    DebugLog("GL_VERSION:             %s", version);
+    char report[1024];
+    std::snprintf(report, sizeof report,
+                  "Device      : %s\nGL_VENDOR   : %s\nGL_RENDERER : %s\nGL_VERSION  : %s\nScr : %d * %d\n"
+                  "Scene : %d * %d\nUpdate to gpu : %d Bytes\nTable : %d Bytes\nStrBuf : %d Bytes\n"
+                  "UI : %d Bytes\nHash : %d Bytes\nTexture : %d Bytes\nNew : %d Bytes\nLua : %d Bytes\n"
+                  "XBN : %d / %d\nXSpr : %d / %d\nCPU : %d%%\nMemPhy : %d KB\nMemVtl : %d KB",
+                  g_szDevice.c_str(), vendor, renderer, version, int(SCRPIX_W), int(SCRPIX_H), int(SCR_W),
+                  int(SCR_H), int(XMemLog::m_dwUpdate), int(XMemLog::m_dwTable), int(XMemLog::m_dwStrBuf),
+                  int(XMemLog::m_dwUI), int(XMemLog::m_dwHash), int(XMemLog::m_dwTex), int(XMemLog::m_dwNew),
+                  int(XMemLog::m_dwLua), kNoPool, kNoPool, kNoPool, kNoPool, int(XMemLog::m_byCPU),
+                  int(XMemLog::m_dwMemPhy), int(XMemLog::m_dwMemVtl));
+    return report;
+}
+
+void XDirector::DrawOverlay() {
+    const uint8_t mode = m_byShowDebug.load(std::memory_order_acquire);
+    if (!mode || !m_pLabel || mode == 1) {
+        showStats();
+        return;
+    }
+    eng::DrawPrimitives::drawSolidRect(eng::Vec2(0.0f, 0.0f), eng::Vec2(float(SCR_W), float(SCR_H)),
+                                       eng::Color4F(0.0f, 0.0f, 0.0f, 0.4f));
+    m_pLabel->visit();
 }

@@ -1,9 +1,118 @@
 #pragma once
-// The system's director. It carries the one debug log that every subsystem and
-// thread writes through; the frame loop and the overlay join it later.
+// The system's director. It replaces the engine's director and runs the game
+// logic in fixed steps of the frame interval: every frame it counts the steps
+// that the wall-clock time accumulated since its start calls for and ticks the
+// running scene once for each step not yet run, gives the resource loader the
+// time left of the interval, draws, and sleeps out the rest. Nothing is ticked
+// or drawn until the Java side reports the publisher SDK ready.
+//
+// It also carries the one debug log that every subsystem and thread writes
+// through (a ring of recent text shown by the overlay, and a log file), and the
+// debug overlay drawn over the scene.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
 
-class XDirector {
+#include "XBase/XSingleton.h"
+#include "engine/Director.h"
+#include "engine/Types.h"
+
+namespace eng {
+class LabelTTF;
+}
+
+class XDirector : public eng::Director, public XSingleton<XDirector> {
 public:
+    XDirector();
+    ~XDirector() override;
+
+    // The director, created and initialised by the first call, which also makes
+    // it the engine's director and installs the pack-aware file utility; null
+    // when the initialisation failed (the next call tries again).
+    static XDirector* sharedDirector();
+
+    // Reads the time of day into the last-run time, runs the engine director's
+    // initialisation and clears the debug ring.
+    bool init() override;
+    // Stores the interval; a running animation is stopped and started again.
+    void setAnimationInterval(double interval) override;
+    void stopAnimation() override;
+    // The time of the last draw becomes now.
+    void startAnimation() override;
+    // One frame, called by the renderer once per GL frame.
+    void mainLoop() override;
+
+    // One logic pass for the time of day `now`: every tick the accumulated time
+    // calls for and that has not run yet; 1 when a tick was counted, else 0.
+    virtual int run(const eng::TimeVal& now);
+
+    // Looks up the running XScene's run layer (logged), which is told to switch
+    // to the update scene when it is the waiting layer; any other layer is left
+    // alone.
+    void jumpToUpdateScene();
+
+    // The loader's share of the frame: the interval less the time logic took,
+    // or less 15 ms when logic took the whole interval. The loader's delivery
+    // on the GL thread takes this over; until then the budget is only kept.
+    virtual void UpdateLoader(float budget);
+    float GetLoaderBudget() const { return m_fLoaderBudget; }
+    uint32_t GetLoaderCalls() const { return m_dwLoaderCalls; }
+
+    // The game clock's base: seconds of wall-clock time between logic passes
+    // since the initialisation.
+    float GetLogicTime() const { return m_fLogicTime; }
+    float GetLastStep() const { return m_fLastStep; }
+    const eng::TimeVal& GetLastRun() const { return m_stLastRun; }
+    uint32_t GetTicksRun() const { return m_dwTicksRun; }
+    uint32_t GetTicksDue() const { return m_dwTicksDue; }
+    bool IsStopped() const { return m_byStopped != 0; }
+    bool IsSceneLogic() const { return m_bySceneIsLogic != 0; }
+
+    // Overlay mode 0 off, 1 engine statistics, 2 the log ring, 3 the device and
+    // memory report.
+    static void ShowDebug(uint8_t mode);
     // printf-style; the text is cut at 2,047 bytes. Callable from any thread.
     static void DebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    // The ring's text, copied under the log's lock.
+    static std::string CopyDebugInfo();
+
+    static uint8_t m_bInited;                  // 1 once created and initialised
+    static std::atomic<uint8_t> m_bySDKInit;   // 255 once the publisher SDK is ready
+
+    static char m_szDebugInfo[2048];           // ring of recent log text, UTF-8
+    static char* m_szNewInfo;                  // write cursor: the ring's NUL
+    static std::atomic<uint8_t> m_byShowDebug; // overlay mode
+    static std::atomic<uint8_t> m_byDirty;     // 255: the overlay text is rebuilt
+    static eng::LabelTTF* m_pLabel;            // the overlay's text, made on first use
+
+private:
+    // The log's steps under its lock: ring, file, dirty mark.
+    static void KeepMessage(const char* text, size_t len);
+    static void AppendToRing(const char* utf8, size_t len);
+    static void ClearDebugInfo();
+
+    void DrawFrame();
+    void SwitchScene();
+    // Sleeps out what is left of the interval after the frame began at `start`.
+    void SleepRest(const eng::TimeVal& start);
+
+    // Overlay.
+    void RefreshOverlay();
+    void DrawOverlay();
+    std::string BuildReport();
+
+    uint8_t m_byStopped = 0;
+    eng::TimeVal m_stLastRun;      // time of day of the previous logic pass
+    float m_fLogicTime = 0.0f;     // accumulated logic time, seconds
+    float m_fLastStep = 0.0f;      // gap measured by the last pass
+    uint32_t m_dwTicksRun = 0;
+    uint32_t m_dwTicksDue = 0;
+    uint8_t m_bySceneIsLogic = 0;  // the running scene is an XScene
+
+    uint8_t m_byReportTimed = 0;  // the mode-3 report clock has started
+    float m_fLastReport = 0.0f;   // logic time of the last mode-3 report
+
+    float m_fLoaderBudget = 0.0f;
+    uint32_t m_dwLoaderCalls = 0;
 };

@@ -1,0 +1,48 @@
+#pragma once
+// The process's one EGL display, configuration and OpenGL ES 2.0 context. Every
+// GL view draws into a surface of its own with this one context, so programs,
+// textures and the GL state cache stay valid whichever view is current.
+//
+// The display is Mesa's surfaceless platform when the EGL library offers it
+// (no X server, no GPU: llvmpipe), else the default display (a device, an X
+// server, or EGL_PLATFORM=surfaceless). GL thread only.
+#include <EGL/egl.h>
+
+namespace eng {
+
+class GLContext {
+public:
+    // Made on first use. NULL when no display or context can be made; the reason
+    // is logged once and later calls return NULL at once.
+    static GLContext* getInstance();
+
+    GLContext(const GLContext&) = delete;
+    GLContext& operator=(const GLContext&) = delete;
+
+    // An off-screen surface of width x height pixels (each at least 1);
+    // EGL_NO_SURFACE and a log line when EGL refuses it.
+    EGLSurface createPbuffer(int width, int height);
+    void destroySurface(EGLSurface surface);
+    // Makes the context current on the surface; false and a log line on failure.
+    bool makeCurrent(EGLSurface surface);
+    bool swapBuffers(EGLSurface surface);
+    bool isCurrent(EGLSurface surface) const { return surface != EGL_NO_SURFACE && surface == m_pCurrent; }
+
+    // "surfaceless" or "default": the display that was made.
+    const char* platformName() const { return m_szPlatform; }
+
+private:
+    GLContext() = default;
+    ~GLContext() = default;
+    bool init();
+    bool openDisplay();
+    bool chooseConfigAndContext();
+
+    EGLDisplay m_pDisplay = EGL_NO_DISPLAY;
+    EGLConfig m_pConfig = nullptr;
+    EGLContext m_pContext = EGL_NO_CONTEXT;
+    EGLSurface m_pCurrent = EGL_NO_SURFACE;
+    const char* m_szPlatform = "none";
+};
+
+}  // namespace eng

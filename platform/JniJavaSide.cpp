@@ -1,0 +1,45 @@
+#include "platform/JniJavaSide.h"
+
+namespace plat {
+namespace {
+
+// A pending Java exception must not leak into the next JNI call.
+bool clearException(JNIEnv* env) {
+    if (!env->ExceptionCheck()) return false;
+    env->ExceptionClear();
+    return true;
+}
+
+}  // namespace
+
+bool JniJavaSide::bind(JavaVM* vm, JNIEnv* env, const char* activityClass) {
+    m_pVM = vm;
+    if (!env || !activityClass) return false;
+    jclass local = env->FindClass(activityClass);
+    if (clearException(env) || !local) return false;
+    if (m_pActivity) env->DeleteGlobalRef(m_pActivity);
+    m_pActivity = static_cast<jclass>(env->NewGlobalRef(local));
+    env->DeleteLocalRef(local);
+    return m_pActivity != nullptr;
+}
+
+JNIEnv* JniJavaSide::env() const {
+    if (!m_pVM) return nullptr;
+    void* env = nullptr;
+    if (m_pVM->GetEnv(&env, JNI_VERSION_1_4) == JNI_OK) return static_cast<JNIEnv*>(env);
+    if (m_pVM->AttachCurrentThread(&env, nullptr) != JNI_OK) return nullptr;
+    return static_cast<JNIEnv*>(env);
+}
+
+void JniJavaSide::terminateProcess() { callStaticVoid("terminateProcess", "()V"); }
+
+void JniJavaSide::callStaticVoid(const char* method, const char* signature) const {
+    JNIEnv* jenv = env();
+    if (!jenv || !m_pActivity) return;
+    jmethodID id = jenv->GetStaticMethodID(m_pActivity, method, signature);
+    if (clearException(jenv) || !id) return;
+    jenv->CallStaticVoidMethod(m_pActivity, id);
+    clearException(jenv);
+}
+
+}  // namespace plat

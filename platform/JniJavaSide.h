@@ -1,0 +1,36 @@
+#pragma once
+// The Java side reached through JNI: the library's load hook hands over the VM,
+// binds the activity class and installs this implementation. Methods are looked
+// up by name and signature at each call; a method the class lacks is skipped.
+#include <jni.h>
+
+#include "platform/JavaSide.h"
+
+namespace plat {
+
+class JniJavaSide final : public JavaSide {
+public:
+    JniJavaSide() = default;
+    ~JniJavaSide() override = default;
+    JniJavaSide(const JniJavaSide&) = delete;
+    JniJavaSide& operator=(const JniJavaSide&) = delete;
+
+    // Keeps the VM and a global reference to the activity class (a JNI class
+    // name such as "org/xclient/XClientActivity"), resolved with the class
+    // loader of the calling thread; false when the class cannot be found.
+    bool bind(JavaVM* vm, JNIEnv* env, const char* activityClass);
+
+    // The activity's static "terminateProcess", "()V".
+    void terminateProcess() override;
+
+private:
+    // The calling thread's environment, attaching the thread when it is not yet
+    // known to the VM; null before bind.
+    JNIEnv* env() const;
+    void callStaticVoid(const char* method, const char* signature) const;
+
+    JavaVM* m_pVM = nullptr;
+    jclass m_pActivity = nullptr;
+};
+
+}  // namespace plat

@@ -1,0 +1,91 @@
+#include "AppDelegate.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "Game/XGameStateManger.h"
+#include "UpdateScene.h"
+#include "XBase/XCatch.h"
+#include "XBase/XMemLog.h"
+#include "XBase/XMemPoolRelease.h"
+#include "XNet/XNetWork.h"
+#include "XRender/XDirector.h"
+#include "XRender/XScene.h"
+#include "XScreenGlobals.h"
+#include "XShmAnd.h"
+#include "engine/GLView.h"
+#include "platform/Clock.h"
+
+AppDelegate::AppDelegate() { XMemLog::m_dwNew += sizeof(*this); }
+
+AppDelegate::~AppDelegate() {
+    try {
+        XMemPoolRelease::GetMemPoolRelease()->Release();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    XMemLog::m_dwNew -= sizeof(*this);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    try {
+        XDirector* pDirector = XDirector::sharedDirector();
+        if (!pDirector) return true;
+        pDirector->setOpenGLView(eng::GLView::getInstance());
+        SetUpScreen();
+        pDirector->setDisplayStats(false);
+        pDirector->setAnimationInterval(1.0 / 60);
+        srand48(long(plat::nowMicros() / 1000000u));
+        XSingleton<XNetWork>::InstancePtr()->Init();
+        OpenDebugShm();
+        if (XScene* pScene = UpdateScene::scene()) pDirector->runWithScene(pScene);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return true;
+}
+
+void AppDelegate::SetUpScreen() {
+    eng::GLView* pView = eng::GLView::getInstance();
+    eng::Size stSize = pView->getFrameSize();
+    float w = stSize.width, h = stSize.height;
+    // The game always runs in landscape.
+    if (w < h) {
+        std::swap(w, h);
+        pView->setFrameSize(w, h);
+    }
+    XSetScreenGlobals(w, h);
+    pView->setDesignResolutionSize(SCR_W, SCR_H);
+}
+
+void AppDelegate::OpenDebugShm() {
+    void* pShm = XShmAnd::xshmem_open();
+    if (!pShm) {
+        XDirector::DebugLog("xdebug.android disabled!");
+        return;
+    }
+    XDirector::DebugLog("xdebug.android enabled!");
+    static const char s_szStart[] = "Vorn started!";
+    std::memcpy(pShm, s_szStart, sizeof s_szStart);
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    try {
+        XDirector::DebugLog("【 - 切换后台 - 】");
+        if (XDirector* pDirector = XDirector::sharedDirector()) pDirector->stopAnimation();
+        XGameStateManger::OnEnterBackground();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    try {
+        XDirector::DebugLog("【 - 切换前台 - 】");
+        if (XDirector* pDirector = XDirector::sharedDirector()) pDirector->startAnimation();
+        XGameStateManger::OnEnterForeground();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}

@@ -1,0 +1,58 @@
+#include "XAppEntry.h"
+
+#include "AppDelegate.h"
+#include "Game/XGameStateManger.h"
+#include "XBase/XCatch.h"
+#include "XRender/XDirector.h"
+#include "engine/GLView.h"
+#include "engine/NotificationCenter.h"
+
+AppDelegate* XAppEntry::m_pApp = nullptr;
+std::atomic<uint8_t> XAppEntry::m_byExitGame{0};
+
+int XAppEntry::OnLoad(plat::JavaSide& javaSide) {
+    plat::setJavaSide(&javaSide);
+    return XJNI_VERSION;
+}
+
+void XAppEntry::RendererInit(int width, int height) {
+    try {
+        XDirector* pDirector = XDirector::sharedDirector();
+        if (!pDirector) {
+            XDirector::DebugLog("XAppEntry::RendererInit: no director");
+            return;
+        }
+        // The surface was made again: the application runs already.
+        if (pDirector->getOpenGLView()) {
+            eng::NotificationCenter::getInstance()->postNotification(
+                eng::NotificationCenter::kEventComeToForeground);
+            return;
+        }
+        if (!eng::GLView::getInstance()->setFrameSize(float(width), float(height))) return;
+        if (!m_pApp) m_pApp = new AppDelegate;
+        m_pApp->run();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XAppEntry::RendererFrame() {
+    try {
+        if (m_byExitGame.exchange(0, std::memory_order_acq_rel) == 255) XGameStateManger::ExitGame();
+        if (XDirector* pDirector = XDirector::sharedDirector()) pDirector->mainLoop();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XAppEntry::OnPause() {
+    if (m_pApp) m_pApp->applicationDidEnterBackground();
+}
+
+void XAppEntry::OnResume() {
+    if (m_pApp) m_pApp->applicationWillEnterForeground();
+}
+
+void XAppEntry::OnInitSuc() { XDirector::m_bySDKInit.store(255, std::memory_order_release); }
+
+void XAppEntry::OnExitGame() { m_byExitGame.store(255, std::memory_order_release); }

@@ -1,0 +1,45 @@
+#pragma once
+// What the Java side's calls do, without JNI: the library's natives call these,
+// and so do the desktop host and the tests. The renderer calls run on the GL
+// thread; OnLoad, OnInitSuc and OnExitGame come from Java threads.
+#include <atomic>
+#include <cstdint>
+
+#include "platform/JavaSide.h"
+
+class AppDelegate;
+
+class XAppEntry {
+public:
+    // The JNI version the load hook reports: 1.4.
+    static constexpr int XJNI_VERSION = 0x00010004;
+
+    XAppEntry() = delete;
+
+    // The library was loaded: javaSide answers the library's calls from now on.
+    // Returns XJNI_VERSION.
+    static int OnLoad(plat::JavaSide& javaSide);
+    // The GL surface was created (width x height physical pixels): the first
+    // call starts the application, a later one (the surface was made again)
+    // only posts the engine's come-to-foreground notification.
+    static void RendererInit(int width, int height);
+    // One GL frame: a pending exit request is carried out, then the director's
+    // frame runs.
+    static void RendererFrame();
+    // The activity paused / resumed: the application goes to the background /
+    // comes back. Nothing before the application exists.
+    static void OnPause();
+    static void OnResume();
+    // The publisher SDK has finished its set-up: the director starts ticking
+    // and drawing.
+    static void OnInitSuc();
+    // The Java side asks to end the game; it ends on the GL thread's next frame.
+    static void OnExitGame();
+
+    // The one application object, null until the first renderer init.
+    static AppDelegate* GetApp() { return m_pApp; }
+
+private:
+    static AppDelegate* m_pApp;
+    static std::atomic<uint8_t> m_byExitGame;  // 255: exit requested, not yet carried out
+};

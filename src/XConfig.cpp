@@ -1,0 +1,21 @@
+#include "XConfig.h"
+
+#include "XBase/XCatch.h"
+#include "XBase/XMemLog.h"
+#include "XRender/XDirector.h"
+
+uint8_t XConfig::m_byScrEffect = 255;
+
+XConfig::XConfig() { XMemLog::m_dwNew += sizeof(XConfig); }
+
+XConfig::~XConfig() { XMemLog::m_dwNew -= sizeof(XConfig); }
+
+uint32_t XConfig::GetTickCount() {
+    try {
+        const float seconds = XSingleton<XDirector>::InstancePtr()->GetLogicTime();
+        return uint32_t((seconds + 1.0f) * 1000.0f);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 0xFFFFFFFFu;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The game's configuration: the engine's configuration object extended with the
+// game clock that every game timer reads, and the screen-effect switch.
+#include <cstdint>
+
+#include "XBase/XSingleton.h"
+#include "engine/Configuration.h"
+
+class XConfig : public eng::Configuration, public XSingleton<XConfig> {
+public:
+    XConfig();
+    ~XConfig() override;
+
+    // Milliseconds: (the director's accumulated logic time + 1 s) x 1000 in float,
+    // so it starts at 1,000 and stands still within one logic pass;
+    // 0xFFFFFFFF when the director cannot be had.
+    uint32_t GetTickCount();
+
+    // The screen effects' back-buffer switch; 255 at load.
+    static uint8_t m_byScrEffect;
+};

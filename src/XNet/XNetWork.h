@@ -1,0 +1,24 @@
+#pragma once
+// The game-server connection. Made once at launch; it stays closed until the
+// scripts connect, and the per-tick poll does nothing while it is closed.
+#include <cstdint>
+
+#include "XBase/XSingleton.h"
+
+class XNetWork : public XSingleton<XNetWork> {
+public:
+    XNetWork();
+    ~XNetWork() override;
+    XNetWork(const XNetWork&) = delete;
+    XNetWork& operator=(const XNetWork&) = delete;
+
+    // Nothing to prepare before the first connection; the launch calls it once.
+    void Init();
+
+    bool IsOpen() const { return m_nSocket >= 0; }
+    uint32_t GetRecvCount() const { return m_dwRecvCount; }
+
+private:
+    int m_nSocket;           // -1 while closed
+    uint32_t m_dwRecvCount;  // bytes waiting in the receive buffer
+};

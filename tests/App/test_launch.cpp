@@ -1,0 +1,149 @@
+// The first renderer init starts the application in landscape with the design
+// height fixed; a second one only tells the engine the surface came back; the
+// background and foreground handlers stop and restart the director.
+#include <gtest/gtest.h>
+
+#include "App/AppLaunch.h"
+#include "AppDelegate.h"
+#include "UpdateScene.h"
+#include "XHelper/XTable/XEdition.h"
+#include "XNet/XNetWork.h"
+#include "XRender/XDirector.h"
+#include "XRender/XScene.h"
+#include "XScreenGlobals.h"
+#include "engine/GLView.h"
+#include "engine/NotificationCenter.h"
+
+namespace {
+
+class LaunchTest : public ::testing::Test {
+protected:
+    // A portrait phone surface, no debug shared memory.
+    static void SetUpTestSuite() { xtest::LaunchApp(720, 1280, 0); }
+
+    static xtest::LaunchedApp& App() { return xtest::LaunchApp(720, 1280, 0); }
+    static XDirector* Director() { return XDirector::sharedDirector(); }
+
+    // Frames one logic tick apart.
+    static void Frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            App().m_oClock.advanceMicros(16667);
+            XAppEntry::RendererFrame();
+        }
+    }
+};
+
+TEST_F(LaunchTest, PortraitSurfaceRunsInLandscapeAtTheDesignHeight) {
+    ASSERT_NE(XAppEntry::GetApp(), nullptr);
+    EXPECT_EQ(eng::Application::getInstance(), XAppEntry::GetApp());
+    eng::GLView* pView = eng::GLView::getInstance();
+    EXPECT_EQ(Director()->getOpenGLView(), pView);
+    EXPECT_EQ(pView->getFrameSize().width, 1280);
+    EXPECT_EQ(pView->getFrameSize().height, 720);
+    EXPECT_EQ(SCRPIX_W, 1280);
+    EXPECT_EQ(SCRPIX_H, 720);
+    EXPECT_EQ(SCR_W, 1066);
+    EXPECT_EQ(SCR_H, 600);
+    EXPECT_FLOAT_EQ(SCR_SCALE, 1280.0f / 1066.0f);
+    EXPECT_EQ(pView->getDesignResolutionSize().width, 1066);
+    EXPECT_EQ(pView->getDesignResolutionSize().height, 600);
+    EXPECT_DOUBLE_EQ(Director()->getAnimationInterval(), 1.0 / 60);
+    EXPECT_FALSE(Director()->isDisplayStats());
+    EXPECT_FALSE(XSingleton<XNetWork>::InstancePtr()->IsOpen());
+    EXPECT_EQ(XSingleton<XNetWork>::InstancePtr()->GetRecvCount(), 0u);
+    EXPECT_TRUE(App().m_oLog.contains("xdebug.android disabled!"));
+}
+
+TEST_F(LaunchTest, FirstSceneIsTheUpdateSceneWithTheEditionRead) {
+    EXPECT_EQ(g_wChannelNum, xtest::kChannel);
+    EXPECT_EQ(g_wCharge, xtest::kCharge);
+    EXPECT_EQ(g_wAppver, xtest::kAppver);
+    eng::Scene* pScene = Director()->getRunningScene() ? Director()->getRunningScene() : Director()->getNextScene();
+    XScene* pXScene = dynamic_cast<XScene*>(pScene);
+    ASSERT_NE(pXScene, nullptr);
+    ASSERT_EQ(pXScene->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<UpdateScene*>(pXScene->getChildren()[0]), nullptr);
+}
+
+// Observes the engine's come-to-foreground notification.
+class ForegroundObserver : public eng::Ref {
+public:
+    void OnForeground(eng::Ref*) { ++m_nCalls; }
+    int m_nCalls = 0;
+};
+
+TEST_F(LaunchTest, SecondRendererInitOnlyPostsComeToForeground) {
+    AppDelegate* pApp = XAppEntry::GetApp();
+    ForegroundObserver oObserver;
+    eng::NotificationCenter* pCentre = eng::NotificationCenter::getInstance();
+    pCentre->addObserver(&oObserver, callfuncO_selector(ForegroundObserver::OnForeground),
+                         "event_come_to_foreground", nullptr);
+    XAppEntry::RendererInit(720, 1280);
+    pCentre->removeAllObservers(&oObserver);
+    EXPECT_EQ(oObserver.m_nCalls, 1);
+    EXPECT_EQ(XAppEntry::GetApp(), pApp);
+    EXPECT_EQ(eng::Application::getInstance(), pApp);
+    EXPECT_EQ(eng::GLView::getInstance()->getFrameSize().width, 1280);
+}
+
+TEST_F(LaunchTest, BackgroundAndBackLeaveTheDirectorRunning) {
+    XAppEntry::OnInitSuc();
+    Frames(2);
+    unsigned dwDrawn = Director()->getTotalFrames();
+    EXPECT_GT(dwDrawn, 0u);
+
+    App().m_oLog.clear();
+    XAppEntry::OnPause();
+    EXPECT_TRUE(App().m_oLog.contains("【 - 切换后台 - 】"));
+    EXPECT_TRUE(Director()->IsStopped());
+    Frames(2);
+    EXPECT_EQ(Director()->getTotalFrames(), dwDrawn);
+
+    XAppEntry::OnResume();
+    EXPECT_TRUE(App().m_oLog.contains("【 - 切换前台 - 】"));
+    EXPECT_FALSE(Director()->IsStopped());
+    Frames(2);
+    EXPECT_EQ(Director()->getTotalFrames(), dwDrawn + 2);
+    EXPECT_NE(Director()->getOpenGLView(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LaunchTest, UpdateSceneWithoutAUsableIniRunsEmpty) {
+    struct Case {
+        const char* ini;  // null: no file
+        const char* log;
+    };
+    const Case cases[] = {
+        {nullptr, "【错误】加载APP配置文件失败！"},
+        {"", "【错误】加载APP配置文件失败！"},
+        {"[Version]\nchannel=9\n", "【错误】未发现APP的版本号！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.log);
+        xtest::FileTestRoots oRoots;
+        if (c.ini) oRoots.writePackage("Core/XRFVer.ini", c.ini);
+        App().m_oLog.clear();
+        XScene* pScene = UpdateScene::scene();
+        ASSERT_NE(pScene, nullptr);
+        EXPECT_EQ(pScene->getChildrenCount(), 0u);
+        EXPECT_TRUE(App().m_oLog.contains(c.log));
+    }
+    EXPECT_EQ(g_wChannelNum, xtest::kChannel);
+}
+
+TEST_F(LaunchTest, EmptyIniValuesLeaveTheEditionAlone) {
+    xtest::FileTestRoots oRoots;
+    oRoots.writePackage("Core/XRFVer.ini", "[Config]\nappver=12\ncharge= \nchannel=");
+    XScene* pScene = UpdateScene::scene();
+    ASSERT_NE(pScene, nullptr);
+    EXPECT_EQ(pScene->getChildrenCount(), 1u);
+    EXPECT_EQ(g_wChannelNum, xtest::kChannel);
+    EXPECT_EQ(g_wCharge, xtest::kCharge);
+    EXPECT_EQ(g_wAppver, 12);
+    g_wAppver = xtest::kAppver;
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "XBase/XMemLog.h"
+#include "XRenderStage.h"
+#include "XScreenGlobals.h"
+#include "engine/DrawPrimitives.h"
+#include "engine/GLTestView.h"
+#include "engine/LabelTTF.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using xtest::rgbNear;
+
+const eng::Color4B kRed(255, 0, 0, 255);
+const eng::Color4B kDimmedRed(153, 0, 0, 255);  // black at alpha 0.4 over red
+const eng::Color4B kLabel(255, 255, 153, 255);
+
+// A scene node that paints the whole design area red.
+class RedNode : public eng::Node {
+public:
+    void draw() override {
+        eng::DrawPrimitives::drawSolidRect(eng::Vec2(0, 0), eng::Vec2(float(SCR_W), float(SCR_H)),
+                                           eng::Color4F(1.0f, 0.0f, 0.0f, 1.0f));
+    }
+};
+
+// The stage's director drawing into a headless GL view of the design size.
+class Overlay : public xtest::XRenderStage {
+protected:
+    Overlay() : m_oGL(SCR_W, SCR_H) {
+        if (!m_oGL.ok()) return;
+        director().setOpenGLView(m_oGL.view());
+        XScene* scene = RunScene();
+        RedNode* red = new RedNode;
+        scene->addChild(red, -1);
+        red->release();
+    }
+    ~Overlay() override { XDirector::ShowDebug(0); }
+
+    // Label-coloured pixels in the lower-left corner, where the label's last lines are.
+    int LabelPixels(int height) const {
+        return m_oGL.countPixels(0, 0, SCR_W / 2, height, [](const eng::Color4B& p) {
+            return p.r >= kLabel.r - 8 && p.g >= kLabel.g - 8 && std::abs(p.b - kLabel.b) <= 8;
+        });
+    }
+    eng::Color4B FarCorner() const { return m_oGL.pixel(SCR_W - 3, SCR_H - 3); }
+
+    xtest::GLTestView m_oGL;
+};
+
+TEST_F(Overlay, ModeTwoShowsTheRingOverTheDimmedScene) {
+    ASSERT_TRUE(m_oGL.ok());
+    XDirector::DebugLog("Overlay ring line one");
+    XDirector::ShowDebug(2);
+    EXPECT_TRUE(director().isDisplayStats());
+    FrameAt(0);
+    EXPECT_TRUE(rgbNear(FarCorner(), kDimmedRed, 2));
+    ASSERT_NE(XDirector::m_pLabel, nullptr);
+    EXPECT_NE(XDirector::m_pLabel->getString().find("Overlay ring line one"), std::string::npos);
+    EXPECT_GT(LabelPixels(40), 40);
+
+    // A new message shows from the next logic pass on.
+    XDirector::DebugLog("Overlay ring line two");
+    FrameAt(20);
+    EXPECT_NE(XDirector::m_pLabel->getString().find("line two"), std::string::npos);
+    EXPECT_EQ(XDirector::m_pLabel->getColor(), eng::Color3B(255, 255, 153));
+    EXPECT_EQ(XDirector::m_pLabel->getFontSize(), 18.0f);
+    EXPECT_EQ(XDirector::m_pLabel->getAnchorPoint(), eng::Vec2(0.0f, 0.0f));
+    EXPECT_TRUE(rgbNear(FarCorner(), kDimmedRed, 2));
+}
+
+TEST_F(Overlay, ModeThreeReportsDeviceAndMemoryOnceASecond) {
+    ASSERT_TRUE(m_oGL.ok());
+    XDirector::ShowDebug(3);
+    FrameAt(0);     // the report clock starts
+    FrameAt(1100);  // a pass reads the logic time of the passes before it
+    XMemLog::m_dwUpdate = 1234;
+    xtest::LogCapture log;
+    auto deviceLines = [&] {
+        int count = 0;
+        for (const std::string& line : log.lines()) count += line.rfind("Device:                 ", 0) == 0;
+        return count;
+    };
+    FrameAt(1120);
+    ASSERT_NE(XDirector::m_pLabel, nullptr);
+    const std::string report = XDirector::m_pLabel->getString();
+    EXPECT_EQ(report.rfind("Device      : Unknow\nGL_VENDOR   : ", 0), 0u) << report;
+    EXPECT_NE(report.find("\nScr : 800 * 600\nScene : 800 * 600\nUpdate to gpu : 1234 Bytes\n"), std::string::npos)
+        << report;
+    EXPECT_NE(report.find("\nXBN : 0 / 0\nXSpr : 0 / 0\nCPU : "), std::string::npos) << report;
+    EXPECT_NE(report.find("\nMemVtl : "), std::string::npos) << report;
+    EXPECT_EQ(XMemLog::m_dwUpdate, 0u);
+    EXPECT_EQ(deviceLines(), 1);
+    EXPECT_TRUE(log.contains("Device:                 Unknow"));
+
+    EXPECT_TRUE(rgbNear(FarCorner(), kDimmedRed, 2));
+    EXPECT_GT(LabelPixels(SCR_H / 2), 200);
+
+    FrameAt(1700);
+    FrameAt(2300);  // sees 1.7 s: within the second, no new report
+    EXPECT_EQ(deviceLines(), 1);
+    FrameAt(2320);  // sees 2.3 s
+    EXPECT_EQ(deviceLines(), 2);
+}
+
+TEST_F(Overlay, ModesZeroAndOneLeaveTheSceneUndimmed) {
+    ASSERT_TRUE(m_oGL.ok());
+    for (uint8_t mode : {0, 1}) {
+        XDirector::ShowDebug(mode);
+        EXPECT_EQ(director().isDisplayStats(), mode == 1);
+        FrameAt(20.0 * (mode + 1));
+        EXPECT_TRUE(rgbNear(FarCorner(), kRed, 2)) << int(mode);
+        EXPECT_EQ(LabelPixels(SCR_H), 0) << int(mode);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// Lines, rectangle outlines and filled rectangles, read back.
+#include <gtest/gtest.h>
+
+#include "GLTestView.h"
+#include "engine/DrawPrimitives.h"
+#include "engine/MatrixStack.h"
+
+namespace {
+
+using eng::DrawPrimitives;
+
+const eng::Color4B kBlack(0, 0, 0, 255);
+
+bool isLit(const eng::Color4B& c) {
+    return c.r > 0 || c.g > 0 || c.b > 0;
+}
+
+class PrimitivesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_gl.ok());
+        DrawPrimitives::reset();
+        DrawPrimitives::setLineWidth(1.0f);
+    }
+    void TearDown() override { DrawPrimitives::setLineWidth(1.0f); }
+
+    xtest::GLTestView m_gl{64, 64};
+};
+
+TEST_F(PrimitivesTest, SolidRectangleBlendsItsAlphaOverWhatIsThere) {
+    struct Case {
+        eng::Color4B under;
+        eng::Color4F fill;
+        eng::Color4B expected;
+    };
+    const Case cases[] = {
+        {eng::Color4B(200, 100, 50, 255), eng::Color4F(0, 0, 0, 0.4f), eng::Color4B(120, 60, 30, 255)},
+        {kBlack, eng::Color4F(1, 1, 1, 0.4f), eng::Color4B(102, 102, 102, 255)},
+        {eng::Color4B(0, 0, 255, 255), eng::Color4F(1, 0, 0, 1.0f), eng::Color4B(255, 0, 0, 255)},
+    };
+    for (const Case& c : cases) {
+        m_gl.clear(c.under);
+        DrawPrimitives::drawSolidRect(eng::Vec2(8, 8), eng::Vec2(40, 24), c.fill);
+        m_gl->swapBuffers();
+        EXPECT_TRUE(xtest::rgbNear(m_gl.pixel(20, 16), c.expected));
+        EXPECT_TRUE(xtest::rgbNear(m_gl.pixel(40, 16), c.under)) << "right edge excluded";
+        EXPECT_TRUE(xtest::rgbNear(m_gl.pixel(20, 24), c.under)) << "top edge excluded";
+        EXPECT_EQ(m_gl.countPixels(0, 0, 64, 64,
+                                   [&](const eng::Color4B& p) { return xtest::rgbNear(p, c.expected); }),
+                  32 * 16);
+    }
+}
+
+TEST_F(PrimitivesTest, LineHasTheDrawColourAndTheLineWidth) {
+    DrawPrimitives::setDrawColor(eng::Color4B(255, 0, 0, 255));
+    DrawPrimitives::drawLine(eng::Vec2(4, 20.5f), eng::Vec2(60, 20.5f));
+    EXPECT_TRUE(xtest::rgbNear(m_gl.pixel(30, 20), eng::Color4B(255, 0, 0, 255)));
+    EXPECT_EQ(m_gl.countPixels(0, 0, 64, 64, isLit), 56);
+    EXPECT_EQ(m_gl.countPixels(30, 0, 31, 64, isLit), 1);
+
+    m_gl.clear(kBlack);
+    DrawPrimitives::setLineWidth(3.0f);
+    DrawPrimitives::setDrawColor(eng::Color4F(0, 1, 0, 1));
+    DrawPrimitives::drawLine(eng::Vec2(30.5f, 4), eng::Vec2(30.5f, 60));  // vertical, 3 wide
+    EXPECT_EQ(m_gl.countPixels(0, 32, 64, 33, isLit), 3);
+    EXPECT_TRUE(xtest::rgbNear(m_gl.pixel(29, 32), eng::Color4B(0, 255, 0, 255)));
+    EXPECT_TRUE(xtest::rgbNear(m_gl.pixel(31, 32), eng::Color4B(0, 255, 0, 255)));
+    EXPECT_FALSE(isLit(m_gl.pixel(28, 32)));
+    EXPECT_FALSE(isLit(m_gl.pixel(32, 32)));
+}
+
+TEST_F(PrimitivesTest, RectangleOutlineLeavesTheInsideAlone) {
+    DrawPrimitives::setDrawColor(eng::Color4F(1, 1, 1, 1));
+    DrawPrimitives::drawRect(eng::Vec2(10.5f, 10.5f), eng::Vec2(50.5f, 40.5f));
+    for (const eng::Vec2& edge : {eng::Vec2(30, 10), eng::Vec2(30, 40), eng::Vec2(10, 25), eng::Vec2(50, 25)})
+        EXPECT_TRUE(isLit(m_gl.pixel(int(edge.x), int(edge.y)))) << edge.x << "," << edge.y;
+    EXPECT_EQ(m_gl.countPixels(12, 12, 49, 39, isLit), 0);
+    EXPECT_EQ(m_gl.countPixels(0, 0, 64, 9, isLit), 0);
+    EXPECT_EQ(m_gl.countPixels(52, 0, 64, 64, isLit), 0);
+}
+
+TEST_F(PrimitivesTest, DrawingFollowsTheModelViewAndKeepsTheDrawColour) {
+    DrawPrimitives::setDrawColor(eng::Color4F(0, 0, 1, 1));
+    eng::MatrixStack::modelView().push();
+    eng::MatrixStack::modelView().multiply(eng::Mat4::translation(32, 32, 0));
+    DrawPrimitives::drawSolidRect(eng::Vec2(0, 0), eng::Vec2(8, 8), eng::Color4F(1, 1, 0, 1));
+    eng::MatrixStack::modelView().pop();
+    EXPECT_EQ(m_gl.countPixels(32, 32, 40, 40, isLit), 64);
+    EXPECT_EQ(m_gl.countPixels(0, 0, 64, 64, isLit), 64);
+    EXPECT_FLOAT_EQ(DrawPrimitives::getDrawColor().b, 1.0f) << "a solid fill leaves the draw colour";
+    EXPECT_FLOAT_EQ(DrawPrimitives::getDrawColor().r, 0.0f);
+    DrawPrimitives::reset();
+    EXPECT_FLOAT_EQ(DrawPrimitives::getDrawColor().r, 1.0f);
+}
+
+}  // namespace

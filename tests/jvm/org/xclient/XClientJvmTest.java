@@ -1,0 +1,65 @@
+package org.xclient;
+
+import java.nio.charset.Charset;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.List;
+
+// Drives libxclient.so as the activity would: load, surface created, SDK ready
+// (from a thread of its own), frames, background and back, surface made again,
+// and the exit, checking what the library asked of the Java side.
+// Arguments: the library's path and the external-storage folder it logs to.
+public final class XClientJvmTest {
+    private static int s_failures = 0;
+
+    private XClientJvmTest() {}
+
+    private static void check(boolean ok, String what) {
+        if (!ok) {
+            s_failures++;
+            System.err.println("FAILED: " + what);
+        }
+    }
+
+    private static void onOwnThread(Runnable call, String name) throws InterruptedException {
+        Thread thread = new Thread(call, name);
+        thread.start();
+        thread.join();
+    }
+
+    private static void frames(int count) {
+        for (int i = 0; i < count; i++) XClientRenderer.nativeRender();
+    }
+
+    public static void main(String[] args) throws Exception {
+        System.load(args[0]);
+        Path log = Path.of(args[1], "xdebug.log");
+
+        XClientRenderer.nativeInit(720, 1280);
+        frames(2);
+        onOwnThread(XClientActivity::OnInitSuc, "sdk");
+        frames(3);
+        XClientRenderer.nativeOnPause();
+        frames(1);
+        XClientRenderer.nativeOnResume();
+        frames(1);
+        XClientRenderer.nativeInit(720, 1280);
+        frames(1);
+        check(XClientActivity.calls().isEmpty(), "no Java call before the exit: " + XClientActivity.calls());
+
+        onOwnThread(XClientActivity::OnExitGame, "exit");
+        frames(1);
+        List<String> calls = XClientActivity.calls();
+        check(calls.equals(List.of("terminateProcess")), "the exit terminates the process once: " + calls);
+        frames(2);
+        check(XClientActivity.calls().size() == 1, "frames after the end ask nothing more");
+
+        String text = Files.exists(log) ? new String(Files.readAllBytes(log), Charset.forName("GBK")) : "";
+        check(text.contains("【 - 切换后台 - 】"), "background line in " + log);
+        check(text.contains("【 - 切换前台 - 】"), "foreground line in " + log);
+        check(text.contains("【 - 游戏结束 - 】"), "end line in " + log);
+
+        System.out.println(s_failures == 0 ? "jvm start test passed" : "jvm start test FAILED");
+        System.exit(s_failures == 0 ? 0 : 1);
+    }
+}

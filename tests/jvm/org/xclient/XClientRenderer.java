@@ -1,0 +1,11 @@
+package org.xclient;
+
+// Stand-in for the GL renderer: the natives it calls on the GL thread.
+public final class XClientRenderer {
+    private XClientRenderer() {}
+
+    public static native void nativeInit(int width, int height);
+    public static native void nativeRender();
+    public static native void nativeOnPause();
+    public static native void nativeOnResume();
+}
