@@ -122,6 +122,7 @@ double PacedSeconds(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    setenv("LP_NUM_THREADS", "0", 0);  // as the host sets it
     const int64_t nFrames = std::max<int64_t>(1, int64_t(PacedSeconds(argc, argv) * 60));
     benchmark::RegisterBenchmark("BM_Host60fps", RunPaced, true)
         ->Iterations(nFrames)->UseRealTime()->Unit(benchmark::kMillisecond);

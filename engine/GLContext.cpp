@@ -66,7 +66,7 @@ bool GLContext::chooseConfigAndContext() {
     const EGLint configAttribs[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
                                     EGL_RED_SIZE,     8,               EGL_GREEN_SIZE,      8,
                                     EGL_BLUE_SIZE,    8,               EGL_ALPHA_SIZE,      8,
-                                    EGL_DEPTH_SIZE,   16,              EGL_NONE};
+                                    EGL_NONE};
     EGLint count = 0;
     if (!eglChooseConfig(m_pDisplay, configAttribs, &m_pConfig, 1, &count) || count < 1) {
         log("GLContext: the %s EGL display has no RGBA8888 pbuffer configuration for OpenGL ES 2.0 (0x%04X)",

@@ -3,6 +3,7 @@
 // created, SDK ready from a thread of its own, frames, background and back,
 // exit), answers the Java side's calls in C++ and saves frames as PNG.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "XPngWriter.h"
 #include "XRender/XDirector.h"
 #include "XScreenGlobals.h"
+#include "XTerminalLog.h"
 #include "engine/GLView.h"
 #include "platform/JavaSide.h"
 #include "platform/Storage.h"
@@ -75,6 +77,11 @@ int main(int argc, char** argv) {
         std::fputs(XHostOptions::Usage(), stdout);
         return 0;
     }
+    // Mesa's software rasteriser spreads each frame over a thread pool, which on
+    // frames as small as ours costs more CPU than drawing them in place.
+    setenv("LP_NUM_THREADS", "0", 0);
+    XTerminalLog oTerminal;
+    plat::ScopedLogSink oLogScope(oTerminal);
     plat::setPackageRoot(stOptions.m_szAssets);
     if (!stOptions.m_szSdcard.empty()) {
         if (!MakeFolder(stOptions.m_szSdcard)) return 1;

@@ -6,16 +6,6 @@
 namespace plat {
 namespace {
 
-const char* priorityLetter(LogPriority priority) {
-    switch (priority) {
-    case LogPriority::Debug: return "D";
-    case LogPriority::Info: return "I";
-    case LogPriority::Warn: return "W";
-    case LogPriority::Error: return "E";
-    }
-    return "?";
-}
-
 class StderrSink final : public LogSink {
 public:
     void write(LogPriority priority, std::string_view tag, std::string_view text) override {
@@ -30,6 +20,16 @@ std::mutex g_sinkLock;
 LogSink* g_sink = &g_stderrSink;
 
 }  // namespace
+
+const char* priorityLetter(LogPriority priority) {
+    switch (priority) {
+    case LogPriority::Debug: return "D";
+    case LogPriority::Info: return "I";
+    case LogPriority::Warn: return "W";
+    case LogPriority::Error: return "E";
+    }
+    return "?";
+}
 
 LogSink* setLogSink(LogSink* sink) {
     std::lock_guard<std::mutex> guard(g_sinkLock);

@@ -15,6 +15,9 @@ public:
     virtual void write(LogPriority priority, std::string_view tag, std::string_view text) = 0;
 };
 
+// "D", "I", "W" or "E", as the device log shows a priority.
+const char* priorityLetter(LogPriority priority);
+
 // Installs a sink (nullptr restores the standard-error sink); returns the previous one.
 LogSink* setLogSink(LogSink* sink);
 

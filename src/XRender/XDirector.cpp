@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -264,7 +265,9 @@ void XDirector::SleepRest(const eng::TimeVal& start) {
 int XDirector::run(const eng::TimeVal& now) {
     try {
         RefreshOverlay();
-        const float step = now.secondsSince(m_stLastRun);
+        // The time of day can step backwards (clock adjustments): such a gap
+        // counts as no time, so the logic clock never runs back or goes negative.
+        const float step = std::max(0.0f, now.secondsSince(m_stLastRun));
         m_fLastStep = step;
         m_fLogicTime += step;
         m_stLastRun = now;

@@ -135,6 +135,20 @@ TEST_F(DirectorFrame, FirstFrameAfterTwoSecondsAwayRunsEveryMissedTickInOnePass)
     EXPECT_EQ(clocks.size(), 1u);  // every tick of the pass reads the same logic time
 }
 
+TEST_F(DirectorFrame, TimeOfDayThatStepsBackCountsAsNoTime) {
+    XScene* scene = RunScene();
+    TickLayer* layer = AddLayer(scene, "a");
+    FrameAt(0);
+    FrameAt(100);
+    ASSERT_EQ(layer->m_nTicks, 6);
+
+    EXPECT_EQ(director().run(At(40)), 0);  // the clock was set back by 60 ms
+    EXPECT_FLOAT_EQ(director().GetLogicTime(), 0.1f);
+    FrameAt(60);  // from the new reading on, time counts again
+    EXPECT_FLOAT_EQ(director().GetLogicTime(), 0.12f);
+    EXPECT_EQ(layer->m_nTicks, 7);
+}
+
 TEST_F(DirectorFrame, StoppedDirectorTicksButDoesNotDrawAndSleepsOneMillisecond) {
     XScene* scene = RunScene();
     TickLayer* layer = AddLayer(scene, "a");
