@@ -2,9 +2,20 @@
 // A GL texture made from pixels in memory, rows from the top of the image down.
 // Its pixel size is what GL holds; its content size is the part of it that
 // shows (the content may be smaller than the pixels, e.g. a power-of-two texture
-// around a screen copy). Drawn as a quad through drawInRect. The pixel formats
-// keep room for the 16-bit ones and the image loading that come later; their
-// numbers are the formats' mark bytes. GL thread only.
+// around a screen copy). Drawn as a quad through drawInRect, or as quads of a
+// TextureAtlas. The pixel formats' numbers are the images' pixel-format marks
+// (6 = RGBA4444). GL thread only.
+//
+// Refill in place: every init may be called again on the same object (after a GL
+// context loss, or to replace the pixels); the object, and so every sprite,
+// atlas and cache entry that points at it, stays; only its GL name and pixels
+// change. After a context loss call contextLost() first, so that the names of
+// the lost context are forgotten instead of deleted (the new context hands the
+// same numbers out again, and deleting one would delete another texture).
+//
+// Counters (RenderStats): each upload adds its bytes to the texture bytes and the
+// upload bytes; deleting or refilling a texture takes its old bytes off the
+// texture bytes. Each drawInRect is one draw call.
 #include <GLES2/gl2.h>
 
 #include <cstdint>
@@ -14,12 +25,15 @@
 
 namespace eng {
 
+class Image;
+
 class Texture2D : public Ref {
 public:
     enum class PixelFormat : uint8_t {
         RGBA8888 = 0,  // 32-bit, straight alpha unless marked premultiplied
         RGB888 = 1,    // 24-bit, opaque
         A8 = 3,        // 8-bit alpha only (text coverage)
+        RGBA4444 = 6,  // 16-bit, 4 bits a component, host-order R<<12|G<<8|B<<4|A
     };
 
     Texture2D() = default;
@@ -31,8 +45,26 @@ public:
     // the texture is empty then.
     bool initWithData(const void* data, PixelFormat format, unsigned pixelsWide, unsigned pixelsHigh,
                       const Size& contentSize);
+    // Uploads a decoded image at its own size (content size = pixel size), with
+    // the image's premultiplied flag (A8: never premultiplied). Mark 6 (RGBA4444 data) uploads unchanged as
+    // RGBA4444; mark 255 converts: an image with alpha (RGBA8888 data) to the
+    // default alpha format, an opaque image (RGB888 data) uploads as RGB888.
+    // The image stays the caller's and may be freed at once. False, with a log
+    // line, for NULL or empty images, data that does not match its fields, an
+    // unknown mark, or a failed upload (the texture is empty then).
+    bool initWithImage(const Image* image);
     // Deletes the GL texture; the object stays and can be filled again.
     void releaseGLTexture();
+
+    // The format that initWithImage gives images with alpha: RGBA8888 (the
+    // default), RGBA4444, RGB888 (alpha dropped) or A8 (alpha only).
+    static void setDefaultAlphaPixelFormat(PixelFormat format);
+    static PixelFormat defaultAlphaPixelFormat();
+
+    // The GL context was lost: every texture's GL name belongs to the dead
+    // context. They are forgotten, not deleted, by each texture's next refill or
+    // release; their bytes stay counted until then.
+    static void contextLost();
 
     // Linear filtering (the default of every upload) or nearest-neighbour.
     void setAntiAliasTexParameters();
@@ -56,13 +88,22 @@ public:
     float getMaxT() const { return m_fMaxT; }
     bool hasPremultipliedAlpha() const { return m_bPremultipliedAlpha; }
     void setPremultipliedAlpha(bool premultiplied) { m_bPremultipliedAlpha = premultiplied; }
+    // Bytes of the last upload (0 while empty).
+    uint32_t getUploadedBytes() const { return m_dwUploadedBytes; }
 
     static unsigned bitsPerPixel(PixelFormat format);
 
 private:
     void setFilter(GLint filter);
+    bool uploadImageData(const Image& image, PixelFormat format, const void* data);
+    // RGBA8888 image data converted to the format, then uploaded.
+    bool uploadConverted(const Image& image, PixelFormat format);
+
+    static PixelFormat s_eDefaultAlphaPixelFormat;
+    static uint32_t s_dwContextGeneration;
 
     GLuint m_uName = 0;
+    uint32_t m_dwGeneration = 0;  // the context generation m_uName was made in
     unsigned m_dwPixelsWide = 0;
     unsigned m_dwPixelsHigh = 0;
     Size m_stContentSize;
@@ -70,6 +111,7 @@ private:
     float m_fMaxS = 0.0f;
     float m_fMaxT = 0.0f;
     bool m_bPremultipliedAlpha = false;
+    uint32_t m_dwUploadedBytes = 0;
 };
 
 }  // namespace eng

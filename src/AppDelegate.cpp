@@ -12,6 +12,7 @@
 #include "XNet/XNetWork.h"
 #include "XRender/XDirector.h"
 #include "XRender/XScene.h"
+#include "XRender/XTextureCache.h"
 #include "XScreenGlobals.h"
 #include "XShmAnd.h"
 #include "engine/GLView.h"
@@ -38,6 +39,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         pDirector->setAnimationInterval(1.0 / 60);
         srand48(long(plat::nowMicros() / 1000000u));
         XSingleton<XNetWork>::InstancePtr()->Init();
+        eng::TextureCache::setInstance(XSingleton<XTextureCache>::InstancePtr());
         OpenDebugShm();
         if (XScene* pScene = UpdateScene::scene()) pDirector->runWithScene(pScene);
     } catch (...) {
@@ -74,6 +76,7 @@ void AppDelegate::applicationDidEnterBackground() {
     try {
         XDirector::DebugLog("【 - 切换后台 - 】");
         if (XDirector* pDirector = XDirector::sharedDirector()) pDirector->stopAnimation();
+        eng::TextureCache::getInstance()->removeUnusedTextures();
         XGameStateManger::OnEnterBackground();
     } catch (...) {
         X_LOG_CATCH();

@@ -1,5 +1,6 @@
 #include "UpdateScene.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,8 @@
 #include "XHelper/XTable/XEdition.h"
 #include "XRender/XDirector.h"
 #include "XRender/XScene.h"
+#include "XRender/XSprite.h"
+#include "XScreenGlobals.h"
 #include "engine/FileUtils.h"
 #include "engine/XPFFileApi.h"
 
@@ -23,11 +26,36 @@ void SetFromValue(ZUNP::XFileIni::XIniSection* pConfig, const char* key, uint16_
     if (value && *value) global = uint16_t(std::strtoul(value, nullptr, 10));
 }
 
+// The bar fills this area of the background, (x, y) from its lower left, when full.
+const float kBarX = 142.0f, kBarY = 71.0f, kBarW = 240.0f, kBarH = 24.0f;
+
+// A whole picture of the packaged "Core" folder, loaded at once; null when it
+// cannot be made.
+XSprite* MakePiece(const char* name) {
+    char szPath[360];
+    std::snprintf(szPath, sizeof szPath, "%s/%s", "Core", name);
+    return XSprite::create(szPath, false);
+}
+
+// Lets a piece go back to its pool.
+void DropPiece(XSprite*& pPiece) {
+    if (pPiece) pPiece->cleanup();
+    pPiece = nullptr;
+}
+
 }  // namespace
 
 UpdateScene::UpdateScene() { XMemLog::m_dwNew += sizeof(*this); }
 
-UpdateScene::~UpdateScene() { XMemLog::m_dwNew -= sizeof(*this); }
+UpdateScene::~UpdateScene() {
+    try {
+        DropPiece(m_pBg);
+        DropPiece(m_pBar);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    XMemLog::m_dwNew -= sizeof(*this);
+}
 
 XScene* UpdateScene::scene() {
     try {
@@ -68,7 +96,10 @@ bool UpdateScene::init() {
 
 int UpdateScene::OnUpdateScene() {
     try {
-        return ReadPackagedIni();
+        m_byShowPercent = 255;
+        if (!ReadPackagedIni()) return 0;
+        BuildScreen();
+        return 1;
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -98,4 +129,38 @@ int UpdateScene::ReadPackagedIni() {
     SetFromValue(pConfig, "charge", g_wCharge);
     SetFromValue(pConfig, "appver", g_wAppver);
     return 1;
+}
+
+void UpdateScene::BuildScreen() {
+    m_pBg = MakePiece("bg.png");
+    if (!m_pBg) return;
+    const eng::Size stBg = m_pBg->getContentSize();
+    if (stBg.width <= 0.0f || stBg.height <= 0.0f) return;
+    const float sx = float(SCR_W) / stBg.width, sy = float(SCR_H) / stBg.height;
+    m_pBg->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
+    m_pBg->setPosition(eng::Vec2(0.0f, 0.0f));
+    m_pBg->setScaleX(sx);
+    m_pBg->setScaleY(sy);
+    // Edition 100 shows its bar through a screen window instead.
+    if (g_wChannelNum == 100) return;
+    m_pBar = MakePiece("bar.png");
+    if (!m_pBar) return;
+    const eng::Size stBar = m_pBar->getContentSize();
+    m_pBar->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
+    m_pBar->setPosition(eng::Vec2(sx * kBarX, sy * kBarY));
+    if (stBar.width > 0.0f) m_fBarScaleX = sx * kBarW / stBar.width;
+    if (stBar.height > 0.0f) m_fBarScaleY = sy * kBarH / stBar.height;
+}
+
+void UpdateScene::draw() {
+    try {
+        if (m_pBg) m_pBg->visit();
+        if (!m_pBar) return;
+        const float r = std::min(float(m_byShowPercent) / 100.0f, 1.0f);
+        m_pBar->setScaleX(r * m_fBarScaleX);
+        m_pBar->setScaleY(m_fBarScaleY);
+        m_pBar->visit();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
 }

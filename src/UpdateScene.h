@@ -1,11 +1,13 @@
 #pragma once
 // The layer of the first scene. Its creation reads the edition ini that ships in
-// the application package and sets the edition globals from it.
+// the application package, sets the edition globals from it and builds the
+// update screen, which the layer draws itself on every drawn frame.
 #include <cstdint>
 
 #include "XRender/XLayer.h"
 
 class XScene;
+class XSprite;
 
 // Application version from the packaged ini's [Config] appver, a plain number.
 extern uint16_t g_wAppver;
@@ -26,7 +28,21 @@ public:
     // 1 when the scene may run, 0 when the set-up failed.
     int OnUpdateScene();
 
+    // The update screen: the background, then the bar at the length of the
+    // last shown percentage (full while none is shown).
+    void draw() override;
+
 private:
     // Reads the packaged "Core/XRFVer.ini" into the edition globals.
     static int ReadPackagedIni();
+    // The background scaled to the screen and, outside edition 100, the bar
+    // sprite over the background's groove. A piece whose image cannot be made
+    // is left out.
+    void BuildScreen();
+
+    uint8_t m_byShowPercent = 255;  // percentage last shown; above 100: drawn as complete
+    float m_fBarScaleX = 1.0f;      // the bar sprite's scale when full
+    float m_fBarScaleY = 1.0f;
+    XSprite* m_pBg = nullptr;
+    XSprite* m_pBar = nullptr;
 };

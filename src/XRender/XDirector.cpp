@@ -13,7 +13,11 @@
 #include "XHelper/XFileUtils.h"
 #include "XHelper/XStrConvert.h"
 #include "XRender/XLogFile.h"
+#include "XRender/XLoader/XResLoader.h"
 #include "XRender/XScene.h"
+#include "XRender/XSprite.h"
+#include "XRender/XSpriteBatchNode.h"
+#include "XRender/XSpriteFrameCache.h"
 #include "XScreenGlobals.h"
 #include "engine/DrawPrimitives.h"
 #include "engine/FileUtils.h"
@@ -74,7 +78,6 @@ size_t Utf8SizeOfGbk(const char* text) {
 }
 
 std::string g_szDevice;  // the overlay's device name, fetched once (GL thread)
-const int kNoPool = 0;   // free objects / capacity of a kind that has no pool
 
 const char* GLText(GLenum name) {
     const GLubyte* text = glGetString(name);
@@ -178,6 +181,8 @@ XDirector* XDirector::sharedDirector() {
         if (!m_bInited) return nullptr;
         eng::Director::setInstance(director);
         eng::FileUtils::setXPFFileUtils(XSingleton<XFileUtils>::InstancePtr());
+        eng::SpriteFrameCache::setInstance(XSingleton<XSpriteFrameCache>::InstancePtr());
+        XSingleton<XResLoader>::InstancePtr()->StartLoadThread();
         return director;
     } catch (...) {
         X_LOG_CATCH();
@@ -289,6 +294,7 @@ int XDirector::run(const eng::TimeVal& now) {
 void XDirector::UpdateLoader(float budget) {
     m_fLoaderBudget = budget;
     ++m_dwLoaderCalls;
+    XResLoader::Instance()->UpdateCallback(budget);
 }
 
 void XDirector::DrawFrame() {
@@ -357,6 +363,19 @@ void XDirector::RefreshOverlay() {
     }
 }
 
+namespace {
+
+// Free objects over all blocks of T's pool, and its capacity.
+template <typename T>
+struct XPoolUse {
+    XPoolUse() : m_nFree(int(XMemPool<T>::GetMemPoolInst()->GetFreeCount())),
+                 m_nCapacity(int(XMemPool<T>::GetMemPoolInst()->GetCapacity())) {}
+    int m_nFree;
+    int m_nCapacity;
+};
+
+}  // namespace
+
 std::string XDirector::BuildReport() {
     if (g_szDevice.empty()) g_szDevice = eng::FileUtils::getInstance()->getDevice();
     const char* vendor = GLText(GL_VENDOR);
@@ -366,6 +385,8 @@ std::string XDirector::BuildReport() {
     DebugLog("GL_VENDOR:              %s", vendor);
     DebugLog("GL_RENDERER:            %s", renderer);
     DebugLog("GL_VERSION:             %s", version);
+    const XPoolUse<XSpriteBatchNode> batchNodes;
+    const XPoolUse<XSprite> sprites;
     char report[1024];
     std::snprintf(report, sizeof report,
                   "Device      : %s\nGL_VENDOR   : %s\nGL_RENDERER : %s\nGL_VERSION  : %s\nScr : %d * %d\n"
@@ -375,7 +396,8 @@ std::string XDirector::BuildReport() {
                   g_szDevice.c_str(), vendor, renderer, version, int(SCRPIX_W), int(SCRPIX_H), int(SCR_W),
                   int(SCR_H), int(XMemLog::m_dwUpdate), int(XMemLog::m_dwTable), int(XMemLog::m_dwStrBuf),
                   int(XMemLog::m_dwUI), int(XMemLog::m_dwHash), int(XMemLog::m_dwTex), int(XMemLog::m_dwNew),
-                  int(XMemLog::m_dwLua), kNoPool, kNoPool, kNoPool, kNoPool, int(XMemLog::m_byCPU),
+                  int(XMemLog::m_dwLua), batchNodes.m_nFree, batchNodes.m_nCapacity, sprites.m_nFree,
+                  sprites.m_nCapacity, int(XMemLog::m_byCPU),
                   int(XMemLog::m_dwMemPhy), int(XMemLog::m_dwMemVtl));
     return report;
 }

@@ -28,8 +28,9 @@ public:
     ~XDirector() override;
 
     // The director, created and initialised by the first call, which also makes
-    // it the engine's director and installs the pack-aware file utility; null
-    // when the initialisation failed (the next call tries again).
+    // it the engine's director, installs the pack-aware file utility and the
+    // sprite-frame cache and starts the resource loader's thread; null when the
+    // initialisation failed (the next call tries again).
     static XDirector* sharedDirector();
 
     // Reads the time of day into the last-run time, runs the engine director's
@@ -53,8 +54,8 @@ public:
     void jumpToUpdateScene();
 
     // The loader's share of the frame: the interval less the time logic took,
-    // or less 15 ms when logic took the whole interval. The loader's delivery
-    // on the GL thread takes this over; until then the budget is only kept.
+    // or less 15 ms when logic took the whole interval, handed to the resource
+    // loader's delivery on the GL thread (and kept for the tests).
     virtual void UpdateLoader(float budget);
     float GetLoaderBudget() const { return m_fLoaderBudget; }
     uint32_t GetLoaderCalls() const { return m_dwLoaderCalls; }

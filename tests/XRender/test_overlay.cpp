@@ -5,6 +5,8 @@
 
 #include "XBase/XMemLog.h"
 #include "XRenderStage.h"
+#include "XRender/XSprite.h"
+#include "XRender/XSpriteBatchNode.h"
 #include "XScreenGlobals.h"
 #include "engine/DrawPrimitives.h"
 #include "engine/GLTestView.h"
@@ -91,7 +93,16 @@ TEST_F(Overlay, ModeThreeReportsDeviceAndMemoryOnceASecond) {
     EXPECT_EQ(report.rfind("Device      : Unknow\nGL_VENDOR   : ", 0), 0u) << report;
     EXPECT_NE(report.find("\nScr : 800 * 600\nScene : 800 * 600\nUpdate to gpu : 1234 Bytes\n"), std::string::npos)
         << report;
-    EXPECT_NE(report.find("\nXBN : 0 / 0\nXSpr : 0 / 0\nCPU : "), std::string::npos) << report;
+    // The two pools as the report found them: free objects over all blocks / capacity.
+    const auto* batchNodes = XMemPool<XSpriteBatchNode>::GetMemPoolInst();
+    const auto* sprites = XMemPool<XSprite>::GetMemPoolInst();
+    const std::string pools = "\nXBN : " + std::to_string(batchNodes->GetFreeCount()) + " / " +
+                              std::to_string(batchNodes->GetCapacity()) + "\nXSpr : " +
+                              std::to_string(sprites->GetFreeCount()) + " / " + std::to_string(sprites->GetCapacity()) +
+                              "\nCPU : ";
+    EXPECT_NE(report.find(pools), std::string::npos) << report;
+    EXPECT_EQ(sprites->GetCapacity() % 64, 0u);
+    EXPECT_GE(sprites->GetCapacity(), 64u);
     EXPECT_NE(report.find("\nMemVtl : "), std::string::npos) << report;
     EXPECT_EQ(XMemLog::m_dwUpdate, 0u);
     EXPECT_EQ(deviceLines(), 1);

@@ -1,0 +1,3 @@
+#include "XRender/XLoader/XEventObj.h"
+
+XEventObj::~XEventObj() = default;

@@ -1,0 +1,3 @@
+#include "XRender/XLoader/XResObj.h"
+
+XResObj::~XResObj() = default;

@@ -1,0 +1,64 @@
+#include "XRender/XLoader/XSprCallback.h"
+
+#include <cstring>
+
+#include "XBase/XCatch.h"
+#include "XBase/XMemLog.h"
+#include "XRender/XDirector.h"
+#include "XRender/XLoader/XResLoader.h"
+#include "XRender/XLoader/XResPNG.h"
+#include "engine/Texture2D.h"
+
+XSprCallback::XSprCallback() { XMemLog::m_dwNew += sizeof(XSprCallback); }
+
+XSprCallback::~XSprCallback() { XMemLog::m_dwNew -= sizeof(XSprCallback); }
+
+void XSprCallback::ResHandle(long resource) {
+    try {
+        XResType* res = reinterpret_cast<XResType*>(resource);
+        if (!m_pTexture || !res) {
+            XDirector::DebugLog("[ERROR]XSprCallback::ResHandle load res failed.");
+            return;
+        }
+        if (res->m_byType == XResType::TYPE_RELOAD) {
+            XResPNG* png = XResPNG::Cast(res);
+            if (png && png->m_pImage) {
+                if (!m_pTexture->initWithImage(png->m_pImage)) {
+                    XDirector::DebugLog("[ERROR]XSprCallback::ResHandle load res failed.");
+                    return;
+                }
+                png->DropImage();
+            }
+            ++XResLoader::_dwReloaded;
+            m_byReloading = 0;
+            m_pTexture->release();  // the hold taken when the reload was queued
+        }
+        if (m_dwRef == 0) XResLoader::Instance()->FreeSpr(this);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XSprCallback::SetTexture(eng::Texture2D* texture) {
+    if (texture) texture->retain();
+    if (m_pTexture) m_pTexture->release();
+    m_pTexture = texture;
+}
+
+void XSprCallback::OnException(const char* file, int line, const char* text) {
+    XDirector::DebugLog("[XSprCallback::OnException]\n%s(%d) : %s", file, line, text);
+}
+
+bool XSprCallback::OnCreate() {
+    m_byReloading = 0;
+    m_dwRef = 0;
+    m_pTexture = nullptr;
+    std::memset(m_szName, 0, sizeof m_szName);
+    return true;
+}
+
+void XSprCallback::OnRelease() {
+    m_byReloading = 0;
+    m_dwRef = 0;
+    SetTexture(nullptr);
+}
