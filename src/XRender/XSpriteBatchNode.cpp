@@ -34,11 +34,16 @@ XSpriteBatchNode* XSpriteBatchNode::createWithTexture(eng::Texture2D* texture, u
 
 bool XSpriteBatchNode::initWithFile(const char* path, unsigned capacity) {
     try {
-        XTexture2D* texture = XImageRes::Request(this, xevent_selector(XSpriteBatchNode::ResHandle), path);
-        if (!texture || !initWithTexture(texture, capacity)) {
+        // The atlas first: once the request is accepted a completion is due to
+        // this node, so nothing may fail after it.
+        XTexture2D* texture = nullptr;
+        if (initWithTexture(nullptr, capacity))
+            texture = XImageRes::Request(this, xevent_selector(XSpriteBatchNode::ResHandle), path);
+        if (!texture) {
             XDirector::DebugLog("[ERROR]XSpriteBatchNode::initWithFile %s failed!", path ? path : "");
             return false;
         }
+        setTexture(texture);
         LoadRequested();
         return true;
     } catch (...) {

@@ -177,4 +177,21 @@ TEST_F(BatchRules, NodeOfATextureDrawsAllItsSpritesInOneCall) {
     EXPECT_TRUE(xtest::rgbNear(Pixel(21, 5), eng::Color4B(40, 80, 120, 255)));
 }
 
+TEST_F(BatchRules, RefusedCapacityLeavesNoDeliveryForTheNodeGoneBackToThePool) {
+    const std::string path = AddPng("sheet.png", Picture(kSheet));
+    StartPacks();
+    HoldWorker();
+    const uint32_t nodes = FreeBatchNodes();
+    EXPECT_EQ(XSpriteBatchNode::create(path.c_str(), eng::TextureAtlas::kMaxQuads + 1), nullptr);
+    EXPECT_EQ(FreeBatchNodes(), nodes);
+    // The next node of the pool is the one just given back.
+    XSpriteBatchNode* other = Show(XSpriteBatchNode::createWithTexture(nullptr, 1));
+    ASSERT_NE(other, nullptr);
+    other->AddChildInfo(false, 0, 0, eng::Rect(0, 0, 8, 8));
+    ASSERT_NE(Show(XSprite::create(path.c_str(), true)), nullptr);  // the sheet is decoded all the same
+    Deliver();
+    EXPECT_EQ(other->GetQueuedChildren(), 1u) << "no completion of the refused request reaches it";
+    EXPECT_TRUE(other->IsReady());
+}
+
 }  // namespace

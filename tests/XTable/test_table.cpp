@@ -394,6 +394,7 @@ TEST_F(XTableFileTest, MissingEmptyAndBrokenFilesFailWithTheirMessages) {
     EXPECT_TRUE(m_log.contains(broken + "\n[XTable::LoadTableFromMemory]警告：表格文件中未发现数据名称定义！"));
     EXPECT_TRUE(m_log.contains("[XTable::LoadTableFromFile]警告：[FILE]解析文件“" + broken + "”失败！"));
     EXPECT_EQ(m_table.LoadTable(nullptr, 0), 0);
+    EXPECT_EQ(m_table.LoadTableFromFile(nullptr), 0);
 }
 
 TEST_F(XTableTest, LongPathIsCutToWholeCharacters) {

@@ -285,7 +285,7 @@ void XTable::Clear() {
 
 int XTable::LoadTable(const char* name, int len) {
     try {
-        const int ok = len <= 0 ? LoadTableFromFile(name ? name : "")
+        const int ok = len <= 0 ? LoadTableFromFile(name)
                                 : LoadTableFromMemory(const_cast<char*>(name), static_cast<unsigned long>(len));
         FreeCellTypes();
         return ok;
@@ -297,6 +297,7 @@ int XTable::LoadTable(const char* name, int len) {
 
 int XTable::LoadTableFromFile(const char* path) {
     try {
+        if (!path) path = "";
         Clear();
         SetName(path);
         // The file's data goes back to the file utility however the parse ends.
