@@ -27,6 +27,7 @@
 #include "XRender/XLoader/XEventObj.h"
 #include "XRender/XLoader/XResLoader.h"
 #include "XRender/XLoader/XResPNG.h"
+#include "XToolFile.h"
 #include "engine/GLView.h"
 #include "engine/Image.h"
 
@@ -70,7 +71,7 @@ XImageSet::XImageSet()
     std::string png, error;
     for (int i = 0; i < IMAGE_COUNT; ++i) {
         const std::string path = m_strRoot + "/image" + std::to_string(i) + ".png";
-        if (!ximage::encodePng(Picture(i), png, error) || !ximage::writeFile(path, png, error)) {
+        if (!ximage::encodePng(Picture(i), png, error) || !xtool::writeFile(path, png, error)) {
             std::fprintf(stderr, "bench_loader: %s\n", error.c_str());
             return;
         }

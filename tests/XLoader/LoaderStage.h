@@ -19,6 +19,7 @@
 #include "XRender/XLoader/XResLoader.h"
 #include "XRender/XLoader/XResPNG.h"
 #include "XRender/XTexture2D.h"
+#include "XToolFile.h"
 #include "engine/GLTestView.h"
 
 namespace xtest {
@@ -100,7 +101,7 @@ protected:
 
     std::string WriteFile(const std::string& name, const std::string& bytes) const {
         std::string error;
-        EXPECT_TRUE(ximage::writeFile(Path(name), bytes, error)) << error;
+        EXPECT_TRUE(xtool::writeFile(Path(name), bytes, error)) << error;
         return Path(name);
     }
     std::string WritePng(const std::string& name, const ximage::Image& image) const {

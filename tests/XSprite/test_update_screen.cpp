@@ -8,6 +8,7 @@
 #include "SpriteStage.h"
 #include "UpdateScene.h"
 #include "XScreenGlobals.h"
+#include "XToolFile.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ protected:
     ximage::Image Install(const std::string& name) {
         std::string text, png, error;
         ximage::Image image;
-        EXPECT_TRUE(ximage::readFile(std::string(XC_SOURCE_DIR) + "/assets/Core/" + name + ".img.txt", text, error))
+        EXPECT_TRUE(xtool::readFile(std::string(XC_SOURCE_DIR) + "/assets/Core/" + name + ".img.txt", text, error))
             << error;
         EXPECT_TRUE(ximage::parseDescription(text, image, error)) << error;
         EXPECT_TRUE(ximage::encodePng(image, png, error)) << error;

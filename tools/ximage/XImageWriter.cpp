@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 namespace ximage {
@@ -239,21 +238,6 @@ std::string alphaName(const std::string& jpegName) {
     std::string name = jpegName.substr(0, dot) + "a";
     for (size_t i = dot; i < jpegName.size(); ++i) name += char(std::tolower(static_cast<unsigned char>(jpegName[i])));
     return name;
-}
-
-bool readFile(const std::string& path, std::string& data, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return error = "cannot read " + path, false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    data = all.str();
-    return true;
-}
-
-bool writeFile(const std::string& path, std::string_view data, std::string& error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out.write(data.data(), std::streamsize(data.size()))) return error = "cannot write " + path, false;
-    return true;
 }
 
 }  // namespace ximage

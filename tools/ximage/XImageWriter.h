@@ -60,7 +60,4 @@ Rgba premultiplied(const Rgba& pixel);
 // extension gets "a" at its end.
 std::string alphaName(const std::string& jpegName);
 
-bool readFile(const std::string& path, std::string& data, std::string& error);
-bool writeFile(const std::string& path, std::string_view data, std::string& error);
-
 }  // namespace ximage

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "XImageWriter.h"
+#include "XToolFile.h"
 
 namespace {
 
@@ -36,13 +37,13 @@ bool write(const ximage::Image& image, const std::string& out, int quality, bool
     const std::string ext = lowerExtension(out);
     if (ext == ".png") {
         std::string png;
-        return ximage::encodePng(image, png, error) && ximage::writeFile(out, png, error);
+        return ximage::encodePng(image, png, error) && xtool::writeFile(out, png, error);
     }
-    if (ext == ".4444") return ximage::writeFile(out, ximage::packRgba4444(image), error);
+    if (ext == ".4444") return xtool::writeFile(out, ximage::packRgba4444(image), error);
     if (ext != ".jpg" && ext != ".jpeg") return error = "OUT must end in .png, .jpg, .jpeg or .4444", false;
     std::string colour, alpha;
-    return ximage::encodeJpeg(image, quality, colour, alpha, error) && ximage::writeFile(out, colour, error) &&
-           (!withAlpha || ximage::writeFile(ximage::alphaName(out), alpha, error));
+    return ximage::encodeJpeg(image, quality, colour, alpha, error) && xtool::writeFile(out, colour, error) &&
+           (!withAlpha || xtool::writeFile(ximage::alphaName(out), alpha, error));
 }
 
 }  // namespace
@@ -67,7 +68,7 @@ int main(int argc, char** argv) {
     const std::string source = argv[at], out = argv[at + 1];
     std::string text, error;
     ximage::Image image;
-    if (!ximage::readFile(source, text, error) || !ximage::parseDescription(text, image, error) ||
+    if (!xtool::readFile(source, text, error) || !ximage::parseDescription(text, image, error) ||
         !write(image, out, quality, withAlpha, error)) {
         std::fprintf(stderr, "ximage: %s: %s\n", source.c_str(), error.c_str());
         return 1;

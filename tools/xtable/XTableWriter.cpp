@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "engine/XencScramble.h"
 
@@ -67,29 +65,6 @@ bool writeTable(std::string_view source, const WriteOptions& options, std::strin
         eng::xencDescramble(reinterpret_cast<unsigned char*>(body.data()), body.size());
     }
     table += body;
-    return true;
-}
-
-bool readFile(const std::string& path, std::string& data, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read " + path;
-        return false;
-    }
-    std::ostringstream all;
-    all << file.rdbuf();
-    data = all.str();
-    return true;
-}
-
-bool writeFile(const std::string& path, std::string_view data, std::string& error) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) file.write(data.data(), std::streamsize(data.size()));
-    if (file) file.close();
-    if (!file) {
-        error = "cannot write " + path;
-        return false;
-    }
     return true;
 }
 

@@ -25,8 +25,4 @@ struct WriteOptions {
 // not UTF-8, or a character that GBK cannot hold).
 bool writeTable(std::string_view source, const WriteOptions& options, std::string& table, std::string& error);
 
-// Reads a whole file / writes one; false with the reason in error.
-bool readFile(const std::string& path, std::string& data, std::string& error);
-bool writeFile(const std::string& path, std::string_view data, std::string& error);
-
 }  // namespace xtable

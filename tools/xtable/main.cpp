@@ -21,6 +21,7 @@
 
 #include "XHelper/XTable/XTable.h"
 #include "XTableWriter.h"
+#include "XToolFile.h"
 #include "platform/Log.h"
 
 namespace {
@@ -97,7 +98,7 @@ int write(const std::vector<std::string>& args) {
     }
     if (files.size() != 2) return usage();
     std::string source, bytes, error;
-    if (!xtable::readFile(files[0], source, error) || !xtable::writeTable(source, options, bytes, error)) {
+    if (!xtool::readFile(files[0], source, error) || !xtable::writeTable(source, options, bytes, error)) {
         std::fprintf(stderr, "xtable: %s: %s\n", files[0].c_str(), error.c_str());
         return 1;
     }
@@ -109,7 +110,7 @@ int write(const std::vector<std::string>& args) {
             return 1;
         }
     }
-    if (!xtable::writeFile(files[1], bytes, error)) {
+    if (!xtool::writeFile(files[1], bytes, error)) {
         std::fprintf(stderr, "xtable: %s\n", error.c_str());
         return 1;
     }
