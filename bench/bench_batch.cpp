@@ -24,13 +24,13 @@
 #include "XImageWriter.h"
 #include "XRender/XSprite.h"
 #include "XRender/XSpriteBatchNode.h"
-#include "engine/GLView.h"
-#include "engine/Image.h"
-#include "engine/MatrixStack.h"
-#include "engine/RenderStats.h"
-#include "engine/SpriteFrame.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture2D.h"
+#include "engine/gl/GLView.h"
+#include "engine/io/Image.h"
+#include "engine/gl/MatrixStack.h"
+#include "engine/gl/RenderStats.h"
+#include "engine/2d/SpriteFrame.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/gl/Texture2D.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "XBenchRatio.h"
 #include "XRender/XDirector.h"
 #include "XScreenGlobals.h"
-#include "engine/GLViewBase.h"
+#include "engine/gl/GLViewBase.h"
 #include "platform/Clock.h"
 #include "platform/JavaSide.h"
 #include "platform/ManualClock.h"

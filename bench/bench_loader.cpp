@@ -28,8 +28,8 @@
 #include "XRender/XLoader/XResLoader.h"
 #include "XRender/XLoader/XResPNG.h"
 #include "XToolFile.h"
-#include "engine/GLView.h"
-#include "engine/Image.h"
+#include "engine/gl/GLView.h"
+#include "engine/io/Image.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 
 #include "XBenchRatio.h"
 #include "XHelper/XPackage.h"
-#include "engine/FileRead.h"
+#include "engine/io/FileRead.h"
 #include "xpack/XPackWriter.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "XBenchRatio.h"
 #include "XHelper/XTable/XTable.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 
 namespace {
 

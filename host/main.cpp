@@ -15,7 +15,7 @@
 #include "XRender/XDirector.h"
 #include "XScreenGlobals.h"
 #include "XTerminalLog.h"
-#include "engine/GLView.h"
+#include "engine/gl/GLView.h"
 #include "platform/JavaSide.h"
 #include "platform/Storage.h"
 

@@ -15,7 +15,7 @@
 #include "XRender/XTextureCache.h"
 #include "XScreenGlobals.h"
 #include "XShmAnd.h"
-#include "engine/GLView.h"
+#include "engine/gl/GLView.h"
 #include "platform/Clock.h"
 
 AppDelegate::AppDelegate() { XMemLog::m_dwNew += sizeof(*this); }

@@ -2,7 +2,7 @@
 // The application object: made by the first renderer init and kept until the
 // process ends. Its launch fixes the screen and the design resolution for the
 // whole system and starts the update scene.
-#include "engine/Application.h"
+#include "engine/base/Application.h"
 
 class AppDelegate : public eng::Application {
 public:

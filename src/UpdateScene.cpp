@@ -13,8 +13,8 @@
 #include "XRender/XScene.h"
 #include "XRender/XSprite.h"
 #include "XScreenGlobals.h"
-#include "engine/FileUtils.h"
-#include "engine/XPFFileApi.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/XPFFileApi.h"
 
 uint16_t g_wAppver = 0;
 

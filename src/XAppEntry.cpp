@@ -4,8 +4,8 @@
 #include "Game/XGameStateManger.h"
 #include "XBase/XCatch.h"
 #include "XRender/XDirector.h"
-#include "engine/GLView.h"
-#include "engine/NotificationCenter.h"
+#include "engine/gl/GLView.h"
+#include "engine/base/NotificationCenter.h"
 
 AppDelegate* XAppEntry::m_pApp = nullptr;
 std::atomic<uint8_t> XAppEntry::m_byExitGame{0};

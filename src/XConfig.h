@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "XBase/XSingleton.h"
-#include "engine/Configuration.h"
+#include "engine/base/Configuration.h"
 
 class XConfig : public eng::Configuration, public XSingleton<XConfig> {
 public:

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "XBase/XSingleton.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 
 class XFileUtils : public eng::FileUtils, public XSingleton<XFileUtils> {
 public:

@@ -7,7 +7,7 @@
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
 #include "XRender/XDirector.h"
-#include "engine/PathCheck.h"
+#include "engine/io/PathCheck.h"
 
 namespace {
 

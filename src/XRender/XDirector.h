@@ -15,8 +15,8 @@
 #include <string>
 
 #include "XBase/XSingleton.h"
-#include "engine/Director.h"
-#include "engine/Types.h"
+#include "engine/base/Director.h"
+#include "engine/base/Types.h"
 
 namespace eng {
 class LabelTTF;

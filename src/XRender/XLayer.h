@@ -5,7 +5,7 @@
 // layer) are ticked by their owners instead.
 #include "XBase/XLinkItem.h"
 #include "XBase/XLogicObj.h"
-#include "engine/Layer.h"
+#include "engine/2d/Layer.h"
 
 class XLayer : public eng::Layer, public XLinkItem<XLayer>, public XLogicObj {
 public:

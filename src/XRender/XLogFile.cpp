@@ -3,7 +3,7 @@
 #include <string>
 
 #include "XBase/XCatch.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 #include "platform/Storage.h"
 
 XLogFile::~XLogFile() {

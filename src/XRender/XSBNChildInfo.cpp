@@ -1,7 +1,7 @@
 #include "XRender/XSBNChildInfo.h"
 
 #include "XBase/XMemLog.h"
-#include "engine/Log.h"
+#include "engine/base/Log.h"
 
 XSBNChildInfo::XSBNChildInfo() { XMemLog::m_dwNew += sizeof(XSBNChildInfo); }
 

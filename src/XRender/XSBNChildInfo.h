@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "XBase/XMemPool.h"
-#include "engine/Types.h"
+#include "engine/base/Types.h"
 
 class XSBNChildInfo;
 template <>

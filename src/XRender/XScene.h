@@ -4,7 +4,7 @@
 // they entered (not their z order). Drawing stays with the engine's node tree.
 #include "XBase/XLogicObjMgr.h"
 #include "XRender/XLayer.h"
-#include "engine/Scene.h"
+#include "engine/2d/Scene.h"
 
 class XScene : public eng::Scene, public XLogicObjMgr<XLayer> {
 public:

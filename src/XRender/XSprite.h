@@ -25,7 +25,7 @@
 #include "XRender/XLoadWait.h"
 #include "XRender/XLoader/XEventObj.h"
 #include "XRender/XScaledNode.h"
-#include "engine/Sprite.h"
+#include "engine/2d/Sprite.h"
 
 namespace eng {
 class GLProgram;

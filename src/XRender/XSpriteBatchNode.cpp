@@ -7,10 +7,10 @@
 #include "XRender/XPoolCreate.h"
 #include "XRender/XSprite.h"
 #include "XRender/XTexture2D.h"
-#include "engine/GLProgram.h"
-#include "engine/Sprite.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureAtlas.h"
+#include "engine/gl/GLProgram.h"
+#include "engine/2d/Sprite.h"
+#include "engine/gl/Texture2D.h"
+#include "engine/2d/TextureAtlas.h"
 
 XSpriteBatchNode::XSpriteBatchNode() {
     XMemLog::m_dwNew += sizeof(XSpriteBatchNode);

@@ -21,8 +21,8 @@
 #include "XRender/XLoader/XEventObj.h"
 #include "XRender/XSBNChildInfo.h"
 #include "XRender/XScaledNode.h"
-#include "engine/SpriteBatchNode.h"
-#include "engine/Types.h"
+#include "engine/2d/SpriteBatchNode.h"
+#include "engine/base/Types.h"
 
 namespace eng {
 class GLProgram;

@@ -8,12 +8,12 @@
 #include "XRender/XDirector.h"
 #include "XRender/XLoader/XResLoader.h"
 #include "XRender/XLoader/XResPNG.h"
-#include "engine/Image.h"
-#include "engine/Log.h"
-#include "engine/PlistValue.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
-#include "engine/XPFFileApi.h"
+#include "engine/io/Image.h"
+#include "engine/base/Log.h"
+#include "engine/io/PlistValue.h"
+#include "engine/gl/Texture2D.h"
+#include "engine/gl/TextureCache.h"
+#include "engine/io/XPFFileApi.h"
 
 namespace {
 

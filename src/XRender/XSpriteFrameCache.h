@@ -9,7 +9,7 @@
 
 #include "XBase/XSingleton.h"
 #include "XRender/XLoader/XEventObj.h"
-#include "engine/SpriteFrameCache.h"
+#include "engine/2d/SpriteFrameCache.h"
 
 namespace eng {
 class Texture2D;

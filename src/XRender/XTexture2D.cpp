@@ -5,7 +5,7 @@
 #include "XRender/XDirector.h"
 #include "XRender/XLoader/XResLoader.h"
 #include "XRender/XLoader/XResPNG.h"
-#include "engine/Image.h"
+#include "engine/io/Image.h"
 
 namespace {
 

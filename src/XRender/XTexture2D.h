@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "XRender/XLoader/XEventObj.h"
-#include "engine/Texture2D.h"
+#include "engine/gl/Texture2D.h"
 
 class XTexture2D : public XEventObj, public eng::Texture2D {
 public:

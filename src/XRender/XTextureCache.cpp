@@ -2,8 +2,8 @@
 
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
-#include "engine/Image.h"
-#include "engine/Texture2D.h"
+#include "engine/io/Image.h"
+#include "engine/gl/Texture2D.h"
 
 XTextureCache::XTextureCache() { XMemLog::m_dwNew += sizeof(*this); }
 

@@ -5,7 +5,7 @@
 // an image decoded by the resource loader becomes a cached texture. GL thread
 // only.
 #include "XBase/XSingleton.h"
-#include "engine/TextureCache.h"
+#include "engine/gl/TextureCache.h"
 
 namespace eng {
 class Image;

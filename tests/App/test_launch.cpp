@@ -11,8 +11,8 @@
 #include "XRender/XDirector.h"
 #include "XRender/XScene.h"
 #include "XScreenGlobals.h"
-#include "engine/GLView.h"
-#include "engine/NotificationCenter.h"
+#include "engine/gl/GLView.h"
+#include "engine/base/NotificationCenter.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "XRender/XDirector.h"
 #include "XScreenGlobals.h"
 #include "XShmAnd.h"
-#include "engine/GLView.h"
+#include "engine/gl/GLView.h"
 
 namespace {
 

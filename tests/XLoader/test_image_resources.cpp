@@ -10,8 +10,8 @@
 #include "XRender/XLoader/XImage.h"
 #include "XRender/XLoader/XResName.h"
 #include "XRender/XLoader/XResObj.h"
-#include "engine/Image.h"
-#include "engine/Texture2D.h"
+#include "engine/io/Image.h"
+#include "engine/gl/Texture2D.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include "LoaderStage.h"
 #include "XRender/XTextureCache.h"
-#include "engine/Image.h"
-#include "engine/Texture2D.h"
+#include "engine/io/Image.h"
+#include "engine/gl/Texture2D.h"
 #include "platform/ManualClock.h"
 #include "support/LogCapture.h"
 

@@ -10,7 +10,7 @@
 #include "LoaderStage.h"
 #include "XRender/XDirector.h"
 #include "XRender/XTextureCache.h"
-#include "engine/Image.h"
+#include "engine/io/Image.h"
 #include "support/LogCapture.h"
 
 namespace {

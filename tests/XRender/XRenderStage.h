@@ -16,7 +16,7 @@
 #include "XRender/XLayer.h"
 #include "XRender/XScene.h"
 #include "engine/EngineStage.h"
-#include "engine/PoolManager.h"
+#include "engine/base/PoolManager.h"
 #include "platform/ManualClock.h"
 
 namespace xtest {

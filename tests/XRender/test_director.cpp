@@ -4,8 +4,8 @@
 
 #include "XHelper/XFileUtils.h"
 #include "XRenderStage.h"
-#include "engine/FileUtils.h"
-#include "engine/Scene.h"
+#include "engine/io/FileUtils.h"
+#include "engine/2d/Scene.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "XRender/XSprite.h"
 #include "XRender/XSpriteBatchNode.h"
 #include "XScreenGlobals.h"
-#include "engine/DrawPrimitives.h"
+#include "engine/2d/DrawPrimitives.h"
 #include "engine/GLTestView.h"
-#include "engine/LabelTTF.h"
+#include "engine/text/LabelTTF.h"
 #include "support/LogCapture.h"
 
 namespace {

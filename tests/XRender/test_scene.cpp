@@ -2,7 +2,7 @@
 
 #include "XBase/XMemLog.h"
 #include "XRenderStage.h"
-#include "engine/Scene.h"
+#include "engine/2d/Scene.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "SpriteStage.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureAtlas.h"
+#include "engine/gl/Texture2D.h"
+#include "engine/2d/TextureAtlas.h"
 
 namespace {
 

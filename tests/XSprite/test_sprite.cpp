@@ -8,10 +8,10 @@
 #include "SpriteStage.h"
 #include "XBase/XMemLog.h"
 #include "XRender/XLoader/XSprCallback.h"
-#include "engine/GLProgram.h"
-#include "engine/GLProgramCache.h"
-#include "engine/GLStateCache.h"
-#include "engine/Texture2D.h"
+#include "engine/gl/GLProgram.h"
+#include "engine/gl/GLProgramCache.h"
+#include "engine/gl/GLStateCache.h"
+#include "engine/gl/Texture2D.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "XRender/XLoader/XImage.h"
 #include "XRender/XLoader/XResPNG.h"
 #include "XRender/XTexture2D.h"
-#include "engine/GLStateCache.h"
-#include "engine/Image.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture2D.h"
+#include "engine/gl/GLStateCache.h"
+#include "engine/io/Image.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/gl/Texture2D.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "XImageWriter.h"
-#include "engine/Image.h"
+#include "engine/io/Image.h"
 #include "support/LogCapture.h"
 
 namespace {

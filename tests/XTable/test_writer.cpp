@@ -5,7 +5,7 @@
 #include <string>
 
 #include "TableTestUtil.h"
-#include "engine/XencScramble.h"
+#include "engine/io/XencScramble.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "XAppEntry.h"
 #include "XRender/XSpriteFrameCache.h"
 #include "XRender/XTextureCache.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/gl/Texture2D.h"
+#include "engine/gl/TextureCache.h"
 
 namespace {
 

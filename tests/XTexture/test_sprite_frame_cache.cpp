@@ -11,8 +11,8 @@
 #include "XBase/XMemLog.h"
 #include "XRender/XLoader/XResPNG.h"
 #include "XRender/XSpriteFrameCache.h"
-#include "engine/Image.h"
-#include "engine/SpriteFrame.h"
+#include "engine/io/Image.h"
+#include "engine/2d/SpriteFrame.h"
 
 namespace {
 

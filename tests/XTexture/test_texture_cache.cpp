@@ -7,8 +7,8 @@
 #include "XBase/XMemLog.h"
 #include "XRender/XTexture2D.h"
 #include "XRender/XTextureCache.h"
-#include "engine/Image.h"
-#include "engine/RenderStats.h"
+#include "engine/io/Image.h"
+#include "engine/gl/RenderStats.h"
 
 namespace {
 

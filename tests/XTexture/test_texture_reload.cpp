@@ -9,8 +9,8 @@
 #include "XRender/XLoader/XResLoader.h"
 #include "XRender/XLoader/XResPNG.h"
 #include "XRender/XTexture2D.h"
-#include "engine/Image.h"
-#include "engine/RenderStats.h"
+#include "engine/io/Image.h"
+#include "engine/gl/RenderStats.h"
 
 namespace {
 

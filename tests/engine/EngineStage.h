@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Director.h"
-#include "engine/GLViewBase.h"
-#include "engine/Layer.h"
-#include "engine/PoolManager.h"
-#include "engine/Scene.h"
+#include "engine/base/Director.h"
+#include "engine/gl/GLViewBase.h"
+#include "engine/2d/Layer.h"
+#include "engine/base/PoolManager.h"
+#include "engine/2d/Scene.h"
 #include "platform/ManualClock.h"
 
 namespace xtest {

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 
 namespace xtest {
 

@@ -13,9 +13,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/GLView.h"
-#include "engine/MatrixStack.h"
-#include "engine/Types.h"
+#include "engine/gl/GLView.h"
+#include "engine/gl/MatrixStack.h"
+#include "engine/base/Types.h"
 
 namespace xtest {
 

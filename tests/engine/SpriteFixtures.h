@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "GLTestView.h"
-#include "engine/MatrixStack.h"
-#include "engine/Ref.h"
-#include "engine/Texture2D.h"
-#include "engine/Types.h"
+#include "engine/gl/MatrixStack.h"
+#include "engine/base/Ref.h"
+#include "engine/gl/Texture2D.h"
+#include "engine/base/Types.h"
 
 namespace xtest {
 

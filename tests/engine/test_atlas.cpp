@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "GLTestView.h"
-#include "engine/GLProgramCache.h"
-#include "engine/GLStateCache.h"
-#include "engine/PoolManager.h"
-#include "engine/RenderStats.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureAtlas.h"
+#include "engine/gl/GLProgramCache.h"
+#include "engine/gl/GLStateCache.h"
+#include "engine/base/PoolManager.h"
+#include "engine/gl/RenderStats.h"
+#include "engine/gl/Texture2D.h"
+#include "engine/2d/TextureAtlas.h"
 #include "support/LogCapture.h"
 
 namespace {

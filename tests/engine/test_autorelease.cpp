@@ -1,7 +1,7 @@
 // Reference counting and the autorelease pools the director drains.
 #include "EngineStage.h"
-#include "engine/AutoreleasePool.h"
-#include "engine/Ref.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Ref.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "SpriteFixtures.h"
-#include "engine/RenderStats.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteBatchNode.h"
-#include "engine/TextureAtlas.h"
+#include "engine/gl/RenderStats.h"
+#include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteBatchNode.h"
+#include "engine/2d/TextureAtlas.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The engine director: scene switching, the frame, end and purge.
 #include "EngineStage.h"
-#include "engine/NotificationCenter.h"
-#include "engine/StatsDisplay.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/2d/StatsDisplay.h"
+#include "engine/base/TouchDispatcher.h"
 #include "support/LogCapture.h"
 
 namespace {

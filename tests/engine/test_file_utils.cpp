@@ -13,7 +13,7 @@
 #include "FakePacks.h"
 #include "FileTestRoots.h"
 #include "support/LogCapture.h"
-#include "engine/FileUtils.h"
+#include "engine/io/FileUtils.h"
 
 namespace {
 

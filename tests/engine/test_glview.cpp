@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "GLTestView.h"
-#include "engine/Director.h"
-#include "engine/DrawPrimitives.h"
-#include "engine/GLProgramCache.h"
-#include "engine/GLStateCache.h"
-#include "engine/GLView.h"
+#include "engine/base/Director.h"
+#include "engine/2d/DrawPrimitives.h"
+#include "engine/gl/GLProgramCache.h"
+#include "engine/gl/GLStateCache.h"
+#include "engine/gl/GLView.h"
 #include "platform/JavaSide.h"
 #include "support/LogCapture.h"
 

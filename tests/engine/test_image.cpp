@@ -7,7 +7,7 @@
 
 #include "FileTestRoots.h"
 #include "ImageFixtures.h"
-#include "engine/Image.h"
+#include "engine/io/Image.h"
 #include "support/LogCapture.h"
 
 namespace {

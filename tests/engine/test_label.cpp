@@ -4,11 +4,11 @@
 #include <string>
 
 #include "GLTestView.h"
-#include "engine/FontLibrary.h"
-#include "engine/FrameRateDisplay.h"
-#include "engine/LabelTTF.h"
-#include "engine/PoolManager.h"
-#include "engine/TextRasterizer.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/2d/FrameRateDisplay.h"
+#include "engine/text/LabelTTF.h"
+#include "engine/base/PoolManager.h"
+#include "engine/text/TextRasterizer.h"
 #include "support/LogCapture.h"
 
 namespace {

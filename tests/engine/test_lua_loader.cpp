@@ -8,7 +8,7 @@
 #include "FakePacks.h"
 #include "FileTestRoots.h"
 #include "support/LogCapture.h"
-#include "engine/LuaPackLoader.h"
+#include "engine/io/LuaPackLoader.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "EngineStage.h"
-#include "engine/MatrixStack.h"
-#include "engine/Scheduler.h"
+#include "engine/gl/MatrixStack.h"
+#include "engine/base/Scheduler.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The notification centre: post by name, object filters, removal inside a post.
 #include "EngineStage.h"
-#include "engine/NotificationCenter.h"
+#include "engine/base/NotificationCenter.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "GLTestView.h"
-#include "engine/DrawPrimitives.h"
-#include "engine/MatrixStack.h"
+#include "engine/2d/DrawPrimitives.h"
+#include "engine/gl/MatrixStack.h"
 
 namespace {
 

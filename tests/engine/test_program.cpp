@@ -5,11 +5,11 @@
 #include <string>
 
 #include "GLTestView.h"
-#include "engine/GLProgram.h"
-#include "engine/GLProgramCache.h"
-#include "engine/GLStateCache.h"
-#include "engine/MatrixStack.h"
-#include "engine/Shaders.h"
+#include "engine/gl/GLProgram.h"
+#include "engine/gl/GLProgramCache.h"
+#include "engine/gl/GLStateCache.h"
+#include "engine/gl/MatrixStack.h"
+#include "engine/gl/Shaders.h"
 #include "support/LogCapture.h"
 
 namespace {

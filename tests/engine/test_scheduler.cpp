@@ -1,7 +1,7 @@
 // The scheduler: per-frame updates with the delta, interval callbacks, pausing,
 // and changes made from inside callbacks.
 #include "EngineStage.h"
-#include "engine/Scheduler.h"
+#include "engine/base/Scheduler.h"
 
 namespace {
 

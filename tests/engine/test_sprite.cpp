@@ -7,12 +7,12 @@
 #include "FakePacks.h"
 #include "ImageFixtures.h"
 #include "SpriteFixtures.h"
-#include "engine/GLProgram.h"
-#include "engine/RenderStats.h"
-#include "engine/Shaders.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrame.h"
-#include "engine/TextureCache.h"
+#include "engine/gl/GLProgram.h"
+#include "engine/gl/RenderStats.h"
+#include "engine/gl/Shaders.h"
+#include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrame.h"
+#include "engine/gl/TextureCache.h"
 #include "support/LogCapture.h"
 
 namespace {

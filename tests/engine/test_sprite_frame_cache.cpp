@@ -10,11 +10,11 @@
 #include "FakePacks.h"
 #include "ImageFixtures.h"
 #include "SpriteFixtures.h"
-#include "engine/PlistValue.h"
-#include "engine/Sprite.h"
-#include "engine/SpriteFrame.h"
-#include "engine/SpriteFrameCache.h"
-#include "engine/TextureCache.h"
+#include "engine/io/PlistValue.h"
+#include "engine/2d/Sprite.h"
+#include "engine/2d/SpriteFrame.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/gl/TextureCache.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "GLTestView.h"
-#include "engine/MatrixStack.h"
-#include "engine/Texture2D.h"
+#include "engine/gl/MatrixStack.h"
+#include "engine/gl/Texture2D.h"
 #include "support/LogCapture.h"
 
 namespace {

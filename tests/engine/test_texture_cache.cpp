@@ -8,8 +8,8 @@
 #include "FileTestRoots.h"
 #include "GLTestView.h"
 #include "ImageFixtures.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/gl/Texture2D.h"
+#include "engine/gl/TextureCache.h"
 #include "support/LogCapture.h"
 
 namespace {

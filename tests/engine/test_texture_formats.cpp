@@ -6,11 +6,11 @@
 
 #include "GLTestView.h"
 #include "ImageFixtures.h"
-#include "engine/GLStateCache.h"
-#include "engine/Image.h"
-#include "engine/RenderStats.h"
-#include "engine/Texture2D.h"
-#include "engine/TextureCache.h"
+#include "engine/gl/GLStateCache.h"
+#include "engine/io/Image.h"
+#include "engine/gl/RenderStats.h"
+#include "engine/gl/Texture2D.h"
+#include "engine/gl/TextureCache.h"
 #include "support/LogCapture.h"
 
 namespace {

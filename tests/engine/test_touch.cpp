@@ -1,9 +1,9 @@
 // Targeted touch dispatch by touch id, layers as touch and key receivers.
 #include "EngineStage.h"
-#include "engine/KeypadDispatcher.h"
-#include "engine/Touch.h"
-#include "engine/TouchDelegate.h"
-#include "engine/TouchDispatcher.h"
+#include "engine/base/KeypadDispatcher.h"
+#include "engine/base/Touch.h"
+#include "engine/base/TouchDelegate.h"
+#include "engine/base/TouchDispatcher.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "FakePacks.h"
 #include "FileTestRoots.h"
 #include "support/LogCapture.h"
-#include "engine/FileUtils.h"
-#include "engine/XencScramble.h"
-#include "engine/XmlLoader.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/XencScramble.h"
+#include "engine/io/XmlLoader.h"
 
 namespace {
 

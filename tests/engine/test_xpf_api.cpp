@@ -8,7 +8,7 @@
 #include "FakePacks.h"
 #include "FileTestRoots.h"
 #include "support/LogCapture.h"
-#include "engine/XPFFileApi.h"
+#include "engine/io/XPFFileApi.h"
 
 namespace {
 

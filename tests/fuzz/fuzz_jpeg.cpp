@@ -12,7 +12,7 @@
 #include "FuzzRequire.h"
 #include "FuzzTempFile.h"
 #include "XRender/XLoader/XImage.h"
-#include "engine/Image.h"
+#include "engine/io/Image.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "FuzzRequire.h"
 #include "FuzzTempFile.h"
 #include "XRender/XLoader/XResPNG.h"
-#include "engine/Image.h"
+#include "engine/io/Image.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "XImageWriter.h"
 #include "XRender/XSpriteFrameCache.h"
 #include "XRender/XTextureCache.h"
-#include "engine/FileUtils.h"
-#include "engine/GLView.h"
+#include "engine/io/FileUtils.h"
+#include "engine/gl/GLView.h"
 
 namespace {
 

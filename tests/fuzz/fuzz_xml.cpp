@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/XmlLoader.h"
+#include "engine/io/XmlLoader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<unsigned char> file(data, data + size);

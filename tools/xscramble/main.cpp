@@ -8,8 +8,8 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/FileRead.h"
-#include "engine/XencScramble.h"
+#include "engine/io/FileRead.h"
+#include "engine/io/XencScramble.h"
 
 namespace {
 

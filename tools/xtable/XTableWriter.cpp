@@ -6,7 +6,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "engine/XencScramble.h"
+#include "engine/io/XencScramble.h"
 
 namespace xtable {
 

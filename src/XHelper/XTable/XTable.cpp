@@ -13,8 +13,8 @@
 #include "XBase/ZUNP/XWideUnit.h"
 #include "XHelper/XStrConvert.h"
 #include "XRender/XDirector.h"
-#include "engine/FileUtils.h"
-#include "engine/XencScramble.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/XencScramble.h"
 
 namespace {
 

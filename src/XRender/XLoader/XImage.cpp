@@ -7,7 +7,7 @@
 #include "XRender/XDirector.h"
 #include "XRender/XLoader/XResLoader.h"
 #include "XRender/XLoader/XResName.h"
-#include "engine/XPFFileApi.h"
+#include "engine/io/XPFFileApi.h"
 
 std::atomic<uint8_t> g_byRGBA4444{0};
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "engine/Image.h"
+#include "engine/io/Image.h"
 
 // Non-zero: JPEG images are built as RGBA4444. Written by the GL thread
 // (the script function ChangeRGBState), read by the loader's worker; images

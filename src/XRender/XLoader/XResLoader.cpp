@@ -8,8 +8,8 @@
 #include "XBase/XMemLog.h"
 #include "XRender/XDirector.h"
 #include "XRender/XLoader/XResPNG.h"
-#include "engine/Texture2D.h"
-#include "engine/Types.h"
+#include "engine/gl/Texture2D.h"
+#include "engine/base/Types.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "XRender/XLoader/XResName.h"
 #include "XRender/XTexture2D.h"
 #include "XRender/XTextureCache.h"
-#include "engine/Image.h"
+#include "engine/io/Image.h"
 
 namespace {
 

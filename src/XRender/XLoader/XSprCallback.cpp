@@ -7,7 +7,7 @@
 #include "XRender/XDirector.h"
 #include "XRender/XLoader/XResLoader.h"
 #include "XRender/XLoader/XResPNG.h"
-#include "engine/Texture2D.h"
+#include "engine/gl/Texture2D.h"
 
 XSprCallback::XSprCallback() { XMemLog::m_dwNew += sizeof(XSprCallback); }
 

@@ -1,0 +1,51 @@
+#include "engine/2d/DrawPrimitives.h"
+
+#include <GLES2/gl2.h>
+
+#include "engine/gl/GLProgramCache.h"
+#include "engine/gl/GLStateCache.h"
+
+namespace eng {
+
+Color4F DrawPrimitives::s_stColor;
+
+void DrawPrimitives::setDrawColor(const Color4F& color) {
+    s_stColor = color;
+}
+
+void DrawPrimitives::setLineWidth(float width) {
+    glLineWidth(width);
+}
+
+void DrawPrimitives::reset() {
+    s_stColor = Color4F();
+}
+
+void DrawPrimitives::drawVertices(const Vec2* vertices, int count, unsigned mode, const Color4F& color) {
+    GLProgram* program = GLProgramCache::getInstance()->programForKey(GLProgramCache::kPositionUColor);
+    if (!program || !program->isLinked()) return;
+    program->use();
+    program->setUniformsForBuiltins();
+    GLProgram::setUniform4f(program->uniformLocation("u_color"), color.r, color.g, color.b, color.a);
+    GLStateCache::blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    GLStateCache::enableVertexAttribs(GLStateCache::kVertexAttribFlagPosition);
+    glVertexAttribPointer(GLProgram::kAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), vertices);
+    glDrawArrays(GLenum(mode), 0, count);
+}
+
+void DrawPrimitives::drawLine(const Vec2& from, const Vec2& to) {
+    const Vec2 vertices[] = {from, to};
+    drawVertices(vertices, 2, GL_LINES, s_stColor);
+}
+
+void DrawPrimitives::drawRect(const Vec2& origin, const Vec2& destination) {
+    const Vec2 vertices[] = {origin, Vec2(destination.x, origin.y), destination, Vec2(origin.x, destination.y)};
+    drawVertices(vertices, 4, GL_LINE_LOOP, s_stColor);
+}
+
+void DrawPrimitives::drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color) {
+    const Vec2 vertices[] = {origin, Vec2(destination.x, origin.y), Vec2(origin.x, destination.y), destination};
+    drawVertices(vertices, 4, GL_TRIANGLE_STRIP, color);
+}
+
+}  // namespace eng

@@ -1,0 +1,33 @@
+#pragma once
+// Untextured drawing in the current model-view space, in one colour with its
+// alpha blended over what is there (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA): lines
+// at the current line width, rectangle outlines and filled rectangles. The draw
+// colour stays until it is set again (opaque white at start). GL thread only.
+#include "engine/base/Types.h"
+
+namespace eng {
+
+class DrawPrimitives {
+public:
+    static void setDrawColor(const Color4F& color);
+    static void setDrawColor(const Color4B& color) { setDrawColor(Color4F(color)); }
+    static const Color4F& getDrawColor() { return s_stColor; }
+    // The GL line width for the lines and outlines drawn after it.
+    static void setLineWidth(float width);
+
+    static void drawLine(const Vec2& from, const Vec2& to);
+    // The outline of the rectangle with corners origin and destination.
+    static void drawRect(const Vec2& origin, const Vec2& destination);
+    // Fills the rectangle in the colour given (the draw colour is left alone).
+    static void drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color);
+
+    // Back to opaque white (the engine's purge).
+    static void reset();
+
+private:
+    static void drawVertices(const Vec2* vertices, int count, unsigned mode, const Color4F& color);
+
+    static Color4F s_stColor;
+};
+
+}  // namespace eng

@@ -1,0 +1,407 @@
+#include "engine/2d/Sprite.h"
+
+#include <utility>
+
+#include "engine/base/CreateInitialised.h"
+#include "engine/gl/GLProgram.h"
+#include "engine/gl/GLProgramCache.h"
+#include "engine/gl/GLStateCache.h"
+#include "engine/base/Log.h"
+#include "engine/gl/RenderStats.h"
+#include "engine/2d/SpriteBatchNode.h"
+#include "engine/2d/SpriteFrame.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/gl/Texture2D.h"
+#include "engine/2d/TextureAtlas.h"
+#include "engine/gl/TextureCache.h"
+
+namespace eng {
+namespace {
+
+Texture2D* textureOfFile(const char* file) {
+    Texture2D* texture = file ? TextureCache::getInstance()->addImage(file) : nullptr;
+    if (!texture) log("Sprite: no texture from file %s", file ? file : "(null)");
+    return texture;
+}
+
+// Texture sizes of 0 (an empty texture object) are taken as 1.
+float texelDivisor(unsigned pixels) { return pixels ? float(pixels) : 1.0f; }
+
+void setCorners(V3F_C4B_T2F_Quad& quad, const Vec2& bl, const Vec2& br, const Vec2& tl, const Vec2& tr) {
+    quad.bl.vertices = {bl.x, bl.y, 0.0f};
+    quad.br.vertices = {br.x, br.y, 0.0f};
+    quad.tl.vertices = {tl.x, tl.y, 0.0f};
+    quad.tr.vertices = {tr.x, tr.y, 0.0f};
+}
+
+}  // namespace
+
+Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
+
+Sprite* Sprite::create(const char* file) {
+    return createInitialised<Sprite>([file](Sprite& s) { return s.initWithFile(file); });
+}
+
+Sprite* Sprite::create(const char* file, const Rect& rect) {
+    return createInitialised<Sprite>([file, &rect](Sprite& s) { return s.initWithFile(file, rect); });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture) {
+    return createInitialised<Sprite>([texture](Sprite& s) { return s.initWithTexture(texture); });
+}
+
+Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
+    return createInitialised<Sprite>([texture, &rect](Sprite& s) { return s.initWithTexture(texture, rect); });
+}
+
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    return createInitialised<Sprite>([frame](Sprite& s) { return s.initWithSpriteFrame(frame); });
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const char* name) {
+    return createInitialised<Sprite>([name](Sprite& s) { return s.initWithSpriteFrameName(name); });
+}
+
+Sprite::Sprite() = default;
+
+Sprite::~Sprite() {
+    if (m_pTexture) m_pTexture->release();
+}
+
+bool Sprite::init() { return initWithTexture(nullptr, Rect()); }
+
+bool Sprite::initWithTexture(Texture2D* texture) {
+    const Size size = texture ? texture->getContentSize() : Size();
+    return initWithTexture(texture, Rect(0.0f, 0.0f, size.width, size.height));
+}
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) { return initWithTexture(texture, rect, false); }
+
+bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+    if (refusesTexture(texture)) return false;
+    m_stQuad = V3F_C4B_T2F_Quad();
+    m_bFlipX = m_bFlipY = false;
+    m_stColor = Color3B();
+    m_byOpacity = 255;
+    m_pShaderProgram = nullptr;
+    m_stOffsetPosition = m_stUnflippedOffsetPositionFromCenter = Vec2();
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setTexture(texture);
+    applyTextureLook();
+    setTextureRect(rect, rotated, rect.size);
+    updateColor();
+    return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame || !initWithTexture(frame->getTexture(), frame->getRect())) return false;
+    setDisplayFrame(frame);
+    return true;
+}
+
+bool Sprite::initWithSpriteFrameName(const char* name) {
+    SpriteFrame* frame = name ? SpriteFrameCache::getInstance()->spriteFrameByName(name) : nullptr;
+    if (!frame) {
+        log("Sprite: no sprite frame named %s", name ? name : "(null)");
+        return false;
+    }
+    return initWithSpriteFrame(frame);
+}
+
+bool Sprite::initWithFile(const char* file) {
+    Texture2D* texture = textureOfFile(file);
+    return texture && initWithTexture(texture);
+}
+
+bool Sprite::initWithFile(const char* file, const Rect& rect) {
+    Texture2D* texture = textureOfFile(file);
+    return texture && initWithTexture(texture, rect);
+}
+
+bool Sprite::refusesTexture(const Texture2D* texture) const {
+    if (!m_pBatchNode || !texture || texture == m_pBatchNode->getTexture()) return false;
+    log("Sprite: refused texture %p: a sprite of a batch node shows the batch node's texture",
+        static_cast<const void*>(texture));
+    return true;
+}
+
+void Sprite::setTexture(Texture2D* texture) {
+    if (texture == m_pTexture || refusesTexture(texture)) return;
+    if (texture) texture->retain();
+    if (m_pTexture) m_pTexture->release();
+    m_pTexture = texture;
+    applyTextureLook();
+    updateColor();
+}
+
+BlendFunc Sprite::blendFuncForTexture(const Texture2D* texture) {
+    return texture && texture->hasPremultipliedAlpha() ? kBlendFuncAlphaPremultiplied
+                                                       : kBlendFuncAlphaNonPremultiplied;
+}
+
+void Sprite::applyTextureLook() {
+    m_stBlendFunc = blendFuncForTexture(m_pTexture);
+    m_bOpacityModifyRGB = m_pTexture && m_pTexture->hasPremultipliedAlpha();
+}
+
+void Sprite::setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+
+void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
+    m_bRectRotated = rotated;
+    setContentSize(untrimmedSize);
+    m_stRect = rect;
+    setTextureCoords(rect);
+    Vec2 relative = m_stUnflippedOffsetPositionFromCenter;
+    if (m_bFlipX) relative.x = -relative.x;
+    if (m_bFlipY) relative.y = -relative.y;
+    m_stOffsetPosition = Vec2(relative.x + (untrimmedSize.width - rect.size.width) / 2.0f,
+                              relative.y + (untrimmedSize.height - rect.size.height) / 2.0f);
+    if (m_pBatchNode)
+        markDirtyInBatch();
+    else
+        updateLocalVertices();
+}
+
+void Sprite::setTextureCoords(const Rect& rect) {
+    const Texture2D* texture = m_pBatchNode ? (m_pTextureAtlas ? m_pTextureAtlas->getTexture() : nullptr) : m_pTexture;
+    if (!texture) return;
+    const float wide = texelDivisor(texture->getPixelsWide());
+    const float high = texelDivisor(texture->getPixelsHigh());
+    const float left = rect.origin.x / wide;
+    const float top = rect.origin.y / high;
+    // A rotated rectangle covers its height across the texture and its width down.
+    float right = (rect.origin.x + (m_bRectRotated ? rect.size.height : rect.size.width)) / wide;
+    float bottom = (rect.origin.y + (m_bRectRotated ? rect.size.width : rect.size.height)) / high;
+    float l = left, t = top;
+    if (m_bRectRotated) {
+        if (m_bFlipX) std::swap(t, bottom);
+        if (m_bFlipY) std::swap(l, right);
+        m_stQuad.bl.texCoords = {l, t};
+        m_stQuad.br.texCoords = {l, bottom};
+        m_stQuad.tl.texCoords = {right, t};
+        m_stQuad.tr.texCoords = {right, bottom};
+        return;
+    }
+    if (m_bFlipX) std::swap(l, right);
+    if (m_bFlipY) std::swap(t, bottom);
+    m_stQuad.bl.texCoords = {l, bottom};
+    m_stQuad.br.texCoords = {right, bottom};
+    m_stQuad.tl.texCoords = {l, t};
+    m_stQuad.tr.texCoords = {right, t};
+}
+
+void Sprite::updateLocalVertices() { placeVertices(AffineTransform::identity()); }
+
+void Sprite::placeVertices(const AffineTransform& transform) {
+    const float x1 = m_stOffsetPosition.x;
+    const float y1 = m_stOffsetPosition.y;
+    const float x2 = x1 + m_stRect.size.width;
+    const float y2 = y1 + m_stRect.size.height;
+    setCorners(m_stQuad, transform.apply(Vec2(x1, y1)), transform.apply(Vec2(x2, y1)), transform.apply(Vec2(x1, y2)),
+               transform.apply(Vec2(x2, y2)));
+}
+
+void Sprite::setDisplayFrame(SpriteFrame* frame) {
+    if (!frame || refusesTexture(frame->getTexture())) return;
+    m_stUnflippedOffsetPositionFromCenter = frame->getOffset();
+    setTexture(frame->getTexture());
+    setTextureRect(frame->getRect(), frame->isRotated(), frame->getOriginalSize());
+}
+
+bool Sprite::isFrameDisplayed(const SpriteFrame* frame) const {
+    return frame && frame->getTexture() == m_pTexture && frame->getRect() == m_stRect;
+}
+
+void Sprite::setFlipX(bool flipX) {
+    if (flipX == m_bFlipX) return;
+    m_bFlipX = flipX;
+    setTextureRect(m_stRect, m_bRectRotated, getContentSize());
+}
+
+void Sprite::setFlipY(bool flipY) {
+    if (flipY == m_bFlipY) return;
+    m_bFlipY = flipY;
+    setTextureRect(m_stRect, m_bRectRotated, getContentSize());
+}
+
+void Sprite::setColor(const Color3B& color) {
+    m_stColor = color;
+    updateColor();
+}
+
+void Sprite::setOpacity(uint8_t opacity) {
+    m_byOpacity = opacity;
+    updateColor();
+}
+
+void Sprite::setOpacityModifyRGB(bool modify) {
+    if (modify == m_bOpacityModifyRGB) return;
+    m_bOpacityModifyRGB = modify;
+    updateColor();
+}
+
+void Sprite::updateColor() {
+    Color4B color(m_stColor.r, m_stColor.g, m_stColor.b, m_byOpacity);
+    if (m_bOpacityModifyRGB) {
+        color.r = uint8_t(color.r * m_byOpacity / 255);
+        color.g = uint8_t(color.g * m_byOpacity / 255);
+        color.b = uint8_t(color.b * m_byOpacity / 255);
+    }
+    m_stQuad.bl.colors = m_stQuad.br.colors = m_stQuad.tl.colors = m_stQuad.tr.colors = color;
+    // A stale index (the order is rebuilt before the next draw) is left alone.
+    if (m_pBatchNode && m_pTextureAtlas && m_dwAtlasIndex < m_pTextureAtlas->getTotalQuads())
+        m_pTextureAtlas->updateQuad(m_stQuad, m_dwAtlasIndex);
+}
+
+GLProgram* Sprite::getShaderProgram() const { return m_pShaderProgram ? m_pShaderProgram : defaultShaderProgram(); }
+
+GLProgram* Sprite::defaultShaderProgram() {
+    return GLProgramCache::getInstance()->programForKey(GLProgramCache::kPositionTextureColor);
+}
+
+void Sprite::markDirtyInBatch() {
+    if (!m_pBatchNode || m_bRecursiveDirty) return;
+    if (getChildren().empty()) {
+        setDirty(true);
+        return;
+    }
+    setDirtyRecursively(true);
+}
+
+void Sprite::setDirtyRecursively(bool dirty) {
+    m_bRecursiveDirty = dirty;
+    setDirty(dirty);
+    // Children of a sprite in a batch node are sprites (addChild lets no other in).
+    for (Node* child : getChildren())
+        if (Sprite* sprite = dynamic_cast<Sprite*>(child)) sprite->setDirtyRecursively(dirty);
+}
+
+void Sprite::setPosition(const Vec2& position) {
+    Node::setPosition(position);
+    markDirtyInBatch();
+}
+
+void Sprite::setRotation(float degrees) {
+    Node::setRotation(degrees);
+    markDirtyInBatch();
+}
+
+void Sprite::setScaleX(float scale) {
+    Node::setScaleX(scale);
+    markDirtyInBatch();
+}
+
+void Sprite::setScaleY(float scale) {
+    Node::setScaleY(scale);
+    markDirtyInBatch();
+}
+
+void Sprite::setScale(float scale) {
+    Node::setScale(scale);
+    markDirtyInBatch();
+}
+
+void Sprite::setAnchorPoint(const Vec2& anchor) {
+    Node::setAnchorPoint(anchor);
+    markDirtyInBatch();
+}
+
+void Sprite::setVisible(bool visible) {
+    Node::setVisible(visible);
+    markDirtyInBatch();
+}
+
+void Sprite::ignoreAnchorPointForPosition(bool ignore) {
+    if (m_pBatchNode) {
+        log("Sprite: ignoreAnchorPointForPosition is refused for a sprite of a batch node");
+        return;
+    }
+    Node::ignoreAnchorPointForPosition(ignore);
+}
+
+void Sprite::addChild(Node* child, int zOrder, int tag) {
+    if (m_pBatchNode && !m_pBatchNode->acceptsSprite(child)) return;
+    Node::addChild(child, zOrder, tag);
+    if (m_pBatchNode && child->getParent() == this) m_pBatchNode->spriteTreeAdded(static_cast<Sprite*>(child));
+}
+
+void Sprite::removeChild(Node* child, bool cleanup) {
+    if (m_pBatchNode && child && child->getParent() == this)
+        m_pBatchNode->spriteTreeRemoved(static_cast<Sprite*>(child));
+    Node::removeChild(child, cleanup);
+}
+
+void Sprite::removeAllChildrenWithCleanup(bool cleanup) {
+    if (m_pBatchNode)
+        for (Node* child : getChildren()) m_pBatchNode->spriteTreeRemoved(static_cast<Sprite*>(child));
+    Node::removeAllChildrenWithCleanup(cleanup);
+}
+
+void Sprite::reorderChild(Node* child, int zOrder) {
+    Node::reorderChild(child, zOrder);
+    if (m_pBatchNode) m_pBatchNode->markOrderDirty();
+}
+
+void Sprite::draw() {
+    if (m_pBatchNode) {
+        log("Sprite::draw: a sprite of a batch node is drawn by its batch node");
+        return;
+    }
+    const GLProgram* program = getShaderProgram();
+    if (!program || !program->isLinked()) return;
+    program->use();
+    program->setUniformsForBuiltins();
+    GLStateCache::blendFunc(m_stBlendFunc.src, m_stBlendFunc.dst);
+    GLStateCache::bindTexture2D(m_pTexture ? m_pTexture->getName() : 0);
+    GLStateCache::enableVertexAttribs(GLStateCache::kVertexAttribFlagPosition | GLStateCache::kVertexAttribFlagColor |
+                                      GLStateCache::kVertexAttribFlagTexCoords);
+    const GLsizei stride = sizeof(V3F_C4B_T2F);
+    glVertexAttribPointer(GLProgram::kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride, &m_stQuad.tl.vertices);
+    glVertexAttribPointer(GLProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &m_stQuad.tl.colors);
+    glVertexAttribPointer(GLProgram::kAttribTexCoords, 2, GL_FLOAT, GL_FALSE, stride, &m_stQuad.tl.texCoords);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    RenderStats::addDrawCalls(1);
+    RenderStats::addUploadBytes(sizeof(m_stQuad));
+}
+
+void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
+    m_pBatchNode = batchNode;
+    if (batchNode) {
+        m_stTransformToBatch = AffineTransform::identity();
+        m_pTextureAtlas = batchNode->getTextureAtlas();
+        return;
+    }
+    m_pTextureAtlas = nullptr;
+    m_dwAtlasIndex = kIndexNotInitialized;
+    m_bDirty = m_bRecursiveDirty = m_bShouldBeHidden = false;
+    updateLocalVertices();
+}
+
+void Sprite::updateTransform() {
+    if (!m_pBatchNode) {
+        log("Sprite::updateTransform: the sprite is in no batch node");
+        return;
+    }
+    if (m_bDirty) {
+        // The batch node is no sprite: a parent sprite is one of the tree.
+        Sprite* parentSprite = getParent() == m_pBatchNode ? nullptr : static_cast<Sprite*>(getParent());
+        if (!isVisible() || (parentSprite && parentSprite->m_bShouldBeHidden)) {
+            setCorners(m_stQuad, Vec2(), Vec2(), Vec2(), Vec2());
+            m_bShouldBeHidden = true;
+        } else {
+            m_bShouldBeHidden = false;
+            AffineTransform toBatch = nodeToParentTransform();
+            if (parentSprite) toBatch = toBatch.concat(parentSprite->m_stTransformToBatch);
+            m_stTransformToBatch = toBatch;
+            placeVertices(toBatch);
+        }
+        adjustBatchQuad(m_stQuad);
+        if (m_pTextureAtlas && m_dwAtlasIndex < m_pTextureAtlas->getCapacity())
+            m_pTextureAtlas->updateQuad(m_stQuad, m_dwAtlasIndex);
+        m_bRecursiveDirty = false;
+        setDirty(false);
+    }
+    for (Node* child : getChildren()) static_cast<Sprite*>(child)->updateTransform();
+}
+
+}  // namespace eng

@@ -1,7 +1,0 @@
-#include "engine/Configuration.h"
-
-namespace eng {
-
-Configuration::~Configuration() = default;
-
-}  // namespace eng

@@ -1,0 +1,7 @@
+#include "engine/base/Configuration.h"
+
+namespace eng {
+
+Configuration::~Configuration() = default;
+
+}  // namespace eng

@@ -1,0 +1,44 @@
+#pragma once
+// The engine's programs by key. The first getInstance() builds the default
+// programs (a current GL context is needed then); purge() deletes them all, and
+// the next getInstance() builds them again. GL thread only.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/gl/GLProgram.h"
+
+namespace eng {
+
+class GLProgramCache {
+public:
+    // Textured drawing tinted by the vertex colour (sprites, textures).
+    static constexpr const char* kPositionTextureColor = "ShaderPositionTextureColor";
+    // Alpha-only textures tinted by the vertex colour (labels).
+    static constexpr const char* kPositionTextureA8Color = "ShaderPositionTextureA8Color";
+    // One uniform colour (u_color) for untextured drawing (primitives).
+    static constexpr const char* kPositionUColor = "ShaderPositionUColor";
+
+    static GLProgramCache* getInstance();
+    // Deletes the cache with its programs.
+    static void purge();
+
+    GLProgramCache(const GLProgramCache&) = delete;
+    GLProgramCache& operator=(const GLProgramCache&) = delete;
+
+    // NULL when no program has the key. A default program that did not build is
+    // there unlinked; the engine's drawing skips it.
+    GLProgram* programForKey(const std::string& key) const;
+    // Takes the program; one held under the key before is deleted.
+    void addProgram(std::unique_ptr<GLProgram> program, const std::string& key);
+    // Builds the default programs, again in place after a GL context loss, so
+    // that pointers to them stay valid.
+    void reloadDefaultPrograms();
+
+private:
+    GLProgramCache() = default;
+
+    std::map<std::string, std::unique_ptr<GLProgram>> m_aPrograms;
+};
+
+}  // namespace eng
