@@ -23,7 +23,7 @@
 #include "XAppEntry.h"
 #include "XBenchRatio.h"
 #include "XRender/XDirector.h"
-#include "XScreenGlobals.h"
+#include "XBase/XScreenGlobals.h"
 #include "engine/gl/GLViewBase.h"
 #include "platform/Clock.h"
 #include "platform/JavaSide.h"

@@ -13,7 +13,7 @@
 #include "XHostOptions.h"
 #include "XPngWriter.h"
 #include "XRender/XDirector.h"
-#include "XScreenGlobals.h"
+#include "XBase/XScreenGlobals.h"
 #include "XTerminalLog.h"
 #include "engine/gl/GLView.h"
 #include "platform/JavaSide.h"

@@ -13,7 +13,7 @@
 #include "XRender/XDirector.h"
 #include "XRender/XScene.h"
 #include "XRender/XTextureCache.h"
-#include "XScreenGlobals.h"
+#include "XBase/XScreenGlobals.h"
 #include "XShmAnd.h"
 #include "engine/gl/GLView.h"
 #include "platform/Clock.h"

@@ -12,7 +12,7 @@
 #include "XRender/XDirector.h"
 #include "XRender/XScene.h"
 #include "XRender/XSprite.h"
-#include "XScreenGlobals.h"
+#include "XBase/XScreenGlobals.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/XPFFileApi.h"
 

@@ -1,5 +1,5 @@
 #pragma once
 // The common report of a C++ exception caught in a member function body.
-#include "XRender/XDirector.h"
+#include "XBase/XDebugLog.h"
 
-#define X_LOG_CATCH() XDirector::DebugLog("%s(%d): Catch c++ exception", __FILE__, __LINE__)
+#define X_LOG_CATCH() XDebugLog::Log("%s(%d): Catch c++ exception", __FILE__, __LINE__)

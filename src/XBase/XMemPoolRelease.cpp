@@ -1,6 +1,7 @@
 #include "XBase/XMemPoolRelease.h"
 
 #include "XBase/XCatch.h"
+#include "XBase/XDebugLog.h"
 
 XMemPoolRelease::XMemPoolRelease() : m_wCount(0), m_byFullLogged(0), m_apFunc{} {}
 
@@ -29,7 +30,7 @@ bool XMemPoolRelease::Register(XReleaseFunc fn) {
         }
         if (!m_byFullLogged) {
             m_byFullLogged = 255;
-            XDirector::DebugLog("XMemPoolRelease::Register() Error : more than %d pools, the rest are not released!",
+            XDebugLog::Log("XMemPoolRelease::Register() Error : more than %d pools, the rest are not released!",
                                 MAX_RELEASE);
         }
         return false;

@@ -6,7 +6,7 @@
 
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
-#include "XRender/XDirector.h"
+#include "XBase/XDebugLog.h"
 #include "engine/io/PathCheck.h"
 
 namespace {
@@ -14,12 +14,12 @@ namespace {
 // The pack ends before a field of its header or of its entry number index:
 // logged, and the parse fails.
 bool HeadCutShort(const char* field, const char* path) {
-    XDirector::DebugLog("[XPackFile]Parse read %s failed in %s!", field, path);
+    XDebugLog::Log("[XPackFile]Parse read %s failed in %s!", field, path);
     return false;
 }
 
 bool EntryCutShort(const char* field, int index, const char* path) {
-    XDirector::DebugLog("[XPackFile]Parse read %s failed at %d in %s!", field, index, path);
+    XDebugLog::Log("[XPackFile]Parse read %s failed at %d in %s!", field, index, path);
     return false;
 }
 
@@ -83,7 +83,7 @@ bool XPackFile::ParseHeader(const char* path, uint32_t& packSize) {
     char desc[4];
     if (!ReadBytes(m_pFile, desc, sizeof desc)) return HeadCutShort("desc", path);
     if (std::memcmp(desc, s_acDesc, sizeof desc) != 0) {
-        XDirector::DebugLog("[XPackFile]Parse check desc failed in %s!", path);
+        XDebugLog::Log("[XPackFile]Parse check desc failed in %s!", path);
         return false;
     }
     uint32_t headVersion = 0;
@@ -93,7 +93,7 @@ bool XPackFile::ParseHeader(const char* path, uint32_t& packSize) {
     uint16_t count = 0;
     if (!ReadU16(m_pFile, count)) return HeadCutShort("file num", path);
     if (count >= XPF_NUM) {
-        XDirector::DebugLog("[XPackFile]Parse read file num %d must less than XPF_NUM[%d] in %s!", count,
+        XDebugLog::Log("[XPackFile]Parse read file num %d must less than XPF_NUM[%d] in %s!", count,
                             XPF_NUM, path);
         return false;
     }
@@ -101,7 +101,7 @@ bool XPackFile::ParseHeader(const char* path, uint32_t& packSize) {
     m_wFileNum = 0;
     m_pInfo = new (std::nothrow) XPFInfo[count]();
     if (!m_pInfo) {
-        XDirector::DebugLog("[XPackFile]Parse new XPFInfo[%d] failed in %s!", count, path);
+        XDebugLog::Log("[XPackFile]Parse new XPFInfo[%d] failed in %s!", count, path);
         return false;
     }
     m_wFileNum = count;
@@ -114,7 +114,7 @@ bool XPackFile::ParseEntry(int index, uint32_t packSize, const char* path) {
     if (!ParseName(index, name, path) || !ParseRange(index, packSize, entry, path)) return false;
     if (!ReadBytes(m_pFile, &entry.m_byTag, 1)) return EntryCutShort("file tag", index, path);
     if (!m_hshFile.Push(name, &entry)) {
-        XDirector::DebugLog("[XPackFile]Parse push file %s failed at %d in %s!", name, index, path);
+        XDebugLog::Log("[XPackFile]Parse push file %s failed at %d in %s!", name, index, path);
         return false;
     }
     return true;
@@ -124,7 +124,7 @@ bool XPackFile::ParseName(int index, char (&name)[XPF_MAX_PATH], const char* pat
     uint16_t len = 0;
     if (!ReadU16(m_pFile, len)) return EntryCutShort("name num", index, path);
     if (len >= XPF_MAX_PATH) {
-        XDirector::DebugLog("[XPackFile]Parse name num %d is invalid, must be less than MAX_PATH[%d] at %d in %s!",
+        XDebugLog::Log("[XPackFile]Parse name num %d is invalid, must be less than MAX_PATH[%d] at %d in %s!",
                             len, XPF_MAX_PATH, index, path);
         return false;
     }
@@ -132,7 +132,7 @@ bool XPackFile::ParseName(int index, char (&name)[XPF_MAX_PATH], const char* pat
     // Names become paths below the data directory when a pack is unpacked or
     // a file falls back to disk: one that would leave it is refused.
     if (!StaysInDataDir(name, len)) {
-        XDirector::DebugLog("[XPackFile]Parse name %s is invalid, must stay inside the data directory at %d in %s!",
+        XDebugLog::Log("[XPackFile]Parse name %s is invalid, must stay inside the data directory at %d in %s!",
                             name, index, path);
         return false;
     }
@@ -142,13 +142,13 @@ bool XPackFile::ParseName(int index, char (&name)[XPF_MAX_PATH], const char* pat
 bool XPackFile::ParseRange(int index, uint32_t packSize, XPFInfo& entry, const char* path) {
     if (!ReadU32(m_pFile, entry.m_dwOffset)) return EntryCutShort("file seek", index, path);
     if (entry.m_dwOffset >= packSize) {
-        XDirector::DebugLog("[XPackFile]Parse file seek %d is invalid, must be less than XPF size[%d] at %d in %s!",
+        XDebugLog::Log("[XPackFile]Parse file seek %d is invalid, must be less than XPF size[%d] at %d in %s!",
                             int(entry.m_dwOffset), int(packSize), index, path);
         return false;
     }
     if (!ReadU32(m_pFile, entry.m_dwLength)) return EntryCutShort("file length", index, path);
     if (entry.m_dwLength > packSize - entry.m_dwOffset) {
-        XDirector::DebugLog("[XPackFile]Parse file length %u is invalid, seek %u + length must not pass XPF "
+        XDebugLog::Log("[XPackFile]Parse file length %u is invalid, seek %u + length must not pass XPF "
                             "size[%u] at %d in %s!",
                             entry.m_dwLength, entry.m_dwOffset, packSize, index, path);
         return false;

@@ -12,7 +12,7 @@
 
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
-#include "XRender/XDirector.h"
+#include "XBase/XDebugLog.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void CopyInfo(char (&field)[XPF_MAX_PATH], const char* text) {
     size_t len = std::strlen(text);
     if (len >= sizeof field) {
         len = CutLength(text, sizeof field - 1);
-        XDirector::DebugLog("【错误】设置信息过长，截断为%d字节：%s", int(len), text);
+        XDebugLog::Log("【错误】设置信息过长，截断为%d字节：%s", int(len), text);
     }
     std::memmove(field, text, len);
     field[len] = 0;
@@ -51,7 +51,7 @@ __attribute__((format(printf, 2, 3))) bool FormatPath(char (&path)[XPF_MAX_PATH]
     int n = std::vsnprintf(path, sizeof path, format, args);
     va_end(args);
     if (n >= 0 && n < int(sizeof path)) return true;
-    XDirector::DebugLog("【错误】资源路径过长：%s", path);
+    XDebugLog::Log("【错误】资源路径过长：%s", path);
     return false;
 }
 
@@ -59,7 +59,7 @@ __attribute__((format(printf, 2, 3))) bool FormatPath(char (&path)[XPF_MAX_PATH]
 std::unique_ptr<XPackFile> OpenPack(const char* path) {
     FILE* file = std::fopen(path, "rb");
     if (!file) {
-        XDirector::DebugLog("[XPackFile]open %s failed!", path);
+        XDebugLog::Log("[XPackFile]open %s failed!", path);
         return nullptr;
     }
     std::unique_ptr<XPackFile> pack(new (std::nothrow) XPackFile(file));
@@ -91,7 +91,7 @@ bool ReadAt(FILE* file, uint32_t offset, unsigned char* out, uint32_t count) {
 }
 
 int ListCutShort(const char* listPath) {
-    XDirector::DebugLog("【错误】资源列表不完整：%s", listPath);
+    XDebugLog::Log("【错误】资源列表不完整：%s", listPath);
     return 0;
 }
 
@@ -171,7 +171,7 @@ bool XPackage::Lookup(const char* name, XPF_FileInfo& info, const char* missing,
         }
         if (node) reason = noPack;
     }
-    XDirector::DebugLog("%s%s", reason, name);
+    XDebugLog::Log("%s%s", reason, name);
     return false;
 }
 
@@ -184,7 +184,7 @@ int XPackage::ReadData(const char* name, const XPF_FileInfo& info, unsigned char
     }
     // A pack cut short must not pass for a file with a zero tail.
     if (!whole) {
-        XDirector::DebugLog("【错误】读取文件数据不完整：%s", name);
+        XDebugLog::Log("【错误】读取文件数据不完整：%s", name);
         return 0;
     }
     data = buffer.release();
@@ -211,12 +211,12 @@ int XPackage::Build() {
     if (!FormatPath(listPath, "%s/%s", m_szDataDir, "XPF.lst")) return 0;
     std::unique_ptr<XPackFile> full = OpenPack(fullPath);
     if (!full) {
-        XDirector::DebugLog("【错误】打开完整资源包失败：%s", fullPath);
+        XDebugLog::Log("【错误】打开完整资源包失败：%s", fullPath);
         return 0;
     }
     std::unique_ptr<FILE, XFileCloser> list(std::fopen(listPath, "rb"));
     if (!list) {
-        XDirector::DebugLog("【错误】打开资源列表失败：%s", listPath);
+        XDebugLog::Log("【错误】打开资源列表失败：%s", listPath);
         return 0;
     }
     return ReadList(list.get(), listPath, *full, fullPath);
@@ -227,12 +227,12 @@ int XPackage::ReadList(FILE* list, const char* listPath, XPackFile& full, const 
     if (!XPackFile::ReadU32(list, count)) return ListCutShort(listPath);
     // A lying count must not size the allocation beyond what the file can hold.
     if (count > RecordsLeft(list)) {
-        XDirector::DebugLog("【错误】资源列表包数量[%u]超出文件所能容纳：%s", count, listPath);
+        XDebugLog::Log("【错误】资源列表包数量[%u]超出文件所能容纳：%s", count, listPath);
         return 0;
     }
     m_pPackInfo = new (std::nothrow) XPF_PackInfo[count];
     if (!m_pPackInfo) {
-        XDirector::DebugLog("【错误】版本号信息申请内存[%d]失败：%s", int(count), listPath);
+        XDebugLog::Log("【错误】版本号信息申请内存[%d]失败：%s", int(count), listPath);
         return 0;
     }
     m_dwPackNum = count;
@@ -255,7 +255,7 @@ int XPackage::ReadRecord(FILE* list, const char* listPath, XPF_PackInfo& pack, X
             return 0;
         patch = OpenPack(patchPath);
         if (!patch) {
-            XDirector::DebugLog("【错误】打开资源包失败：%s", patchPath);
+            XDebugLog::Log("【错误】打开资源包失败：%s", patchPath);
             return 0;
         }
         path = patchPath;
@@ -264,7 +264,7 @@ int XPackage::ReadRecord(FILE* list, const char* listPath, XPF_PackInfo& pack, X
     pack.m_dwVersion = version;
     pack.m_pFile = std::fopen(path, "rb");
     if (!pack.m_pFile) {
-        XDirector::DebugLog("【错误】打开资源文件失败：%s", path);
+        XDebugLog::Log("【错误】打开资源文件失败：%s", path);
         return 0;
     }
     std::memcpy(pack.m_szPath, path, std::strlen(path) + 1);
@@ -278,13 +278,13 @@ int XPackage::ReadNames(FILE* list, const char* listPath, XPF_PackInfo& pack, XP
         uint16_t len = 0;
         if (!XPackFile::ReadU16(list, len)) return ListCutShort(listPath);
         if (len >= XPF_MAX_PATH) {
-            XDirector::DebugLog("【错误】资源列表文件名长度[%d]超出上限[%d]：%s", len, XPF_MAX_PATH - 1, listPath);
+            XDebugLog::Log("【错误】资源列表文件名长度[%d]超出上限[%d]：%s", len, XPF_MAX_PATH - 1, listPath);
             return 0;
         }
         char name[XPF_MAX_PATH] = {};
         if (!XPackFile::ReadBytes(list, name, len)) return ListCutShort(listPath);
         if (m_dwFileUsed >= XPF_FILE_NUM) {
-            XDirector::DebugLog("【错误】资源列表文件数超过上限[%d]：%s", XPF_FILE_NUM, listPath);
+            XDebugLog::Log("【错误】资源列表文件数超过上限[%d]：%s", XPF_FILE_NUM, listPath);
             return 0;
         }
         IndexName(name, len, pack, table);
@@ -296,12 +296,12 @@ void XPackage::IndexName(const char* name, uint16_t len, XPF_PackInfo& pack, XPa
     // Every listed name takes a record, also one that is skipped or listed twice.
     XPF_FileInfo& file = m_astFileInfo[m_dwFileUsed++];
     if (!XPackFile::StaysInDataDir(name, len)) {
-        XDirector::DebugLog("【错误】资源列表文件名非法：%s", name);
+        XDebugLog::Log("【错误】资源列表文件名非法：%s", name);
         return;
     }
     const XPFInfo* entry = table.Find(name);
     if (!entry) {
-        XDirector::DebugLog("【错误】获取文件信息失败：%s", name);
+        XDebugLog::Log("【错误】获取文件信息失败：%s", name);
         return;
     }
     file = XPF_FileInfo{entry->m_dwOffset, entry->m_dwLength, entry->m_byTag, &pack};

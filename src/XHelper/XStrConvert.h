@@ -6,9 +6,11 @@
 // is never shared between threads.
 #include <cstdint>
 
+#include "XBase/XTextCodec.h"
+
 class XStrConvert {
 public:
-    enum { BUFFER_SIZE = 2048 };
+    enum { BUFFER_SIZE = XTextCodec::BUFFER_SIZE };
 
     // Each takes a terminated source (a null one reads as empty), converts as much
     // of it as fits whole characters into the buffer with the terminator, and
@@ -22,22 +24,10 @@ public:
 
     char m_szBuffer[BUFFER_SIZE];  // the last conversion's result
     int32_t m_nLength;             // bytes it wrote, terminator included
-
-    // GBK to UCS-2, indexed by first byte | second byte << 8; then UCS-2 to GBK,
-    // each entry lead byte | trail byte << 8. Generated at build time.
-    static const uint16_t m_oawTables[2][65536];
 };
 
 // The GL thread's converter; other threads keep their own.
 extern XStrConvert _stXStrCnvMainTh;
 
-// Number of UTF-8 bytes of the code unit c (1 to 3), written to out unless it is
-// NULL (no terminator). Surrogates are encoded one by one.
-int UniCharToUTF8(unsigned short c, char* out);
-
-// Decodes at most len bytes of UTF-8 into at most cap code units (0: no limit);
-// out NULL only counts. Returns the units produced and sets len to the bytes
-// consumed; a sequence cut off by len is left for later (len then stays as it was
-// when nothing was produced). Returns 0 untouched for len <= 0 or cap < 0. Code
-// points above U+FFFF keep their low 16 bits.
-int UTF8StrToUnicode(const char* src, int& len, unsigned short* out, int cap);
+// UniCharToUTF8 and UTF8StrToUnicode, on which the UTF-8 conversions rest, come
+// with XBase/XTextCodec.h.

@@ -6,19 +6,16 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
 #include "XHelper/XFileUtils.h"
-#include "XHelper/XStrConvert.h"
-#include "XRender/XLogFile.h"
 #include "XRender/XLoader/XResLoader.h"
 #include "XRender/XScene.h"
 #include "XRender/XSprite.h"
 #include "XRender/XSpriteBatchNode.h"
 #include "XRender/XSpriteFrameCache.h"
-#include "XScreenGlobals.h"
+#include "XBase/XScreenGlobals.h"
 #include "engine/2d/DrawPrimitives.h"
 #include "engine/io/FileUtils.h"
 #include "engine/2d/FrameRateDisplay.h"
@@ -37,45 +34,6 @@ const float kOverrunElapsed = 0.015f;
 
 const char* const kNowFailed = "XDirector::mainLoop error in gettimeofday stNow.";
 const char* const kNextFailed = "XDirector::mainLoop error in gettimeofday stNext.";
-
-const size_t kRingSize = sizeof XDirector::m_szDebugInfo;
-const size_t kMaxMessage = kRingSize - 2;  // room for the line feed before it and the NUL after
-
-// What the log keeps for itself, used under its lock only. Made once and never
-// destroyed, so that workers still logging while the process exits find it.
-struct XLogState {
-    std::mutex m_oLock;
-    XStrConvert m_oConvert;
-    XLogFile m_oFile;
-};
-
-XLogState& LogState() {
-    static XLogState* const s_pState = new XLogState;
-    return *s_pState;
-}
-
-// Set while this thread is inside the log: a report from within (a caught
-// exception) must not take the lock again.
-thread_local bool t_bInLog = false;
-
-// Bytes of the UTF-8 form of a GBK text, up to where the converter stops (the
-// terminator or a pair it has no character for).
-size_t Utf8SizeOfGbk(const char* text) {
-    const uint8_t* p = reinterpret_cast<const uint8_t*>(text);
-    size_t size = 0;
-    while (*p) {
-        uint16_t w = *p;
-        if (w < 0x80) {
-            ++p;
-        } else {
-            w = XStrConvert::m_oawTables[0][p[0] | p[1] << 8];
-            p += p[1] ? 2 : 1;
-        }
-        if (!w) break;
-        size += size_t(UniCharToUTF8(w, nullptr));
-    }
-    return size;
-}
 
 std::string g_szDevice;  // the overlay's device name, fetched once (GL thread)
 
@@ -104,69 +62,13 @@ bool ReadTime(eng::TimeVal& out, const char* failText) {
 
 uint8_t XDirector::m_bInited = 0;
 std::atomic<uint8_t> XDirector::m_bySDKInit{0};
-char XDirector::m_szDebugInfo[2048] = {};
-char* XDirector::m_szNewInfo = XDirector::m_szDebugInfo;
-std::atomic<uint8_t> XDirector::m_byShowDebug{0};
-std::atomic<uint8_t> XDirector::m_byDirty{0};
 eng::LabelTTF* XDirector::m_pLabel = nullptr;
 
 void XDirector::DebugLog(const char* format, ...) {
-    char text[2048] = {};
     va_list args;
     va_start(args, format);
-    const int written = std::vsnprintf(text, sizeof text, format, args);
+    XDebugLog::LogV(format, args);
     va_end(args);
-    if (written < 0) return;
-    const size_t n = std::strlen(text);
-    plat::logWrite(plat::LogPriority::Info, "XDebug", std::string_view(text, n));
-    if (t_bInLog) return;
-
-    XLogState& state = LogState();
-    bool failed = false;
-    {
-        std::lock_guard<std::mutex> guard(state.m_oLock);
-        t_bInLog = true;
-        try {
-            KeepMessage(text, n);
-        } catch (...) {
-            failed = true;
-        }
-        t_bInLog = false;
-    }
-    if (failed) X_LOG_CATCH();
-}
-
-void XDirector::KeepMessage(const char* text, size_t n) {
-    XLogState& state = LogState();
-    if (Utf8SizeOfGbk(text) > kMaxMessage) return;
-    const char* utf8 = state.m_oConvert.XGB2312_TO_UTF8(text);
-    if (!utf8) return;
-    AppendToRing(utf8, std::strlen(utf8));
-    state.m_oFile.WriteLine(text, n);
-    if (m_byShowDebug.load(std::memory_order_acquire) == 2) m_byDirty.store(255, std::memory_order_release);
-}
-
-void XDirector::AppendToRing(const char* utf8, size_t len) {
-    if (size_t(m_szNewInfo - m_szDebugInfo) + len > kMaxMessage) {
-        const size_t keep = kMaxMessage - len;
-        std::memmove(m_szDebugInfo, m_szNewInfo - keep, keep);
-        m_szNewInfo = m_szDebugInfo + keep;
-    }
-    *m_szNewInfo = '\n';
-    std::memcpy(m_szNewInfo + 1, utf8, len);
-    m_szNewInfo += len + 1;
-    *m_szNewInfo = '\0';
-}
-
-std::string XDirector::CopyDebugInfo() {
-    std::lock_guard<std::mutex> guard(LogState().m_oLock);
-    return std::string(m_szDebugInfo, size_t(m_szNewInfo - m_szDebugInfo));
-}
-
-void XDirector::ClearDebugInfo() {
-    std::lock_guard<std::mutex> guard(LogState().m_oLock);
-    std::memset(m_szDebugInfo, 0, sizeof m_szDebugInfo);
-    m_szNewInfo = m_szDebugInfo;
 }
 
 XDirector::XDirector() { XMemLog::m_dwNew += sizeof(XDirector); }
@@ -194,7 +96,7 @@ bool XDirector::init() {
     try {
         if (!ReadTime(m_stLastRun, "error in gettimeofday") || !eng::Director::init()) return false;
         setStatsDisplay(eng::FrameRateDisplay::getInstance());
-        ClearDebugInfo();
+        XDebugLog::ClearRing();
         return true;
     } catch (...) {
         X_LOG_CATCH();

@@ -6,14 +6,14 @@
 // time left of the interval, draws, and sleeps out the rest. Nothing is ticked
 // or drawn until the Java side reports the publisher SDK ready.
 //
-// It also carries the one debug log that every subsystem and thread writes
-// through (a ring of recent text shown by the overlay, and a log file), and the
-// debug overlay drawn over the scene.
+// It also gives the one debug log (XBase/XDebugLog.h) the name the game calls,
+// and draws the debug overlay over the scene.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "XBase/XDebugLog.h"
 #include "XBase/XSingleton.h"
 #include "engine/base/Director.h"
 #include "engine/base/Types.h"
@@ -73,26 +73,22 @@ public:
     // Overlay mode 0 off, 1 engine statistics, 2 the log ring, 3 the device and
     // memory report.
     static void ShowDebug(uint8_t mode);
-    // printf-style; the text is cut at 2,047 bytes. Callable from any thread.
+    // The debug log (XDebugLog::Log): printf-style, cut at 2,047 bytes, from any thread.
     static void DebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
     // The ring's text, copied under the log's lock.
-    static std::string CopyDebugInfo();
+    static std::string CopyDebugInfo() { return XDebugLog::CopyRing(); }
 
     static uint8_t m_bInited;                  // 1 once created and initialised
     static std::atomic<uint8_t> m_bySDKInit;   // 255 once the publisher SDK is ready
 
-    static char m_szDebugInfo[2048];           // ring of recent log text, UTF-8
-    static char* m_szNewInfo;                  // write cursor: the ring's NUL
-    static std::atomic<uint8_t> m_byShowDebug; // overlay mode
-    static std::atomic<uint8_t> m_byDirty;     // 255: the overlay text is rebuilt
+    // The log's ring and overlay marks, under the director's names.
+    static constexpr char (&m_szDebugInfo)[2048] = XDebugLog::m_szDebugInfo;
+    static constexpr char*& m_szNewInfo = XDebugLog::m_szNewInfo;
+    static constexpr std::atomic<uint8_t>& m_byShowDebug = XDebugLog::m_byShowDebug;
+    static constexpr std::atomic<uint8_t>& m_byDirty = XDebugLog::m_byDirty;
     static eng::LabelTTF* m_pLabel;            // the overlay's text, made on first use
 
 private:
-    // The log's steps under its lock: ring, file, dirty mark.
-    static void KeepMessage(const char* text, size_t len);
-    static void AppendToRing(const char* utf8, size_t len);
-    static void ClearDebugInfo();
-
     void DrawFrame();
     void SwitchScene();
     // Sleeps out what is left of the interval after the frame began at `start`.

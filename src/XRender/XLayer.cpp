@@ -1,6 +1,7 @@
 #include "XRender/XLayer.h"
 
 #include "XBase/XCatch.h"
+#include "XRender/XDirector.h"
 #include "XBase/XMemLog.h"
 #include "XRender/XScene.h"
 

@@ -10,7 +10,7 @@
 #include "XNet/XNetWork.h"
 #include "XRender/XDirector.h"
 #include "XRender/XScene.h"
-#include "XScreenGlobals.h"
+#include "XBase/XScreenGlobals.h"
 #include "engine/gl/GLView.h"
 #include "engine/base/NotificationCenter.h"
 

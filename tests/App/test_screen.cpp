@@ -1,7 +1,7 @@
 // The design size follows the landscape view's aspect ratio at a fixed height.
 #include <gtest/gtest.h>
 
-#include "XScreenGlobals.h"
+#include "XBase/XScreenGlobals.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "App/AppLaunch.h"
 #include "XRender/XDirector.h"
-#include "XScreenGlobals.h"
+#include "XBase/XScreenGlobals.h"
 #include "XShmAnd.h"
 #include "engine/gl/GLView.h"
 

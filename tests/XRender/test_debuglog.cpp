@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "XRender/XDirector.h"
-#include "XRender/XLogFile.h"
+#include "XBase/XLogFile.h"
 #include "platform/Storage.h"
 #include "support/LogCapture.h"
 

@@ -7,7 +7,7 @@
 #include "XRenderStage.h"
 #include "XRender/XSprite.h"
 #include "XRender/XSpriteBatchNode.h"
-#include "XScreenGlobals.h"
+#include "XBase/XScreenGlobals.h"
 #include "engine/2d/DrawPrimitives.h"
 #include "engine/GLTestView.h"
 #include "engine/text/LabelTTF.h"

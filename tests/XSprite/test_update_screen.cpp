@@ -7,7 +7,7 @@
 
 #include "SpriteStage.h"
 #include "UpdateScene.h"
-#include "XScreenGlobals.h"
+#include "XBase/XScreenGlobals.h"
 #include "XToolFile.h"
 
 namespace {

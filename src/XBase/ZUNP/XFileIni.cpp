@@ -5,7 +5,7 @@
 #include <new>
 
 #include "XBase/XCatch.h"
-#include "XRender/XDirector.h"
+#include "XBase/XDebugLog.h"
 
 namespace ZUNP {
 namespace {
@@ -78,7 +78,7 @@ signed char* CutValueEnd(signed char* p) {
         } else if (*p == 0) {
             if (!p[1]) return p;
             char excerpt[64];
-            XDirector::DebugLog("【INI】NewValue失败于位置4 : %s", Excerpt(p + 1, excerpt));
+            XDebugLog::Log("【INI】NewValue失败于位置4 : %s", Excerpt(p + 1, excerpt));
             return nullptr;
         }
     }
@@ -95,7 +95,7 @@ int XFileIni::LoadFile(const char* path) {
     Clear();
     FILE* file = path ? std::fopen(path, "rb") : nullptr;
     if (!file) {
-        XDirector::DebugLog("【INI】打开文件失败 : %s", path ? path : "");
+        XDebugLog::Log("【INI】打开文件失败 : %s", path ? path : "");
         return 0;
     }
     int result = ReadFile(file);
@@ -108,19 +108,19 @@ int XFileIni::LoadFile(const char* path) {
 int XFileIni::ReadFile(FILE* file) {
     long len = std::fseek(file, 0, SEEK_END) == 0 ? std::ftell(file) : -1;
     if (len <= 0 || len > INT_MAX - 2 || std::fseek(file, 0, SEEK_SET) != 0) {
-        XDirector::DebugLog("【INI】获取文件长度失败");
+        XDebugLog::Log("【INI】获取文件长度失败");
         return 0;
     }
     char* data = new (std::nothrow) char[size_t(len)];
     if (!data) {
-        XDirector::DebugLog("【INI】申请内存[%d]失败", int(len));
+        XDebugLog::Log("【INI】申请内存[%d]失败", int(len));
         return 0;
     }
     int result = 0;
     if (std::fread(data, 1, size_t(len), file) == size_t(len)) {
         result = LoadBuffer(data, int(len));
     } else {
-        XDirector::DebugLog("【INI】获取文件长度失败");
+        XDebugLog::Log("【INI】获取文件长度失败");
     }
     delete[] data;
     return result;
@@ -128,14 +128,14 @@ int XFileIni::ReadFile(FILE* file) {
 
 int XFileIni::LoadBuffer(const char* src, int len) {
     if (len < 0 || (!src && len > 0)) {
-        XDirector::DebugLog("【INI】获取文件长度失败");
+        XDebugLog::Log("【INI】获取文件长度失败");
         return 0;
     }
     ReleaseParsed();
     size_t size = size_t(len) + 2;
     if (!m_pText) m_pText = new (std::nothrow) char[size];
     if (!m_pText) {
-        XDirector::DebugLog("【INI】申请内存[%d]失败", int(size));
+        XDebugLog::Log("【INI】申请内存[%d]失败", int(size));
         return 0;
     }
     std::memset(m_pText, 0, size);
@@ -159,7 +159,7 @@ int XFileIni::ReadIni() {
         m_pIndex = nullptr;
     }
     if (m_pIndex) return 1;
-    XDirector::DebugLog("【INI】Hash申请内存%d失败", count);
+    XDebugLog::Log("【INI】Hash申请内存%d失败", count);
     return 0;
 }
 
@@ -225,7 +225,7 @@ signed char* XFileIni::CutSection(signed char* p) {
     try {
         char excerpt[64];
         if (*p != '[') {
-            XDirector::DebugLog("【INI】NewSection失败于位置-2 : %s", Excerpt(p + 1, excerpt));
+            XDebugLog::Log("【INI】NewSection失败于位置-2 : %s", Excerpt(p + 1, excerpt));
             return nullptr;
         }
         XIniSection* section = new XIniSection{nullptr, AsText(p + 1), nullptr};
@@ -233,14 +233,14 @@ signed char* XFileIni::CutSection(signed char* p) {
         signed char* end = p + 1;
         for (; *end != ']'; ++end) {
             if (!IsLineStop(*end)) continue;
-            XDirector::DebugLog("【INI】NewSection失败于位置%d : %s", 2, Excerpt(end + 1, excerpt));
+            XDebugLog::Log("【INI】NewSection失败于位置%d : %s", 2, Excerpt(end + 1, excerpt));
             return nullptr;
         }
         *end = 0;
         section->m_szName = AsText(DelSpace(p + 1));
         int count = CountValues(end + 1);
         section->m_pValues = XValueHash::Create(count > 0 ? count : 1);
-        if (!section->m_pValues) XDirector::DebugLog("【INI】NewSection失败于位置-1 : %d", count);
+        if (!section->m_pValues) XDebugLog::Log("【INI】NewSection失败于位置-1 : %d", count);
         return end + 1;
     } catch (...) {
         X_LOG_CATCH();
@@ -252,18 +252,18 @@ signed char* XFileIni::CutValue(signed char* p) {
     char excerpt[64];
     XIniSection* section = m_stSections.m_pTail;
     if (!section) {
-        XDirector::DebugLog("【INI】NewValue失败于位置1 : %s", Excerpt(p, excerpt));
+        XDebugLog::Log("【INI】NewValue失败于位置1 : %s", Excerpt(p, excerpt));
         return nullptr;
     }
     if (!section->m_pValues) {
-        XDirector::DebugLog("【INI】NewValue失败于位置2 : %s", Excerpt(p, excerpt));
+        XDebugLog::Log("【INI】NewValue失败于位置2 : %s", Excerpt(p, excerpt));
         return nullptr;
     }
     if (*p == '\n') ++p;
     signed char* equals = p;
     for (; *equals != '='; ++equals) {
         if (!IsLineStop(*equals)) continue;
-        XDirector::DebugLog("【INI】NewValue失败于位置3 : %s", Excerpt(equals + 1, excerpt));
+        XDebugLog::Log("【INI】NewValue失败于位置3 : %s", Excerpt(equals + 1, excerpt));
         return nullptr;
     }
     *equals = 0;
@@ -271,7 +271,7 @@ signed char* XFileIni::CutValue(signed char* p) {
     signed char* end = CutValueEnd(value);
     if (!end) return nullptr;
     if (!section->m_pValues->Push(AsText(DelSpace(p)), AsText(DelSpace(value)))) {
-        XDirector::DebugLog("【INI】NewValue失败于位置5 : %s", Excerpt(end + 1, excerpt));
+        XDebugLog::Log("【INI】NewValue失败于位置5 : %s", Excerpt(end + 1, excerpt));
         return nullptr;
     }
     return end + 1;

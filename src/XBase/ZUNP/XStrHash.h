@@ -22,7 +22,7 @@
 #include "XBase/ZUNP/XPearson.h"
 #include "XBase/ZUNP/XPearsonRows.h"
 #include "XBase/ZUNP/XWideUnit.h"
-#include "XRender/XDirector.h"
+#include "XBase/XDebugLog.h"
 
 namespace ZUNP {
 
@@ -49,7 +49,7 @@ public:
             for (uint32_t i = 0; i < N; ++i) m_ppFree[m_nFree++] = &m_pNodes[i];
         } else {
             FreeNodes();
-            XDirector::DebugLog("[XStrHash] cannot allocate %u nodes of %u bytes", unsigned(N),
+            XDebugLog::Log("[XStrHash] cannot allocate %u nodes of %u bytes", unsigned(N),
                                 unsigned(sizeof(XNode)));
         }
         XMemLog::m_dwHash += MemBytes();

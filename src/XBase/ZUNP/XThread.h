@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "XBase/XCatch.h"
+#include "XBase/XDebugLog.h"
 #include "platform/Clock.h"
 
 namespace ZUNP {
@@ -75,7 +76,7 @@ int XThread<T>::Start(T* obj, XThreadFunc func, long param) {
         int error = pthread_create(&m_hThread, nullptr, ThreadProc, arg);
         if (error != 0) {
             delete arg;
-            XDirector::DebugLog("[XThread::Start] cannot create a thread (error %d)", error);
+            XDebugLog::Log("[XThread::Start] cannot create a thread (error %d)", error);
             return 0;
         }
         m_pRun = std::move(run);

@@ -12,7 +12,7 @@
 #include "XBase/ZUNP/XStrBuffer.h"
 #include "XBase/ZUNP/XWideUnit.h"
 #include "XHelper/XStrConvert.h"
-#include "XRender/XDirector.h"
+#include "XBase/XDebugLog.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/XencScramble.h"
 
@@ -311,15 +311,15 @@ int XTable::LoadTableFromFile(const char* path) {
         } file;
         file.m_pData = file.m_pFiles->getFileData(path, "rb", &file.m_dwSize);
         if (!file.m_pData) {
-            XDirector::DebugLog("[XTable::LoadTableFromFile]警告：[FILE]打开文件“%s”失败", path);
+            XDebugLog::Log("[XTable::LoadTableFromFile]警告：[FILE]打开文件“%s”失败", path);
             return 0;
         }
         if (file.m_dwSize == 0) {
-            XDirector::DebugLog("[XTable::LoadTableFromFile]警告：[FILE]获取文件“%s”大小失败", path);
+            XDebugLog::Log("[XTable::LoadTableFromFile]警告：[FILE]获取文件“%s”大小失败", path);
             return 0;
         }
         if (!Parse(reinterpret_cast<char*>(file.m_pData), file.m_dwSize)) {
-            XDirector::DebugLog("[XTable::LoadTableFromFile]警告：[FILE]解析文件“%s”失败！", path);
+            XDebugLog::Log("[XTable::LoadTableFromFile]警告：[FILE]解析文件“%s”失败！", path);
             return 0;
         }
         return 1;
@@ -352,7 +352,7 @@ int XTable::Parse(char* text, unsigned long len) {
     }
     if (!m_byUnicode) return ParseText<1>({data, size});
     if (size % 2) {
-        XDirector::DebugLog("%s\n[XTable::LoadTableFromMemory]警告：UTF-16表格文件长度%lu不是偶数！", m_szName,
+        XDebugLog::Log("%s\n[XTable::LoadTableFromMemory]警告：UTF-16表格文件长度%lu不是偶数！", m_szName,
                             static_cast<unsigned long>(size));
         return 0;
     }
@@ -374,7 +374,7 @@ int XTable::ParseText(const XText& text) {
     for (const XHeadRow& head : s_astHeads) {
         const size_t at = FindRow<W>(text, head.m_szMarker);
         if (at == NOT_FOUND) {
-            XDirector::DebugLog("%s\n%s", m_szName, head.m_szMissing);
+            XDebugLog::Log("%s\n%s", m_szName, head.m_szMissing);
             return 0;
         }
         if (!(this->*head.m_pParse)(Tail<W>(text, at))) return 0;
@@ -385,24 +385,24 @@ int XTable::ParseText(const XText& text) {
 // The cell types and column infos for the counts of the type row's first pass.
 int XTable::AllocColumns(size_t tabs, size_t hashes) {
     if (tabs <= hashes) {
-        XDirector::DebugLog("%s\n[XTable::ParseDataType]警告：表格列数为0！", m_szName);
+        XDebugLog::Log("%s\n[XTable::ParseDataType]警告：表格列数为0！", m_szName);
         return 0;
     }
     if (tabs >= 0xFFFF) {
-        XDirector::DebugLog("%s\n[XTable::ParseDataType]警告：表格列数超过上限！", m_szName);
+        XDebugLog::Log("%s\n[XTable::ParseDataType]警告：表格列数超过上限！", m_szName);
         return 0;
     }
     const uint16_t cells = uint16_t(tabs), cols = uint16_t(tabs - hashes);
     m_pbyCellType = new (std::nothrow) uint8_t[cells];
     if (!m_pbyCellType) {
-        XDirector::DebugLog("%s\n[XTable::ParseDataType]警告：申请内存失败！解析获得实际列数%d", m_szName, cells);
+        XDebugLog::Log("%s\n[XTable::ParseDataType]警告：申请内存失败！解析获得实际列数%d", m_szName, cells);
         return 0;
     }
     m_wCellCount = cells;
     AddMemory(cells);
     m_pstColInfo = new (std::nothrow) tagXTableInfoCol[cols]();
     if (!m_pstColInfo) {
-        XDirector::DebugLog("%s\n[XTable::ParseDataType]警告：申请内存失败！解析获得列数%d", m_szName, cols);
+        XDebugLog::Log("%s\n[XTable::ParseDataType]警告：申请内存失败！解析获得列数%d", m_szName, cols);
         return 0;
     }
     m_wColCount = cols;
@@ -427,12 +427,12 @@ int XTable::ParseDataType(const XText& row) {
     const bool ok = ForEachCell<W>(row, Find<W>(row, 0, end, '\t'), end, [&](unsigned cell, size_t from) {
         const uint8_t type = MatchType<W>(row, from, end);
         if (type == XTABLE_COL_TYPES) {
-            XDirector::DebugLog("%s\n[XTable::ParseDataType]警告：数据类型匹配失败！第%d列", m_szName, int(cell + 1));
+            XDebugLog::Log("%s\n[XTable::ParseDataType]警告：数据类型匹配失败！第%d列", m_szName, int(cell + 1));
             return NOT_FOUND;
         }
         const unsigned colsAfter = colsFound + (type != XTABLE_COL_SKIP);
         if (colsAfter > cols || cell >= cells) {
-            XDirector::DebugLog("%s\n[XTable::ParseDataType]警告：第二次解析列数超过分配的内存！[%d > %d || %d > %d]",
+            XDebugLog::Log("%s\n[XTable::ParseDataType]警告：第二次解析列数超过分配的内存！[%d > %d || %d > %d]",
                                 m_szName, int(colsAfter), int(cols), int(cell + 1), int(cells));
             return NOT_FOUND;
         }
@@ -445,14 +445,14 @@ int XTable::ParseDataType(const XText& row) {
         info.m_dwOffset = rowSize;
         rowSize += tagXTableInfoCol::SizeOf(type);
         if (rowSize > 0xFFFF) {
-            XDirector::DebugLog("%s\n[XTable::ParseDataType]警告：数据行长度超过上限！第%d列", m_szName, int(cell + 1));
+            XDebugLog::Log("%s\n[XTable::ParseDataType]警告：数据行长度超过上限！第%d列", m_szName, int(cell + 1));
             return NOT_FOUND;
         }
         return to;
     });
     if (!ok) return 0;
     if (colsFound != cols || cellsFound != cells) {
-        XDirector::DebugLog("%s\n[XTable::ParseDataType]警告：第二次解析列数和第一次不一致！[%d != %d || %d != %d]",
+        XDebugLog::Log("%s\n[XTable::ParseDataType]警告：第二次解析列数和第一次不一致！[%d != %d || %d != %d]",
                             m_szName, int(colsFound), int(cols), int(cellsFound), int(cells));
         return 0;
     }
@@ -469,7 +469,7 @@ int XTable::ForEachColumnCell(const XText& text, size_t from, size_t to, const c
     unsigned short col = 0;
     return ForEachCell<W>(text, from, to, [&](unsigned cell, size_t at) {
         if (cell >= m_wCellCount) {
-            XDirector::DebugLog("%s\n[XTable::%s]警告：解析列数超过分配的内存！[%d >= %d || %d >= %d]", m_szName, function,
+            XDebugLog::Log("%s\n[XTable::%s]警告：解析列数超过分配的内存！[%d >= %d || %d >= %d]", m_szName, function,
                                 int(col), int(m_wColCount), int(cell), int(m_wCellCount));
             return NOT_FOUND;
         }
@@ -505,7 +505,7 @@ int XTable::SetColName(tagXTableInfoCol& info, const XText& cell) {
     delete[] info.m_szName;
     info.m_szName = new (std::nothrow) char[bytes + 1];
     if (!info.m_szName) {
-        XDirector::DebugLog("%s\n[XTable::ParseDataName]警告：申请内存失败！", m_szName);
+        XDebugLog::Log("%s\n[XTable::ParseDataName]警告：申请内存失败！", m_szName);
         return 0;
     }
     std::memcpy(info.m_szName, gbk, bytes);
@@ -525,7 +525,7 @@ int XTable::ParseDataRange(const XText& row) {
         const size_t close = comma < to ? Find<W>(row, comma + 1, to, ']') : to;
         if (close >= to || comma - open - 1 < 1 || comma - open - 1 > 14 || close - comma - 1 < 1 ||
             close - comma - 1 > 14) {
-            XDirector::DebugLog("%s\n[XTable::ParseDataRange]警告：第%d列数据取值范围解析失败！", m_szName, int(cell));
+            XDebugLog::Log("%s\n[XTable::ParseDataRange]警告：第%d列数据取值范围解析失败！", m_szName, int(cell));
             return NOT_FOUND;
         }
         tagXTableInfoCol& info = m_pstColInfo[col];
@@ -551,14 +551,14 @@ int XTable::ParseData(const XText& whole) {
             ++rows;
             maxId = std::max(maxId, id);
         } else if (!IsOtherKnownLine<W>(text, from, end)) {
-            XDirector::DebugLog("%s\n[XTable::ParseData]警告：第%d行数据编号解析失败！", m_szName, line);
+            XDebugLog::Log("%s\n[XTable::ParseData]警告：第%d行数据编号解析失败！", m_szName, line);
             return false;
         }
         return true;
     });
     if (!known) return 0;
     if (rows == 0) {
-        XDirector::DebugLog("%s\n[XTable::ParseData]警告：未发现数据行！", m_szName);
+        XDebugLog::Log("%s\n[XTable::ParseData]警告：未发现数据行！", m_szName);
         return 0;
     }
     // One slot per id up to the largest: at most 26,214,400 pointers. Zeroed
@@ -566,7 +566,7 @@ int XTable::ParseData(const XText& whole) {
     const uint32_t limit = maxId + 1;
     m_ppRowData = static_cast<char**>(std::calloc(limit, sizeof(char*)));
     if (!m_ppRowData) {
-        XDirector::DebugLog("%s\n[XTable::ParseData]警告：申请内存失败！需要%d行索引", m_szName, int(limit));
+        XDebugLog::Log("%s\n[XTable::ParseData]警告：申请内存失败！需要%d行索引", m_szName, int(limit));
         return 0;
     }
     m_dwMaxRowID = limit;
@@ -587,19 +587,19 @@ int XTable::ParseRows(const XText& text, uint32_t& records) {
         size_t cells;
         if (!ReadRowId<W>(text, from, end, id, cells)) return true;
         if (m_ppRowData[id]) {
-            XDirector::DebugLog("%s\n[XTable::ParseData]警告：表索引被重复使用！ID[%d]在%d行", m_szName, int(id), line);
+            XDebugLog::Log("%s\n[XTable::ParseData]警告：表索引被重复使用！ID[%d]在%d行", m_szName, int(id), line);
             return false;
         }
         char* record = new (std::nothrow) char[m_wRowSize]();
         if (!record) {
-            XDirector::DebugLog("%s\n[XTable::ParseData]警告：申请内存失败！ID[%d]在%d行需要%d字节", m_szName, int(id),
+            XDebugLog::Log("%s\n[XTable::ParseData]警告：申请内存失败！ID[%d]在%d行需要%d字节", m_szName, int(id),
                                 line, int(m_wRowSize));
             return false;
         }
         m_ppRowData[id] = record;
         ++records;
         if (!ParseRowData<W>(record, Slice<W>(text, cells, end))) {
-            XDirector::DebugLog("%s\n[XTable::ParseData]警告：解析数据失败！ID[%d]在%d行", m_szName, int(id), line);
+            XDebugLog::Log("%s\n[XTable::ParseData]警告：解析数据失败！ID[%d]在%d行", m_szName, int(id), line);
             return false;
         }
         return true;
@@ -620,7 +620,7 @@ template <int W>
 size_t XTable::ParseColData(char* record, unsigned short col, const XText& cells, size_t from) {
     const size_t to = cells.m_nLen;
     if (from >= to || UnitAt<W>(cells, from) == '\t') {
-        XDirector::DebugLog("%s\n[XTable::ParseColData]警告：第%d列没有发现数据！", m_szName, int(col));
+        XDebugLog::Log("%s\n[XTable::ParseColData]警告：第%d列没有发现数据！", m_szName, int(col));
         return NOT_FOUND;
     }
     const tagXTableInfoCol& info = m_pstColInfo[col];
@@ -631,7 +631,7 @@ size_t XTable::ParseColData(char* record, unsigned short col, const XText& cells
     size_t stop;
     const int64_t value = ReadNumber<W>(cells, from, to, stop);
     if (!Fits32(value, tagXTableInfoCol::IsSigned(info.m_byType)) || !info.InRange(uint32_t(value))) {
-        XDirector::DebugLog("%s\n[XTable::ParseColData]警告：第%d列数值越界！", m_szName, int(col));
+        XDebugLog::Log("%s\n[XTable::ParseColData]警告：第%d列数值越界！", m_szName, int(col));
         return NOT_FOUND;
     }
     info.Write(record, uint32_t(value));
@@ -642,7 +642,7 @@ size_t XTable::ParseColData(char* record, unsigned short col, const XText& cells
 template <int W>
 int XTable::ParseString(char* record, unsigned short col, const XText& cell) {
     if (cell.m_nLen > MAX_STRING_UNITS) {
-        XDirector::DebugLog("%s\n[XTable::ParseColData]警告：第%d列字符串过长！", m_szName, int(col));
+        XDebugLog::Log("%s\n[XTable::ParseColData]警告：第%d列字符串过长！", m_szName, int(col));
         return 0;
     }
     ZUNP::XStrBuffer* chunk;
@@ -655,7 +655,7 @@ int XTable::ParseString(char* record, unsigned short col, const XText& cell) {
     // A chunk that exists is in the run already, text or not: the run frees it.
     if (chunk && !m_pStrBuf) m_pStrBuf = chunk;
     if (!chunk || !chunk->GetText()) {
-        XDirector::DebugLog("%s\n[XTable::ParseColData]警告：第%d列申请内存失败！", m_szName, int(col));
+        XDebugLog::Log("%s\n[XTable::ParseColData]警告：第%d列申请内存失败！", m_szName, int(col));
         return 0;
     }
     const size_t capacity = m_apString.capacity();
@@ -671,11 +671,11 @@ bool XTable::IsRowValid(unsigned long row) const {
 
 bool XTable::IsColValid(unsigned short col) const {
     if (!m_pstColInfo) {
-        XDirector::DebugLog("%s\n[XTable::IsColValid]警告：表列信息不存在！", m_szName);
+        XDebugLog::Log("%s\n[XTable::IsColValid]警告：表列信息不存在！", m_szName);
         return false;
     }
     if (col >= m_wColCount) {
-        XDirector::DebugLog("%s\n[XTable::IsColValid]警告：传入的文件列数%d超过上限！", m_szName, int(col));
+        XDebugLog::Log("%s\n[XTable::IsColValid]警告：传入的文件列数%d超过上限！", m_szName, int(col));
         return false;
     }
     return true;
@@ -688,7 +688,7 @@ const tagXTableInfoCol* XTable::GetColInfo(unsigned short col) const {
 const void* XTable::GetRowData(unsigned long row, int size) const {
     if (!IsRowValid(row)) return nullptr;
     if (size != int(m_wRowSize)) {
-        XDirector::DebugLog("%s\n[XTable::GetRowData]警告：获取第%d行数据结构体大小不一致！", m_szName, int(row));
+        XDebugLog::Log("%s\n[XTable::GetRowData]警告：获取第%d行数据结构体大小不一致！", m_szName, int(row));
         return nullptr;
     }
     return m_ppRowData[row];
@@ -702,11 +702,11 @@ uint8_t XTable::IsUnicode() const { return m_byUnicode; }
 // getter's message.
 const char* XTable::CheckedRow(unsigned long row, unsigned short col, const char* getter) const {
     if (!IsRowValid(row)) {
-        XDirector::DebugLog("%s\n[XTable::%s]警告：获取第%d行数据出错！", m_szName, getter, int(row));
+        XDebugLog::Log("%s\n[XTable::%s]警告：获取第%d行数据出错！", m_szName, getter, int(row));
         return nullptr;
     }
     if (!IsColValid(col)) {
-        XDirector::DebugLog("%s\n[XTable::%s]警告：获取第%d行%d列数据出错！", m_szName, getter, int(row), int(col));
+        XDebugLog::Log("%s\n[XTable::%s]警告：获取第%d行%d列数据出错！", m_szName, getter, int(row), int(col));
         return nullptr;
     }
     return m_ppRowData[row];
@@ -718,13 +718,13 @@ uint32_t XTable::GetNumberChecked(unsigned long row, unsigned short col, bool is
     if (!record) return 0xFFFFFFFFu;
     const tagXTableInfoCol& info = m_pstColInfo[col];
     if (info.m_byType == XTABLE_COL_STRING || tagXTableInfoCol::IsSigned(info.m_byType) != isSigned) {
-        XDirector::DebugLog("%s\n[XTable::%s]警告：第%d列数据类型不是%s数字！", m_szName, getter, int(col),
+        XDebugLog::Log("%s\n[XTable::%s]警告：第%d列数据类型不是%s数字！", m_szName, getter, int(col),
                             isSigned ? "符号" : "无符号");
         return 0xFFFFFFFFu;
     }
     const uint32_t value = info.GetNumber(record);
     if (value == tagXTableInfoCol::NOT_A_NUMBER) {
-        XDirector::DebugLog("%s\n[XTable::%s]警告：获取第%d行%d列数据失败！", m_szName, getter, int(row), int(col));
+        XDebugLog::Log("%s\n[XTable::%s]警告：获取第%d行%d列数据失败！", m_szName, getter, int(row), int(col));
         return 0xFFFFFFFFu;
     }
     return value;
@@ -743,7 +743,7 @@ const char* XTable::GetString(unsigned long row, unsigned short col) const {
     if (!record) return nullptr;
     const tagXTableInfoCol& info = m_pstColInfo[col];
     if (info.m_byType != XTABLE_COL_STRING) {
-        XDirector::DebugLog("%s\n[XTable::GetString]警告：第%d列数据类型不是字符串！", m_szName, int(col));
+        XDebugLog::Log("%s\n[XTable::GetString]警告：第%d列数据类型不是字符串！", m_szName, int(col));
         return nullptr;
     }
     return GetStringByHandle(info.GetHandle(record));

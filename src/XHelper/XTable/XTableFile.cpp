@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "XBase/XCatch.h"
+#include "XBase/XDebugLog.h"
 #include "XHelper/XPackage.h"
 #include "XHelper/XTable/XEdition.h"
 
@@ -241,7 +242,7 @@ const char* ChargeFile() {
     }
 }
 
-void LogLoadFailed(const char* text) { XDirector::DebugLog("[ERROR]Load table %s failed!", text); }
+void LogLoadFailed(const char* text) { XDebugLog::Log("[ERROR]Load table %s failed!", text); }
 
 // Loads and registers one table. A failure of a table with a failure text logs
 // that text and gives false; without one the table stays unregistered.

@@ -4,6 +4,7 @@
 #include <lua.hpp>
 
 #include "XBase/XCatch.h"
+#include "XBase/XDebugLog.h"
 #include "XBase/XNumCast.h"
 #include "XHelper/XTable/XTableFile.h"
 
@@ -16,7 +17,7 @@ XTable* FindNamedTable(lua_State* L, const char* function) {
     const char* name = lua_tolstring(L, 1, &len);
     auto* node = std::strlen(name) == len ? XTableFile::hshTable.Find(name) : nullptr;
     if (node && node->m_pValue) return node->m_pValue;
-    XDirector::DebugLog("[Error]%s Table '%s' is not found!", function, name);
+    XDebugLog::Log("[Error]%s Table '%s' is not found!", function, name);
     return nullptr;
 }
 
@@ -25,12 +26,12 @@ XTable* FindNamedTable(lua_State* L, const char* function) {
 XTable* FindArgTable(lua_State* L, int argc, const char* function) {
     XTable* table = nullptr;
     if (lua_gettop(L) != argc)
-        XDirector::DebugLog("[Error]%s param num must be %d!", function, argc);
+        XDebugLog::Log("[Error]%s param num must be %d!", function, argc);
     else if (lua_type(L, 1) != LUA_TSTRING)
-        XDirector::DebugLog("[Error]%s param 1 must be string!", function);
+        XDebugLog::Log("[Error]%s param 1 must be string!", function);
     else
         table = FindNamedTable(L, function);
-    if (!table) XDirector::DebugLog("[Error]%s Error", function);
+    if (!table) XDebugLog::Log("[Error]%s Error", function);
     return table;
 }
 
@@ -42,8 +43,8 @@ int XTableData(lua_State* L) {
         if (!table) return 0;
         int row = XNumCast<int>(lua_tonumber(L, 2));
         if (row >= 0 && table->GetRowData(static_cast<unsigned long>(row), L) == 1) return 1;
-        XDirector::DebugLog("[Error]XTableData Table '%s' row %d read error!", lua_tostring(L, 1), row);
-        XDirector::DebugLog("[Error]XTableData Error");
+        XDebugLog::Log("[Error]XTableData Table '%s' row %d read error!", lua_tostring(L, 1), row);
+        XDebugLog::Log("[Error]XTableData Error");
     } catch (...) {
         X_LOG_CATCH();
     }

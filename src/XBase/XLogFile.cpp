@@ -1,4 +1,4 @@
-#include "XRender/XLogFile.h"
+#include "XBase/XLogFile.h"
 
 #include <string>
 

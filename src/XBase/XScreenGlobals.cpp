@@ -1,4 +1,4 @@
-#include "XScreenGlobals.h"
+#include "XBase/XScreenGlobals.h"
 
 #include "XBase/XNumCast.h"
 
