@@ -1,26 +1,16 @@
 #include "XRender/XDirector.h"
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 #include <cstdarg>
-#include <cstdio>
-#include <cstring>
 
 #include "XBase/XCatch.h"
-#include "XBase/XMemLog.h"
 #include "XHelper/XFileUtils.h"
 #include "XRender/XLoader/XResLoader.h"
 #include "XRender/XScene.h"
-#include "XRender/XSprite.h"
-#include "XRender/XSpriteBatchNode.h"
 #include "XRender/XSpriteFrameCache.h"
-#include "XBase/XScreenGlobals.h"
-#include "engine/2d/DrawPrimitives.h"
 #include "engine/io/FileUtils.h"
 #include "engine/2d/FrameRateDisplay.h"
 #include "engine/gl/GLViewBase.h"
-#include "engine/text/LabelTTF.h"
 #include "engine/base/PoolManager.h"
 #include "engine/2d/Scene.h"
 #include "platform/Clock.h"
@@ -35,22 +25,6 @@ const float kOverrunElapsed = 0.015f;
 const char* const kNowFailed = "XDirector::mainLoop error in gettimeofday stNow.";
 const char* const kNextFailed = "XDirector::mainLoop error in gettimeofday stNext.";
 
-std::string g_szDevice;  // the overlay's device name, fetched once (GL thread)
-
-const char* GLText(GLenum name) {
-    const GLubyte* text = glGetString(name);
-    return text ? reinterpret_cast<const char*>(text) : "";
-}
-
-// The ring's text from its first whole character: the oldest bytes fall out of
-// the ring also in the middle of a character.
-std::string RingForLabel() {
-    std::string text = XDirector::CopyDebugInfo();
-    size_t start = 0;
-    while (start < text.size() && (uint8_t(text[start]) & 0xC0) == 0x80) ++start;
-    return text.substr(start);
-}
-
 // Reads the time of day; logs failText when it cannot be read.
 bool ReadTime(eng::TimeVal& out, const char* failText) {
     if (eng::TimeVal::now(out)) return true;
@@ -62,7 +36,6 @@ bool ReadTime(eng::TimeVal& out, const char* failText) {
 
 uint8_t XDirector::m_bInited = 0;
 std::atomic<uint8_t> XDirector::m_bySDKInit{0};
-eng::LabelTTF* XDirector::m_pLabel = nullptr;
 
 void XDirector::DebugLog(const char* format, ...) {
     va_list args;
@@ -171,7 +144,7 @@ void XDirector::SleepRest(const eng::TimeVal& start) {
 
 int XDirector::run(const eng::TimeVal& now) {
     try {
-        RefreshOverlay();
+        m_oOverlay.Refresh(m_bDisplayStats, m_fLogicTime);
         // The time of day can step backwards (clock adjustments): such a gap
         // counts as no time, so the logic clock never runs back or goes negative.
         const float step = std::max(0.0f, now.secondsSince(m_stLastRun));
@@ -206,7 +179,7 @@ void XDirector::DrawFrame() {
     if (m_pGLView) m_pGLView->clear();
     if (m_pNextScene) SwitchScene();
     visitScenes();
-    if (m_bDisplayStats) DrawOverlay();
+    if (m_bDisplayStats && !m_oOverlay.Draw()) showStats();
     endDrawScene();
 }
 
@@ -233,84 +206,4 @@ void XDirector::ShowDebug(uint8_t mode) {
     } catch (...) {
         X_LOG_CATCH();
     }
-}
-
-void XDirector::RefreshOverlay() {
-    const uint8_t mode = m_byShowDebug.load(std::memory_order_acquire);
-    if (!m_bDisplayStats || !mode) return;
-    if (!m_pLabel) {
-        m_pLabel = eng::LabelTTF::create(RingForLabel().c_str(), "Arial", 18.0f);
-        if (!m_pLabel) return;
-        m_pLabel->retain();
-        m_pLabel->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
-        m_pLabel->setPosition(eng::Vec2(0.0f, 0.0f));
-        m_pLabel->setColor(eng::Color3B(255, 255, 153));
-        m_byDirty.store(0, std::memory_order_release);
-    }
-    if (mode == 3) {
-        if (!m_byReportTimed) {
-            m_byReportTimed = 1;
-            m_fLastReport = m_fLogicTime;
-        } else if (m_fLogicTime - m_fLastReport >= 1.0f) {
-            m_fLastReport = m_fLogicTime;
-            m_byDirty.store(255, std::memory_order_release);
-        }
-    }
-    if (!m_byDirty.exchange(0, std::memory_order_acq_rel)) return;
-    if (mode == 2) {
-        m_pLabel->setString(RingForLabel().c_str());
-    } else if (mode == 3) {
-        m_pLabel->setString(BuildReport().c_str());
-        XMemLog::m_dwUpdate = 0;
-    }
-}
-
-namespace {
-
-// Free objects over all blocks of T's pool, and its capacity.
-template <typename T>
-struct XPoolUse {
-    XPoolUse() : m_nFree(int(XMemPool<T>::GetMemPoolInst()->GetFreeCount())),
-                 m_nCapacity(int(XMemPool<T>::GetMemPoolInst()->GetCapacity())) {}
-    int m_nFree;
-    int m_nCapacity;
-};
-
-}  // namespace
-
-std::string XDirector::BuildReport() {
-    if (g_szDevice.empty()) g_szDevice = eng::FileUtils::getInstance()->getDevice();
-    const char* vendor = GLText(GL_VENDOR);
-    const char* renderer = GLText(GL_RENDERER);
-    const char* version = GLText(GL_VERSION);
-    DebugLog("Device:                 %s", g_szDevice.c_str());
-    DebugLog("GL_VENDOR:              %s", vendor);
-    DebugLog("GL_RENDERER:            %s", renderer);
-    DebugLog("GL_VERSION:             %s", version);
-    const XPoolUse<XSpriteBatchNode> batchNodes;
-    const XPoolUse<XSprite> sprites;
-    char report[1024];
-    std::snprintf(report, sizeof report,
-                  "Device      : %s\nGL_VENDOR   : %s\nGL_RENDERER : %s\nGL_VERSION  : %s\nScr : %d * %d\n"
-                  "Scene : %d * %d\nUpdate to gpu : %d Bytes\nTable : %d Bytes\nStrBuf : %d Bytes\n"
-                  "UI : %d Bytes\nHash : %d Bytes\nTexture : %d Bytes\nNew : %d Bytes\nLua : %d Bytes\n"
-                  "XBN : %d / %d\nXSpr : %d / %d\nCPU : %d%%\nMemPhy : %d KB\nMemVtl : %d KB",
-                  g_szDevice.c_str(), vendor, renderer, version, int(SCRPIX_W), int(SCRPIX_H), int(SCR_W),
-                  int(SCR_H), int(XMemLog::m_dwUpdate), int(XMemLog::m_dwTable), int(XMemLog::m_dwStrBuf),
-                  int(XMemLog::m_dwUI), int(XMemLog::m_dwHash), int(XMemLog::m_dwTex), int(XMemLog::m_dwNew),
-                  int(XMemLog::m_dwLua), batchNodes.m_nFree, batchNodes.m_nCapacity, sprites.m_nFree,
-                  sprites.m_nCapacity, int(XMemLog::m_byCPU),
-                  int(XMemLog::m_dwMemPhy), int(XMemLog::m_dwMemVtl));
-    return report;
-}
-
-void XDirector::DrawOverlay() {
-    const uint8_t mode = m_byShowDebug.load(std::memory_order_acquire);
-    if (!mode || !m_pLabel || mode == 1) {
-        showStats();
-        return;
-    }
-    eng::DrawPrimitives::drawSolidRect(eng::Vec2(0.0f, 0.0f), eng::Vec2(float(SCR_W), float(SCR_H)),
-                                       eng::Color4F(0.0f, 0.0f, 0.0f, 0.4f));
-    m_pLabel->visit();
 }

@@ -15,12 +15,9 @@
 
 #include "XBase/XDebugLog.h"
 #include "XBase/XSingleton.h"
+#include "XRender/XDebugOverlay.h"
 #include "engine/base/Director.h"
 #include "engine/base/Types.h"
-
-namespace eng {
-class LabelTTF;
-}
 
 class XDirector : public eng::Director, public XSingleton<XDirector> {
 public:
@@ -86,18 +83,13 @@ public:
     static constexpr char*& m_szNewInfo = XDebugLog::m_szNewInfo;
     static constexpr std::atomic<uint8_t>& m_byShowDebug = XDebugLog::m_byShowDebug;
     static constexpr std::atomic<uint8_t>& m_byDirty = XDebugLog::m_byDirty;
-    static eng::LabelTTF* m_pLabel;            // the overlay's text, made on first use
+    static constexpr eng::LabelTTF*& m_pLabel = XDebugOverlay::m_pLabel;  // the overlay's text
 
 private:
     void DrawFrame();
     void SwitchScene();
     // Sleeps out what is left of the interval after the frame began at `start`.
     void SleepRest(const eng::TimeVal& start);
-
-    // Overlay.
-    void RefreshOverlay();
-    void DrawOverlay();
-    std::string BuildReport();
 
     uint8_t m_byStopped = 0;
     eng::TimeVal m_stLastRun;      // time of day of the previous logic pass
@@ -107,8 +99,7 @@ private:
     uint32_t m_dwTicksDue = 0;
     uint8_t m_bySceneIsLogic = 0;  // the running scene is an XScene
 
-    uint8_t m_byReportTimed = 0;  // the mode-3 report clock has started
-    float m_fLastReport = 0.0f;   // logic time of the last mode-3 report
+    XDebugOverlay m_oOverlay;
 
     float m_fLoaderBudget = 0.0f;
     uint32_t m_dwLoaderCalls = 0;
