@@ -12,8 +12,7 @@ XConfig::~XConfig() { XMemLog::m_dwNew -= sizeof(XConfig); }
 
 uint32_t XConfig::GetTickCount() {
     try {
-        const float seconds = XSingleton<XDirector>::InstancePtr()->GetLogicTime();
-        return uint32_t((seconds + 1.0f) * 1000.0f);
+        return XSingleton<XDirector>::InstancePtr()->GetGameClock();
     } catch (...) {
         X_LOG_CATCH();
     }

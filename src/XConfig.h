@@ -11,9 +11,10 @@ public:
     XConfig();
     ~XConfig() override;
 
-    // Milliseconds: (the director's accumulated logic time + 1 s) x 1000 in float,
-    // so it starts at 1,000 and stands still within one logic pass;
-    // 0xFFFFFFFF when the director cannot be had.
+    // Milliseconds: the director's accumulated logic time + 1 s, taken from its
+    // exact count (not in float, whose steps would coarsen over a long run), so
+    // it starts at 1,000 and stands still within one logic pass; 0xFFFFFFFF
+    // when the director cannot be had.
     uint32_t GetTickCount();
 
     // The screen effects' back-buffer switch; 255 at load.

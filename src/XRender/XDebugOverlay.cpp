@@ -42,7 +42,7 @@ struct XPoolUse {
 
 }  // namespace
 
-void XDebugOverlay::Refresh(bool displayStats, float logicTime) {
+void XDebugOverlay::Refresh(bool displayStats, double logicTime) {
     const uint8_t mode = XDebugLog::m_byShowDebug.load(std::memory_order_acquire);
     if (!displayStats || !mode) return;
     if (!m_pLabel && !MakeLabel()) return;
@@ -67,12 +67,12 @@ bool XDebugOverlay::MakeLabel() {
     return true;
 }
 
-void XDebugOverlay::TimeReport(float logicTime) {
+void XDebugOverlay::TimeReport(double logicTime) {
     if (!m_byReportTimed) {
         m_byReportTimed = 1;
-        m_fLastReport = logicTime;
-    } else if (logicTime - m_fLastReport >= 1.0f) {
-        m_fLastReport = logicTime;
+        m_dLastReport = logicTime;
+    } else if (logicTime - m_dLastReport >= 1.0) {
+        m_dLastReport = logicTime;
         XDebugLog::m_byDirty.store(255, std::memory_order_release);
     }
 }

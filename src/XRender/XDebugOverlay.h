@@ -14,7 +14,7 @@ class XDebugOverlay {
 public:
     // The first step of every logic pass: with the display statistics on and a
     // mode set, makes the label on first use and rebuilds its text when dirty.
-    void Refresh(bool displayStats, float logicTime);
+    void Refresh(bool displayStats, double logicTime);
     // Inside the draw step with the display statistics on: the dimmed screen and
     // the label in modes 2 and 3; false when the engine's statistics are due.
     bool Draw();
@@ -27,9 +27,9 @@ public:
 private:
     bool MakeLabel();
     // Marks the overlay dirty once a second of logic time.
-    void TimeReport(float logicTime);
+    void TimeReport(double logicTime);
 
     uint8_t m_byReportTimed = 0;  // the mode-3 report clock has started
-    float m_fLastReport = 0.0f;   // logic time of the last mode-3 report
+    double m_dLastReport = 0.0;   // logic time of the last mode-3 report
     std::string m_szDevice;       // fetched once
 };

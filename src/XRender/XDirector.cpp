@@ -25,6 +25,11 @@ const float kOverrunElapsed = 0.015f;
 const char* const kNowFailed = "XDirector::mainLoop error in gettimeofday stNow.";
 const char* const kNextFailed = "XDirector::mainLoop error in gettimeofday stNext.";
 
+// Microseconds from earlier to later, exactly.
+int64_t MicrosBetween(const eng::TimeVal& earlier, const eng::TimeVal& later) {
+    return (later.tv_sec - earlier.tv_sec) * 1000000 + (later.tv_usec - earlier.tv_usec);
+}
+
 // Reads the time of day; logs failText when it cannot be read.
 bool ReadTime(eng::TimeVal& out, const char* failText) {
     if (eng::TimeVal::now(out)) return true;
@@ -144,14 +149,14 @@ void XDirector::SleepRest(const eng::TimeVal& start) {
 
 int XDirector::run(const eng::TimeVal& now) {
     try {
-        m_oOverlay.Refresh(m_bDisplayStats, m_fLogicTime);
+        m_oOverlay.Refresh(m_bDisplayStats, GetLogicSeconds());
         // The time of day can step backwards (clock adjustments): such a gap
         // counts as no time, so the logic clock never runs back or goes negative.
-        const float step = std::max(0.0f, now.secondsSince(m_stLastRun));
-        m_fLastStep = step;
-        m_fLogicTime += step;
+        const int64_t step = std::max<int64_t>(0, MicrosBetween(m_stLastRun, now));
+        m_fLastStep = float(double(step) / 1e6);
+        m_qwLogicMicros += uint64_t(step);
         m_stLastRun = now;
-        if (m_dAnimationInterval > kMinInterval) m_dwTicksDue = unsigned(double(m_fLogicTime) / m_dAnimationInterval);
+        if (m_dAnimationInterval > kMinInterval) m_dwTicksDue = unsigned(GetLogicSeconds() / m_dAnimationInterval);
         if (m_dwTicksRun >= m_dwTicksDue) return 0;
         uint32_t n = m_dwTicksDue - m_dwTicksRun;
         m_dwTicksRun = m_dwTicksDue;

@@ -57,9 +57,14 @@ public:
     float GetLoaderBudget() const { return m_fLoaderBudget; }
     uint32_t GetLoaderCalls() const { return m_dwLoaderCalls; }
 
-    // The game clock's base: seconds of wall-clock time between logic passes
-    // since the initialisation.
-    float GetLogicTime() const { return m_fLogicTime; }
+    // The game clock's base: wall-clock time between logic passes since the
+    // initialisation, kept in whole microseconds so that days of uptime neither
+    // drift nor stop it; the seconds as float and double are derived from it.
+    uint64_t GetLogicMicros() const { return m_qwLogicMicros; }
+    double GetLogicSeconds() const { return double(m_qwLogicMicros) / 1e6; }
+    float GetLogicTime() const { return float(GetLogicSeconds()); }
+    // Milliseconds of logic time plus 1 s, cut to 32 bits: the game clock.
+    uint32_t GetGameClock() const { return uint32_t((m_qwLogicMicros + 1000000u) / 1000u); }
     float GetLastStep() const { return m_fLastStep; }
     const eng::TimeVal& GetLastRun() const { return m_stLastRun; }
     uint32_t GetTicksRun() const { return m_dwTicksRun; }
@@ -93,7 +98,7 @@ private:
 
     uint8_t m_byStopped = 0;
     eng::TimeVal m_stLastRun;      // time of day of the previous logic pass
-    float m_fLogicTime = 0.0f;     // accumulated logic time, seconds
+    uint64_t m_qwLogicMicros = 0;  // accumulated logic time
     float m_fLastStep = 0.0f;      // gap measured by the last pass
     uint32_t m_dwTicksRun = 0;
     uint32_t m_dwTicksDue = 0;

@@ -38,6 +38,27 @@ TEST_F(DirectorFrame, TicksFallDueWithTheAccumulatedTimeAndRunAcrossFrames) {
     EXPECT_EQ(m_oView.m_nSwaps, 5);
 }
 
+// Logic time is kept exactly: after days of uptime a frame of 1/60 s still adds
+// one tick, 1/60 s of logic time and 16 or 17 ms of game clock (a float sum of
+// the steps runs fast after about three days and stands still after six).
+TEST_F(DirectorFrame, TicksKeepTheirRateAfterDaysOfUptime) {
+    const double kDay = 86400.0 * 1000.0;
+    for (double days : {1.0, 3.0, 4.5, 6.0, 7.0, 30.0}) {
+        const double start = days * kDay;
+        FrameAt(start);  // no scene runs: the ticks of the jump are only counted
+        const uint32_t ticks = director().GetTicksDue();
+        const double logic = director().GetLogicSeconds();
+        const uint32_t clock = director().GetGameClock();
+        for (int frame = 1; frame <= 120; ++frame) {
+            FrameAt(start + frame * 1000.0 / 60.0);
+            EXPECT_NEAR(double(director().GetTicksDue() - ticks), frame, 1.0) << days << " days, frame " << frame;
+        }
+        EXPECT_NEAR(director().GetLogicSeconds() - logic, 2.0, 0.001) << days << " days";
+        EXPECT_NEAR(double(director().GetGameClock() - clock), 2000.0, 1.0) << days << " days";
+        EXPECT_NEAR(double(director().GetLogicTime()), days * 86400.0 + 2.0, 0.07) << days << " days";
+    }
+}
+
 TEST_F(DirectorFrame, FrameWithoutATickDrawsButLeavesTheAutoreleasePool) {
     XScene* scene = RunScene();
     AddLayer(scene, "a");
