@@ -80,6 +80,11 @@ int main(int argc, char** argv) {
     // Mesa's software rasteriser spreads each frame over a thread pool, which on
     // frames as small as ours costs more CPU than drawing them in place.
     setenv("LP_NUM_THREADS", "0", 0);
+    if (!std::filesystem::is_directory(stOptions.m_szAssets)) {
+        std::fprintf(stderr, "xhost: the application did not start: no assets folder %s\n",
+                     stOptions.m_szAssets.c_str());
+        return 1;
+    }
     XTerminalLog oTerminal;
     plat::ScopedLogSink oLogScope(oTerminal);
     plat::setPackageRoot(stOptions.m_szAssets);
@@ -93,9 +98,9 @@ int main(int argc, char** argv) {
     XAppEntry::OnLoad(oJava);
     uint32_t w = stOptions.m_bPortrait ? stOptions.m_dwHeight : stOptions.m_dwWidth;
     uint32_t h = stOptions.m_bPortrait ? stOptions.m_dwWidth : stOptions.m_dwHeight;
-    XAppEntry::RendererInit(int(w), int(h));
-    if (!XAppEntry::GetApp() || !eng::GLView::getInstance()->isOpenGLReady()) {
-        std::fprintf(stderr, "xhost: the application did not start on a %ux%u surface\n", w, h);
+    if (!XAppEntry::RendererInit(int(w), int(h)) || !eng::GLView::getInstance()->isOpenGLReady()) {
+        std::fprintf(stderr, "xhost: the application did not start on a %ux%u surface: %s\n", w, h,
+                     XAppEntry::GetLaunchFailure().c_str());
         return 1;
     }
     std::printf("xhost: surface %ux%u, view %ux%u, design %ux%u, scale %.4f\n", w, h, unsigned(SCRPIX_W),

@@ -25,7 +25,9 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
 }
 
 JNIEXPORT void JNICALL Java_org_xclient_XClientRenderer_nativeInit(JNIEnv*, jclass, jint width, jint height) {
-    XAppEntry::RendererInit(width, height);
+    if (!XAppEntry::RendererInit(width, height))
+        plat::logPrint(plat::LogPriority::Error, "XClient", "the application did not start: %s",
+                       XAppEntry::GetLaunchFailure().c_str());
 }
 
 JNIEXPORT void JNICALL Java_org_xclient_XClientRenderer_nativeRender(JNIEnv*, jclass) {

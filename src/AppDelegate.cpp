@@ -31,8 +31,9 @@ AppDelegate::~AppDelegate() {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     try {
+        m_szFailure.clear();
         XDirector* pDirector = XDirector::sharedDirector();
-        if (!pDirector) return true;
+        if (!pDirector) return Refuse("the director cannot be made");
         pDirector->setOpenGLView(eng::GLView::getInstance());
         SetUpScreen();
         pDirector->setDisplayStats(false);
@@ -41,11 +42,21 @@ bool AppDelegate::applicationDidFinishLaunching() {
         XSingleton<XNetWork>::InstancePtr()->Init();
         eng::TextureCache::setInstance(XSingleton<XTextureCache>::InstancePtr());
         OpenDebugShm();
-        if (XScene* pScene = UpdateScene::scene()) pDirector->runWithScene(pScene);
+        XScene* pScene = UpdateScene::scene();
+        if (!pScene) return Refuse(UpdateScene::GetFailure().empty() ? "the first scene cannot be made"
+                                                                     : UpdateScene::GetFailure().c_str());
+        pDirector->runWithScene(pScene);
+        return true;
     } catch (...) {
         X_LOG_CATCH();
     }
-    return true;
+    return Refuse("an exception during the launch");
+}
+
+bool AppDelegate::Refuse(const char* szReason) {
+    m_szFailure = szReason;
+    XDirector::DebugLog("[AppDelegate] the launch failed: %s", szReason);
+    return false;
 }
 
 void AppDelegate::SetUpScreen() {

@@ -17,6 +17,7 @@
 #include "engine/io/XPFFileApi.h"
 
 uint16_t g_wAppver = 0;
+std::string UpdateScene::m_szFailure;
 
 namespace {
 
@@ -35,6 +36,16 @@ XSprite* MakePiece(const char* name) {
     char szPath[360];
     std::snprintf(szPath, sizeof szPath, "%s/%s", "Core", name);
     return XSprite::create(szPath, false);
+}
+
+// Whether a file of the package can be read at all.
+bool IsReadable(const char* szName) {
+    eng::FileUtils* pFiles = eng::FileUtils::getInstance();
+    unsigned long dwSize = 0;
+    unsigned char* pData = pFiles->getFileData(GetRealPath(szName), "rb", &dwSize);
+    if (!pData) return false;
+    pFiles->delFileData(pData);
+    return true;
 }
 
 // Lets a piece go back to its pool.
@@ -59,10 +70,14 @@ UpdateScene::~UpdateScene() {
 
 XScene* UpdateScene::scene() {
     try {
-        XScene* pScene = XScene::create();
-        if (!pScene) return nullptr;
         UpdateScene* pLayer = UpdateScene::create();
-        if (pLayer) pScene->addChild(pLayer);
+        if (!pLayer) return nullptr;
+        XScene* pScene = XScene::create();
+        if (!pScene) {
+            Fail("the first scene", "cannot be made");
+            return nullptr;
+        }
+        pScene->addChild(pLayer);
         return pScene;
     } catch (...) {
         X_LOG_CATCH();
@@ -97,9 +112,8 @@ bool UpdateScene::init() {
 int UpdateScene::OnUpdateScene() {
     try {
         m_byShowPercent = 255;
-        if (!ReadPackagedIni()) return 0;
-        BuildScreen();
-        return 1;
+        m_szFailure.clear();
+        return ReadPackagedIni() && BuildScreen() ? 1 : 0;
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -113,16 +127,21 @@ int UpdateScene::ReadPackagedIni() {
     unsigned long dwSize = 0;
     unsigned char* pData = pFiles->getFileData(GetRealPath(szName), "rb", &dwSize);
     ZUNP::XFileIni stIni;
-    bool bParsed = pData && dwSize > 0 && dwSize < 0x7FFFFFFF &&
-                   stIni.LoadBuffer(reinterpret_cast<const char*>(pData), int(dwSize));
+    const char* szWrong = !pData ? "missing or unreadable"
+                          : dwSize == 0 ? "empty"
+                          : dwSize >= 0x7FFFFFFF ? "too large"
+                          : !stIni.LoadBuffer(reinterpret_cast<const char*>(pData), int(dwSize)) ? "not an ini file"
+                          : nullptr;
     if (pData) pFiles->delFileData(pData);
-    if (!bParsed) {
+    if (szWrong) {
         XDirector::DebugLog("【错误】加载APP配置文件失败！");
+        Fail(szName, szWrong);
         return 0;
     }
     ZUNP::XFileIni::XIniSection* pConfig = stIni.GetSection("Config");
     if (!pConfig) {
         XDirector::DebugLog("【错误】未发现APP的版本号！");
+        Fail(szName, "has no [Config] section");
         return 0;
     }
     SetFromValue(pConfig, "channel", g_wChannelNum);
@@ -131,25 +150,37 @@ int UpdateScene::ReadPackagedIni() {
     return 1;
 }
 
-void UpdateScene::BuildScreen() {
+int UpdateScene::BuildScreen() {
     m_pBg = MakePiece("bg.png");
-    if (!m_pBg) return;
+    if (!m_pBg) {
+        Fail("Core/bg.png", IsReadable("Core/bg.png") ? "not a picture that can be shown" : "missing or unreadable");
+        return 0;
+    }
     const eng::Size stBg = m_pBg->getContentSize();
-    if (stBg.width <= 0.0f || stBg.height <= 0.0f) return;
+    if (stBg.width <= 0.0f || stBg.height <= 0.0f) {
+        Fail("Core/bg.png", "has no area");
+        return 0;
+    }
     const float sx = float(SCR_W) / stBg.width, sy = float(SCR_H) / stBg.height;
     m_pBg->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
     m_pBg->setPosition(eng::Vec2(0.0f, 0.0f));
     m_pBg->setScaleX(sx);
     m_pBg->setScaleY(sy);
     // Edition 100 shows its bar through a screen window instead.
-    if (g_wChannelNum == 100) return;
+    if (g_wChannelNum == 100) return 1;
     m_pBar = MakePiece("bar.png");
-    if (!m_pBar) return;
+    if (!m_pBar) return 1;
     const eng::Size stBar = m_pBar->getContentSize();
     m_pBar->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
     m_pBar->setPosition(eng::Vec2(sx * kBarX, sy * kBarY));
     if (stBar.width > 0.0f) m_fBarScaleX = sx * kBarW / stBar.width;
     if (stBar.height > 0.0f) m_fBarScaleY = sy * kBarH / stBar.height;
+    return 1;
+}
+
+void UpdateScene::Fail(const char* szFile, const char* szReason) {
+    m_szFailure = std::string(szFile) + ": " + szReason;
+    XDirector::DebugLog("[UpdateScene] the update screen cannot start: %s", m_szFailure.c_str());
 }
 
 void UpdateScene::draw() {

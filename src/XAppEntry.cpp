@@ -9,31 +9,39 @@
 
 AppDelegate* XAppEntry::m_pApp = nullptr;
 std::atomic<uint8_t> XAppEntry::m_byExitGame{0};
+std::string XAppEntry::m_szFailure;
 
 int XAppEntry::OnLoad(plat::JavaSide& javaSide) {
     plat::setJavaSide(&javaSide);
     return XJNI_VERSION;
 }
 
-void XAppEntry::RendererInit(int width, int height) {
+bool XAppEntry::RendererInit(int width, int height) {
     try {
         XDirector* pDirector = XDirector::sharedDirector();
-        if (!pDirector) {
-            XDirector::DebugLog("XAppEntry::RendererInit: no director");
-            return;
-        }
+        if (!pDirector) return Refuse("XAppEntry::RendererInit: no director");
         // The surface was made again: the application runs already.
         if (pDirector->getOpenGLView()) {
             eng::NotificationCenter::getInstance()->postNotification(
                 eng::NotificationCenter::kEventComeToForeground);
-            return;
+            return m_szFailure.empty();
         }
-        if (!eng::GLView::getInstance()->setFrameSize(float(width), float(height))) return;
+        if (!eng::GLView::getInstance()->setFrameSize(float(width), float(height)))
+            return Refuse("XAppEntry::RendererInit: no GL surface");
         if (!m_pApp) m_pApp = new AppDelegate;
-        m_pApp->run();
+        if (m_pApp->run() != 0) return Refuse(m_pApp->GetFailure().c_str());
+        m_szFailure.clear();
+        return true;
     } catch (...) {
         X_LOG_CATCH();
     }
+    return Refuse("XAppEntry::RendererInit: an exception");
+}
+
+bool XAppEntry::Refuse(const char* szReason) {
+    m_szFailure = szReason;
+    if (m_szFailure.empty()) m_szFailure = "unknown";
+    return false;
 }
 
 void XAppEntry::RendererFrame() {

@@ -4,6 +4,7 @@
 // thread; OnLoad, OnInitSuc and OnExitGame come from Java threads.
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "platform/JavaSide.h"
 
@@ -21,8 +22,12 @@ public:
     static int OnLoad(plat::JavaSide& javaSide);
     // The GL surface was created (width x height physical pixels): the first
     // call starts the application, a later one (the surface was made again)
-    // only posts the engine's come-to-foreground notification.
-    static void RendererInit(int width, int height);
+    // only posts the engine's come-to-foreground notification. False when the
+    // application did not start (GetLaunchFailure says why).
+    static bool RendererInit(int width, int height);
+    // Why the application did not start: the file and the reason when the first
+    // scene could not be made; empty once it started.
+    static const std::string& GetLaunchFailure() { return m_szFailure; }
     // One GL frame: a pending exit request is carried out, then the director's
     // frame runs.
     static void RendererFrame();
@@ -40,6 +45,9 @@ public:
     static AppDelegate* GetApp() { return m_pApp; }
 
 private:
+    static bool Refuse(const char* szReason);
+
     static AppDelegate* m_pApp;
+    static std::string m_szFailure;
     static std::atomic<uint8_t> m_byExitGame;  // 255: exit requested, not yet carried out
 };

@@ -7,6 +7,7 @@
 
 #include "XAppEntry.h"
 #include "engine/FileTestRoots.h"
+#include "engine/ImageFixtures.h"
 #include "platform/JavaSide.h"
 #include "platform/ManualClock.h"
 #include "support/LogCapture.h"
@@ -23,6 +24,9 @@ struct LaunchedApp {
 // The edition the package's ini names.
 constexpr uint16_t kChannel = 5, kCharge = 3, kAppver = 7;
 
+// A background the update screen can show.
+inline std::string SmallBackground() { return asString(encodeRgbaPng(4, 3, solid(4, 3, {40, 80, 160, 255}))); }
+
 // Starts the application on a width x height surface the first time; later
 // calls return the same one. With shmBytes > 0 the external storage holds a
 // debug shared-memory file of that size.
@@ -31,10 +35,12 @@ inline LaunchedApp& LaunchApp(int width, int height, size_t shmBytes) {
         LaunchedApp* pApp = new LaunchedApp;
         pApp->m_oRoots.writePackage("Core/XRFVer.ini",
                                     "[Config]\nchannel=5\ncharge=3\nappver=7\n[100000000]\n");
+        pApp->m_oRoots.writePackage("Core/bg.png", SmallBackground());
         if (shmBytes) FileTestRoots::write(pApp->m_oRoots.sdcardDir() + "/vorn.xshm.fd", std::string(shmBytes, '\0'));
         plat::desktopJavaSide().reset();
         XAppEntry::OnLoad(plat::desktopJavaSide());
-        XAppEntry::RendererInit(width, height);
+        if (!XAppEntry::RendererInit(width, height))
+            ADD_FAILURE() << "the application did not start: " << XAppEntry::GetLaunchFailure();
         return pApp;
     }();
     return *s_pApp;

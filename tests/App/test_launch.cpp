@@ -3,6 +3,8 @@
 // background and foreground handlers stop and restart the director.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "App/AppLaunch.h"
 #include "AppDelegate.h"
 #include "UpdateScene.h"
@@ -111,32 +113,51 @@ TEST_F(LaunchTest, BackgroundAndBackLeaveTheDirectorRunning) {
 
 namespace {
 
-TEST_F(LaunchTest, UpdateSceneWithoutAUsableIniRunsEmpty) {
+// An update scene that cannot read its edition is refused, and says which file
+// and what is wrong with it (the launch then fails with that reason). The
+// background's cases need a process of their own (the launch's picture stays
+// cached under its name): the host's launch table has them.
+TEST_F(LaunchTest, UpdateSceneThatCannotStartNamesTheFileAndTheReason) {
+    const std::string kIni = "[Config]\nchannel=5\ncharge=3\nappver=7\n";
+    const std::string kBg = xtest::SmallBackground();
     struct Case {
         const char* ini;  // null: no file
-        const char* log;
+        const char* failure;
+        const char* log;  // the game's own line
     };
     const Case cases[] = {
-        {nullptr, "【错误】加载APP配置文件失败！"},
-        {"", "【错误】加载APP配置文件失败！"},
-        {"[Version]\nchannel=9\n", "【错误】未发现APP的版本号！"},
+        {nullptr, "Core/XRFVer.ini: missing or unreadable", "【错误】加载APP配置文件失败！"},
+        {"", "Core/XRFVer.ini: empty", "【错误】加载APP配置文件失败！"},
+        {"[Config\nchannel=5\n", "Core/XRFVer.ini: not an ini file", "【错误】加载APP配置文件失败！"},
+        {"[Version]\nchannel=9\n", "Core/XRFVer.ini: has no [Config] section",
+         "【错误】未发现APP的版本号！"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.log);
+        SCOPED_TRACE(c.failure);
         xtest::FileTestRoots oRoots;
         if (c.ini) oRoots.writePackage("Core/XRFVer.ini", c.ini);
+        oRoots.writePackage("Core/bg.png", kBg);
         App().m_oLog.clear();
-        XScene* pScene = UpdateScene::scene();
-        ASSERT_NE(pScene, nullptr);
-        EXPECT_EQ(pScene->getChildrenCount(), 0u);
+        EXPECT_EQ(UpdateScene::scene(), nullptr);
+        EXPECT_EQ(UpdateScene::GetFailure(), c.failure);
+        EXPECT_TRUE(App().m_oLog.contains(c.failure));
         EXPECT_TRUE(App().m_oLog.contains(c.log));
     }
+    // A good package again: the scene holds its layer and the failure is gone.
+    xtest::FileTestRoots oRoots;
+    oRoots.writePackage("Core/XRFVer.ini", kIni);
+    oRoots.writePackage("Core/bg.png", kBg);
+    XScene* pScene = UpdateScene::scene();
+    ASSERT_NE(pScene, nullptr);
+    EXPECT_EQ(pScene->getChildrenCount(), 1u);
+    EXPECT_EQ(UpdateScene::GetFailure(), "");
     EXPECT_EQ(g_wChannelNum, xtest::kChannel);
 }
 
 TEST_F(LaunchTest, EmptyIniValuesLeaveTheEditionAlone) {
     xtest::FileTestRoots oRoots;
     oRoots.writePackage("Core/XRFVer.ini", "[Config]\nappver=12\ncharge= \nchannel=");
+    oRoots.writePackage("Core/bg.png", xtest::SmallBackground());
     XScene* pScene = UpdateScene::scene();
     ASSERT_NE(pScene, nullptr);
     EXPECT_EQ(pScene->getChildrenCount(), 1u);

@@ -199,15 +199,41 @@ TEST_F(LogFileRoot, FallsBackToTheWritableFolder) {
     EXPECT_EQ(ReadFile(m_szBase + "/xclient/xdebug.log"), "fallback\n");
 }
 
-TEST_F(LogFileRoot, NeitherPlaceOpensSwitchesFileLoggingOff) {
+// The lines of the platform log that report on the log file.
+std::vector<std::string> FileReports(const xtest::LogCapture& log) {
+    std::vector<std::string> reports;
+    for (const std::string& line : log.lines())
+        if (line.rfind("xdebug.log: ", 0) == 0) reports.push_back(line);
+    return reports;
+}
+
+TEST_F(LogFileRoot, NeitherPlaceOpensSwitchesFileLoggingOffAndSaysSoOnce) {
     std::ofstream(m_szBase + "/plain") << "a file, not a folder";
     plat::setExternalStorageRoot(m_szBase + "/plain");
+    xtest::LogCapture log;
     XLogFile file;
     EXPECT_FALSE(file.WriteLine("lost", 4));
     EXPECT_TRUE(file.IsDisabled());
     plat::setExternalStorageRoot(m_szBase);  // not tried again
     EXPECT_FALSE(file.WriteLine("lost", 4));
     EXPECT_FALSE(std::filesystem::exists(m_szBase + "/xdebug.log"));
+    const std::vector<std::string> reports = FileReports(log);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find(m_szBase + "/plain/xdebug.log"), std::string::npos) << reports[0];
+    EXPECT_NE(reports[0].find("file logging is off"), std::string::npos) << reports[0];
+}
+
+TEST_F(LogFileRoot, LinesThatDoNotReachTheFileAreReportedOnce) {
+    std::filesystem::create_symlink("/dev/full", m_szBase + "/xdebug.log");  // every write fails: no space
+    plat::setExternalStorageRoot(m_szBase);
+    xtest::LogCapture log;
+    XLogFile file;
+    EXPECT_FALSE(file.WriteLine("first", 5));
+    EXPECT_FALSE(file.WriteLine("second", 6));
+    EXPECT_FALSE(file.IsDisabled());
+    const std::vector<std::string> reports = FileReports(log);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("not written"), std::string::npos) << reports[0];
 }
 
 TEST(DebugLogOverlay, ModeTwoMarksTheOverlayDirty) {
