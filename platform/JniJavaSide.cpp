@@ -1,7 +1,26 @@
 #include "platform/JniJavaSide.h"
 
+#include <pthread.h>
+
+#include <mutex>
+
 namespace plat {
 namespace {
+
+// Threads this side attached to the VM are detached when they end: the VM keeps
+// a thread object for every attached thread, and one that ends attached is
+// never released (a device's VM aborts the process on it).
+pthread_key_t g_attachedKey;
+
+void detachThread(void* vm) { static_cast<JavaVM*>(vm)->DetachCurrentThread(); }
+
+// Marks the calling thread for detaching from vm when it ends.
+bool detachAtThreadEnd(JavaVM* vm) {
+    static std::once_flag s_once;
+    static bool s_bKeyMade = false;
+    std::call_once(s_once, [] { s_bKeyMade = pthread_key_create(&g_attachedKey, detachThread) == 0; });
+    return s_bKeyMade && pthread_setspecific(g_attachedKey, vm) == 0;
+}
 
 // A pending Java exception must not leak into the next JNI call.
 bool clearException(JNIEnv* env) {
@@ -28,6 +47,11 @@ JNIEnv* JniJavaSide::env() const {
     void* env = nullptr;
     if (m_pVM->GetEnv(&env, JNI_VERSION_1_4) == JNI_OK) return static_cast<JNIEnv*>(env);
     if (m_pVM->AttachCurrentThread(&env, nullptr) != JNI_OK) return nullptr;
+    if (!detachAtThreadEnd(m_pVM)) {
+        // Without the mark the thread would end attached: keep the call out.
+        m_pVM->DetachCurrentThread();
+        return nullptr;
+    }
     return static_cast<JNIEnv*>(env);
 }
 

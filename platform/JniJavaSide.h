@@ -25,7 +25,7 @@ public:
 
 private:
     // The calling thread's environment, attaching the thread when it is not yet
-    // known to the VM; null before bind.
+    // known to the VM (it is detached again when it ends); null before bind.
     JNIEnv* env() const;
     void callStaticVoid(const char* method, const char* signature) const;
 

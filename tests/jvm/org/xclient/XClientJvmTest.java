@@ -55,6 +55,7 @@ public final class XClientJvmTest {
         check(XClientActivity.calls().size() == 1, "frames after the end ask nothing more");
 
         String text = Files.exists(log) ? new String(Files.readAllBytes(log), Charset.forName("GBK")) : "";
+        check(!text.contains("the launch failed"), "the application started (see " + log + ")");
         check(text.contains("【 - 切换后台 - 】"), "background line in " + log);
         check(text.contains("【 - 切换前台 - 】"), "foreground line in " + log);
         check(text.contains("【 - 游戏结束 - 】"), "end line in " + log);

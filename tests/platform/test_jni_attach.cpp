@@ -1,0 +1,108 @@
+// Threads that the Java side attaches to the VM are detached when they end. A
+// VM made of function tables records the attaches, detaches and calls.
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include "platform/JniJavaSide.h"
+
+namespace {
+
+struct FakeVM {
+    static std::atomic<int> s_nAttaches;
+    static std::atomic<int> s_nDetaches;
+    static std::atomic<int> s_nCalls;
+    static std::atomic<int> s_nDetachedElsewhere;  // detaches run on another thread than their attach
+    static thread_local bool t_bAttached;
+    static thread_local std::thread::id t_oAttachedOn;
+
+    JNIInvokeInterface_ m_stInvoke{};
+    JNINativeInterface_ m_stNative{};
+    JavaVM m_oVM{};
+    JNIEnv m_oEnv{};
+    int m_nClass = 0;  // what the class and method handles point at
+    int m_nMethod = 0;
+
+    static FakeVM* s_pVM;
+
+    FakeVM() {
+        s_pVM = this;
+        m_stInvoke.GetEnv = [](JavaVM*, void** env, jint) -> jint {
+            if (!t_bAttached) return JNI_EDETACHED;
+            *env = &s_pVM->m_oEnv;
+            return JNI_OK;
+        };
+        m_stInvoke.AttachCurrentThread = [](JavaVM*, void** env, void*) -> jint {
+            t_bAttached = true;
+            t_oAttachedOn = std::this_thread::get_id();
+            ++s_nAttaches;
+            *env = &s_pVM->m_oEnv;
+            return JNI_OK;
+        };
+        m_stInvoke.DetachCurrentThread = [](JavaVM*) -> jint {
+            if (!t_bAttached) return JNI_EDETACHED;
+            if (t_oAttachedOn != std::this_thread::get_id()) ++s_nDetachedElsewhere;
+            t_bAttached = false;
+            ++s_nDetaches;
+            return JNI_OK;
+        };
+        m_stNative.ExceptionCheck = [](JNIEnv*) -> jboolean { return JNI_FALSE; };
+        m_stNative.FindClass = [](JNIEnv*, const char*) -> jclass {
+            return reinterpret_cast<jclass>(&s_pVM->m_nClass);
+        };
+        m_stNative.NewGlobalRef = [](JNIEnv*, jobject object) -> jobject { return object; };
+        m_stNative.DeleteLocalRef = [](JNIEnv*, jobject) {};
+        m_stNative.DeleteGlobalRef = [](JNIEnv*, jobject) {};
+        m_stNative.GetStaticMethodID = [](JNIEnv*, jclass, const char*, const char*) -> jmethodID {
+            return reinterpret_cast<jmethodID>(&s_pVM->m_nMethod);
+        };
+        m_stNative.CallStaticVoidMethodV = [](JNIEnv*, jclass, jmethodID, va_list) { ++s_nCalls; };
+        m_oVM.functions = &m_stInvoke;
+        m_oEnv.functions = &m_stNative;
+        s_nAttaches = s_nDetaches = s_nCalls = s_nDetachedElsewhere = 0;
+    }
+};
+
+std::atomic<int> FakeVM::s_nAttaches{0};
+std::atomic<int> FakeVM::s_nDetaches{0};
+std::atomic<int> FakeVM::s_nCalls{0};
+std::atomic<int> FakeVM::s_nDetachedElsewhere{0};
+thread_local bool FakeVM::t_bAttached = false;
+thread_local std::thread::id FakeVM::t_oAttachedOn;
+FakeVM* FakeVM::s_pVM = nullptr;
+
+TEST(JniAttach, ThreadsAttachedForACallAreDetachedWhenTheyEnd) {
+    FakeVM vm;
+    plat::JniJavaSide side;
+    ASSERT_TRUE(side.bind(&vm.m_oVM, &vm.m_oEnv, "org/xclient/XClientActivity"));
+    for (int thread = 0; thread < 3; ++thread)
+        std::thread([&] {
+            side.terminateProcess();
+            side.terminateProcess();  // attached once for the thread's life
+            EXPECT_TRUE(FakeVM::t_bAttached);
+        }).join();
+    EXPECT_EQ(FakeVM::s_nCalls.load(), 6);
+    EXPECT_EQ(FakeVM::s_nAttaches.load(), 3);
+    EXPECT_EQ(FakeVM::s_nDetaches.load(), 3);
+    EXPECT_EQ(FakeVM::s_nDetachedElsewhere.load(), 0);
+}
+
+TEST(JniAttach, ThreadsTheVmKnewAlreadyAreLeftAttached) {
+    FakeVM vm;
+    plat::JniJavaSide side;
+    ASSERT_TRUE(side.bind(&vm.m_oVM, &vm.m_oEnv, "org/xclient/XClientActivity"));
+    std::thread([&] {
+        FakeVM::t_bAttached = true;  // a Java thread, such as the renderer's
+        side.terminateProcess();
+        EXPECT_TRUE(FakeVM::t_bAttached);
+        FakeVM::t_bAttached = false;
+    }).join();
+    EXPECT_EQ(FakeVM::s_nCalls.load(), 1);
+    EXPECT_EQ(FakeVM::s_nAttaches.load(), 0);
+    EXPECT_EQ(FakeVM::s_nDetaches.load(), 0);
+}
+
+}  // namespace
