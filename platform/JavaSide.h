@@ -5,6 +5,8 @@
 // The Java bridge adds its calls here as further virtual operations.
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <string>
 
 namespace plat {
 
@@ -13,6 +15,13 @@ public:
     virtual ~JavaSide() = default;
     // Asks the activity to end the process; the GL view's end calls it.
     virtual void terminateProcess() = 0;
+    // The engine file utility's requests: install the application package at
+    // path, open url in a browser, the external-storage path (ending in '/'),
+    // the device's name ("" when the Java side has none).
+    virtual void installPackage(const char* path) = 0;
+    virtual void openUrl(const char* url) = 0;
+    virtual std::string externalStoragePath() = 0;
+    virtual std::string deviceName() = 0;
 };
 
 // The implementation in use: the process-wide desktop one unless another was
@@ -23,16 +32,33 @@ JavaSide& javaSide();
 JavaSide* setJavaSide(JavaSide* replacement);
 
 // Answers in C++: a termination request is recorded, never carried out, so that
-// the host can leave its loop and tests can look at it.
+// the host can leave its loop and tests can look at it; so are the package and
+// browser requests. The device is this machine ("Desktop Linux x86_64") and
+// external storage the platform's root.
 class DesktopJavaSide final : public JavaSide {
 public:
+    DesktopJavaSide();
+
     void terminateProcess() override { m_dwTerminate.fetch_add(1, std::memory_order_acq_rel); }
+    void installPackage(const char* path) override;
+    void openUrl(const char* url) override;
+    std::string externalStoragePath() override;
+    std::string deviceName() override;
 
     uint32_t terminateCount() const { return m_dwTerminate.load(std::memory_order_acquire); }
-    void reset() { m_dwTerminate.store(0, std::memory_order_release); }
+    // The last package and address asked for ("" when none was).
+    std::string lastPackage() const;
+    std::string lastUrl() const;
+    void setDeviceName(const std::string& name);
+    // Forgets the requests; the device name is this machine's again.
+    void reset();
 
 private:
     std::atomic<uint32_t> m_dwTerminate{0};
+    mutable std::mutex m_oLock;  // guards the texts below
+    std::string m_szPackage;
+    std::string m_szUrl;
+    std::string m_szDevice;
 };
 
 // The desktop implementation that is in use when nothing else was installed.

@@ -57,13 +57,57 @@ JNIEnv* JniJavaSide::env() const {
 
 void JniJavaSide::terminateProcess() { callStaticVoid("terminateProcess", "()V"); }
 
-void JniJavaSide::callStaticVoid(const char* method, const char* signature) const {
-    JNIEnv* jenv = env();
-    if (!jenv || !m_pActivity) return;
+void JniJavaSide::installPackage(const char* path) { callStaticWithText("installAPK", path); }
+
+void JniJavaSide::openUrl(const char* url) { callStaticWithText("openURL", url); }
+
+std::string JniJavaSide::externalStoragePath() { return callStaticText("getSdcardPath"); }
+
+std::string JniJavaSide::deviceName() { return callStaticText("getDeviceName"); }
+
+jmethodID JniJavaSide::staticMethod(const char* method, const char* signature, JNIEnv** env) const {
+    JNIEnv* jenv = this->env();
+    *env = jenv;
+    if (!jenv || !m_pActivity) return nullptr;
     jmethodID id = jenv->GetStaticMethodID(m_pActivity, method, signature);
-    if (clearException(jenv) || !id) return;
+    if (clearException(jenv)) return nullptr;
+    return id;
+}
+
+void JniJavaSide::callStaticVoid(const char* method, const char* signature) const {
+    JNIEnv* jenv = nullptr;
+    jmethodID id = staticMethod(method, signature, &jenv);
+    if (!id) return;
     jenv->CallStaticVoidMethod(m_pActivity, id);
     clearException(jenv);
+}
+
+void JniJavaSide::callStaticWithText(const char* method, const char* text) const {
+    JNIEnv* jenv = nullptr;
+    jmethodID id = staticMethod(method, "(Ljava/lang/String;)V", &jenv);
+    if (!id) return;
+    jstring argument = jenv->NewStringUTF(text ? text : "");
+    if (clearException(jenv) || !argument) return;
+    jenv->CallStaticVoidMethod(m_pActivity, id, argument);
+    clearException(jenv);
+    jenv->DeleteLocalRef(argument);
+}
+
+std::string JniJavaSide::callStaticText(const char* method) const {
+    JNIEnv* jenv = nullptr;
+    jmethodID id = staticMethod(method, "()Ljava/lang/String;", &jenv);
+    if (!id) return std::string();
+    jobject result = jenv->CallStaticObjectMethod(m_pActivity, id);
+    if (clearException(jenv) || !result) return std::string();
+    jstring text = static_cast<jstring>(result);
+    std::string copy;
+    if (const char* chars = jenv->GetStringUTFChars(text, nullptr)) {
+        copy = chars;
+        jenv->ReleaseStringUTFChars(text, chars);
+    }
+    clearException(jenv);
+    jenv->DeleteLocalRef(result);
+    return copy;
 }
 
 }  // namespace plat

@@ -4,6 +4,8 @@
 // up by name and signature at each call; a method the class lacks is skipped.
 #include <jni.h>
 
+#include <string>
+
 #include "platform/JavaSide.h"
 
 namespace plat {
@@ -22,12 +24,23 @@ public:
 
     // The activity's static "terminateProcess", "()V".
     void terminateProcess() override;
+    // Its statics "installAPK" and "openURL", "(Ljava/lang/String;)V".
+    void installPackage(const char* path) override;
+    void openUrl(const char* url) override;
+    // Its statics "getSdcardPath" and "getDeviceName", "()Ljava/lang/String;";
+    // "" when the method is missing or returns null.
+    std::string externalStoragePath() override;
+    std::string deviceName() override;
 
 private:
     // The calling thread's environment, attaching the thread when it is not yet
     // known to the VM (it is detached again when it ends); null before bind.
     JNIEnv* env() const;
+    // The activity's static method, or null (with the environment in *env).
+    jmethodID staticMethod(const char* method, const char* signature, JNIEnv** env) const;
     void callStaticVoid(const char* method, const char* signature) const;
+    void callStaticWithText(const char* method, const char* text) const;
+    std::string callStaticText(const char* method) const;
 
     JavaVM* m_pVM = nullptr;
     jclass m_pActivity = nullptr;

@@ -6,6 +6,7 @@
 #include "engine/io/FileRead.h"
 #include "engine/base/Log.h"
 #include "engine/io/PathCheck.h"
+#include "platform/JavaSide.h"
 #include "platform/Storage.h"
 
 namespace eng {
@@ -65,13 +66,16 @@ int FileUtils::getFileInfoInXPF(const char* name, char* packPath, unsigned long&
     return packs ? packs->getFileInfoInXPF(name, packPath, offset, size) : 0;
 }
 
-void FileUtils::openAPK(const char*) {}
+void FileUtils::openAPK(const char* path) { plat::javaSide().installPackage(path); }
 
-void FileUtils::gotoUrl(const char*) {}
+void FileUtils::gotoUrl(const char* url) { plat::javaSide().openUrl(url); }
 
-std::string FileUtils::getSdcardPath() { return std::string(); }
+std::string FileUtils::getSdcardPath() { return plat::javaSide().externalStoragePath(); }
 
-std::string FileUtils::getDevice() { return "Unknow"; }
+std::string FileUtils::getDevice() {
+    std::string device = plat::javaSide().deviceName();
+    return device.empty() ? "Unknow" : device;
+}
 
 std::string FileUtils::fullPathForFilename(const char* name) {
     if (!name || !*name) return std::string();

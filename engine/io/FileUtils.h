@@ -43,10 +43,10 @@ public:
     // offset and size; 1 when found, else 0.
     virtual int getFileInfoInXPF(const char* name, char* packPath, unsigned long& offset, unsigned long& size);
 
-    // Requests to the Java side; the desktop base has no Java side.
+    // Requests to the Java side (platform/JavaSide.h).
     virtual void openAPK(const char* path);
     virtual void gotoUrl(const char* url);
-    // External-storage path as the Java side reports it (ending in '/'); "" here.
+    // External-storage path as the Java side reports it (ending in '/').
     virtual std::string getSdcardPath();
     // The device name as the Java side reports it; "Unknow" when there is none.
     virtual std::string getDevice();

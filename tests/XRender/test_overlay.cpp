@@ -11,6 +11,7 @@
 #include "engine/2d/DrawPrimitives.h"
 #include "engine/GLTestView.h"
 #include "engine/text/LabelTTF.h"
+#include "platform/JavaSide.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -77,6 +78,7 @@ TEST_F(Overlay, ModeTwoShowsTheRingOverTheDimmedScene) {
 
 TEST_F(Overlay, ModeThreeReportsDeviceAndMemoryOnceASecond) {
     ASSERT_TRUE(m_oGL.ok());
+    plat::desktopJavaSide().setDeviceName("Test Phone 7");
     XDirector::ShowDebug(3);
     FrameAt(0);     // the report clock starts
     FrameAt(1100);  // a pass reads the logic time of the passes before it
@@ -90,7 +92,8 @@ TEST_F(Overlay, ModeThreeReportsDeviceAndMemoryOnceASecond) {
     FrameAt(1120);
     ASSERT_NE(XDirector::m_pLabel, nullptr);
     const std::string report = XDirector::m_pLabel->getString();
-    EXPECT_EQ(report.rfind("Device      : Unknow\nGL_VENDOR   : ", 0), 0u) << report;
+    const std::string device = "Test Phone 7";  // the Java side's answer
+    EXPECT_EQ(report.rfind("Device      : " + device + "\nGL_VENDOR   : ", 0), 0u) << report;
     EXPECT_NE(report.find("\nScr : 800 * 600\nScene : 800 * 600\nUpdate to gpu : 1234 Bytes\n"), std::string::npos)
         << report;
     // The two pools as the report found them: free objects over all blocks / capacity.
@@ -106,7 +109,7 @@ TEST_F(Overlay, ModeThreeReportsDeviceAndMemoryOnceASecond) {
     EXPECT_NE(report.find("\nMemVtl : "), std::string::npos) << report;
     EXPECT_EQ(XMemLog::m_dwUpdate, 0u);
     EXPECT_EQ(deviceLines(), 1);
-    EXPECT_TRUE(log.contains("Device:                 Unknow"));
+    EXPECT_TRUE(log.contains("Device:                 " + device));
 
     EXPECT_TRUE(rgbNear(FarCorner(), kDimmedRed, 2));
     EXPECT_GT(LabelPixels(SCR_H / 2), 200);
@@ -116,6 +119,7 @@ TEST_F(Overlay, ModeThreeReportsDeviceAndMemoryOnceASecond) {
     EXPECT_EQ(deviceLines(), 1);
     FrameAt(2320);  // sees 2.3 s
     EXPECT_EQ(deviceLines(), 2);
+    plat::desktopJavaSide().reset();
 }
 
 TEST_F(Overlay, ModesZeroAndOneLeaveTheSceneUndimmed) {

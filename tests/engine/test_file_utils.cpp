@@ -196,8 +196,7 @@ TEST_F(FileUtilsTest, WritablePathIsAFolderUnderExternalStorage) {
     std::string writable = m_utils.getWritablePath();
     EXPECT_EQ(writable, m_roots.sdcardDir() + "/xclient/");
     EXPECT_TRUE(std::filesystem::is_directory(writable));
-    EXPECT_EQ(m_utils.getDevice(), "Unknow");
-    EXPECT_EQ(m_utils.getSdcardPath(), "");
+    EXPECT_EQ(m_utils.getSdcardPath(), m_roots.sdcardDir() + "/");  // the desktop Java side's answer
 }
 
 TEST(StorageRoots, AreKeptAbsoluteAndWithoutATrailingSlash) {

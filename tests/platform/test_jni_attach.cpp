@@ -1,11 +1,15 @@
-// Threads that the Java side attaches to the VM are detached when they end. A
-// VM made of function tables records the attaches, detaches and calls.
+// The Java side over JNI, on a VM made of function tables that records the
+// attaches, detaches and calls: threads it attaches are detached when they end,
+// and the file utility's requests become the activity's static calls.
 #include <gtest/gtest.h>
 #include <jni.h>
 
 #include <atomic>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/JniJavaSide.h"
 
@@ -16,6 +20,8 @@ struct FakeVM {
     static std::atomic<int> s_nDetaches;
     static std::atomic<int> s_nCalls;
     static std::atomic<int> s_nDetachedElsewhere;  // detaches run on another thread than their attach
+    static std::string s_szLastMethod;
+    static std::string s_szLastText;  // the text argument of the last call
     static thread_local bool t_bAttached;
     static thread_local std::thread::id t_oAttachedOn;
 
@@ -25,6 +31,7 @@ struct FakeVM {
     JNIEnv m_oEnv{};
     int m_nClass = 0;  // what the class and method handles point at
     int m_nMethod = 0;
+    std::vector<std::unique_ptr<std::string>> m_aStrings;
 
     static FakeVM* s_pVM;
 
@@ -56,10 +63,29 @@ struct FakeVM {
         m_stNative.NewGlobalRef = [](JNIEnv*, jobject object) -> jobject { return object; };
         m_stNative.DeleteLocalRef = [](JNIEnv*, jobject) {};
         m_stNative.DeleteGlobalRef = [](JNIEnv*, jobject) {};
-        m_stNative.GetStaticMethodID = [](JNIEnv*, jclass, const char*, const char*) -> jmethodID {
+        m_stNative.GetStaticMethodID = [](JNIEnv*, jclass, const char* name, const char* signature) -> jmethodID {
+            s_szLastMethod = std::string(name) + signature;
             return reinterpret_cast<jmethodID>(&s_pVM->m_nMethod);
         };
-        m_stNative.CallStaticVoidMethodV = [](JNIEnv*, jclass, jmethodID, va_list) { ++s_nCalls; };
+        m_stNative.CallStaticVoidMethodV = [](JNIEnv*, jclass, jmethodID, va_list args) {
+            ++s_nCalls;
+            if (s_szLastMethod.find("(Ljava/lang/String;)") == std::string::npos) return;
+            s_szLastText = *reinterpret_cast<std::string*>(va_arg(args, jstring));
+        };
+        // Strings are std::string objects of the fake.
+        m_stNative.NewStringUTF = [](JNIEnv*, const char* text) -> jstring {
+            s_pVM->m_aStrings.emplace_back(new std::string(text));
+            return reinterpret_cast<jstring>(s_pVM->m_aStrings.back().get());
+        };
+        m_stNative.CallStaticObjectMethodV = [](JNIEnv* env, jclass, jmethodID, va_list) -> jobject {
+            ++s_nCalls;
+            const std::string answer = s_szLastMethod == "getDeviceName()Ljava/lang/String;" ? "MI 9" : "/sd/";
+            return env->NewStringUTF(answer.c_str());
+        };
+        m_stNative.GetStringUTFChars = [](JNIEnv*, jstring text, jboolean*) -> const char* {
+            return reinterpret_cast<std::string*>(text)->c_str();
+        };
+        m_stNative.ReleaseStringUTFChars = [](JNIEnv*, jstring, const char*) {};
         m_oVM.functions = &m_stInvoke;
         m_oEnv.functions = &m_stNative;
         s_nAttaches = s_nDetaches = s_nCalls = s_nDetachedElsewhere = 0;
@@ -70,6 +96,8 @@ std::atomic<int> FakeVM::s_nAttaches{0};
 std::atomic<int> FakeVM::s_nDetaches{0};
 std::atomic<int> FakeVM::s_nCalls{0};
 std::atomic<int> FakeVM::s_nDetachedElsewhere{0};
+std::string FakeVM::s_szLastMethod;
+std::string FakeVM::s_szLastText;
 thread_local bool FakeVM::t_bAttached = false;
 thread_local std::thread::id FakeVM::t_oAttachedOn;
 FakeVM* FakeVM::s_pVM = nullptr;
@@ -103,6 +131,25 @@ TEST(JniAttach, ThreadsTheVmKnewAlreadyAreLeftAttached) {
     EXPECT_EQ(FakeVM::s_nCalls.load(), 1);
     EXPECT_EQ(FakeVM::s_nAttaches.load(), 0);
     EXPECT_EQ(FakeVM::s_nDetaches.load(), 0);
+}
+
+TEST(JniRequests, FileUtilityRequestsAreTheActivitysStaticCalls) {
+    FakeVM vm;
+    plat::JniJavaSide side;
+    ASSERT_TRUE(side.bind(&vm.m_oVM, &vm.m_oEnv, "org/xclient/XClientActivity"));
+    FakeVM::t_bAttached = true;
+    EXPECT_EQ(side.deviceName(), "MI 9");
+    EXPECT_EQ(FakeVM::s_szLastMethod, "getDeviceName()Ljava/lang/String;");
+    EXPECT_EQ(side.externalStoragePath(), "/sd/");
+    EXPECT_EQ(FakeVM::s_szLastMethod, "getSdcardPath()Ljava/lang/String;");
+    side.installPackage("/sd/new.apk");
+    EXPECT_EQ(FakeVM::s_szLastMethod, "installAPK(Ljava/lang/String;)V");
+    EXPECT_EQ(FakeVM::s_szLastText, "/sd/new.apk");
+    side.openUrl("http://example.org/");
+    EXPECT_EQ(FakeVM::s_szLastMethod, "openURL(Ljava/lang/String;)V");
+    EXPECT_EQ(FakeVM::s_szLastText, "http://example.org/");
+    EXPECT_EQ(FakeVM::s_nCalls.load(), 4);
+    FakeVM::t_bAttached = false;
 }
 
 }  // namespace
