@@ -1,30 +1,40 @@
-// The host's cost on an empty game (the update scene, nothing drawn but the
-// clear), started as the host starts it on a 1280 x 720 surface:
-//  - BM_Host60fps: 10 s at 60 frames a second on the real clock, the director
-//    pacing itself. Counter cpu_pct: the process's CPU time (every thread, the
-//    software GL driver's included) over wall time, in percent of one core.
-//  - BM_Host60fpsNoGL: the same with a view that makes no GL call: what the
-//    library itself costs, without the rasteriser.
-//  - BM_DirectorFrame: one director frame without GL work on a manual clock (its
-//    pacing sleep takes no time): the director's own work. Counter
-//    pct_of_frame: that work in percent of a 1/60 s frame.
-//  - BM_DirectorFrameGL: the same frame drawing into the headless GL view, the
-//    alternative the director's share is set against.
-// --benchmark_min_time=S shortens each paced run to S seconds (the smoke test).
+// The host's cost on the built sample edition (build/<dir>/assets, made by the
+// xc_assets target): the update screen, its full-screen background and bar
+// drawn every frame, started as the host starts it on a 1280 x 720 surface,
+// with the software rasteriser's thread count fixed (LP_NUM_THREADS=0, as the
+// host runs it: its work on the GL thread). Each run comes in two views:
+//  - the real one: the whole cost of a frame;
+//  - "OnePixel": the same frames with the GL viewport cut to one pixel, no clear
+//    and a finish per frame. The library does all its work (logic, scene walk,
+//    sprites, every GL call it issues) but the rasteriser shades one pixel: what
+//    is left is the library's own cost (with the driver's per-call overhead).
+//    The rasteriser's share is the difference between the two.
+// The benchmarks:
+//  - BM_Host60fps(OnePixel): 10 s at 60 frames a second on the real clock, the
+//    director pacing itself. Counter cpu_pct: the process's CPU time (every
+//    thread) over wall time, in percent of one core; the OnePixel one is the
+//    library's own at 60 fps (goal: below 1); fps; draws per frame.
+//  - BM_Pacing60fps: the plain floor under those, a loop that only sleeps out
+//    each 1/60 s; counter cpu_pct as above (the cost of waking 60 times a second).
+//  - BM_DirectorFrame(OnePixel): frames one tick apart on a manual clock (its
+//    pacing sleep takes no time); counter cpu_us, the process's CPU per frame.
+// --benchmark_min_time=S shortens the paced runs to S seconds (the smoke test).
 // The paced runs come first: after the manual-clock runs the director's time is
 // ahead of the real clock.
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "XAppEntry.h"
 #include "XBenchRatio.h"
 #include "XRender/XDirector.h"
-#include "XBase/XScreenGlobals.h"
 #include "engine/gl/GLViewBase.h"
+#include "engine/gl/RenderStats.h"
 #include "platform/Clock.h"
 #include "platform/JavaSide.h"
 #include "platform/ManualClock.h"
@@ -40,64 +50,123 @@ double Seconds(clockid_t id) {
     return double(stNow.tv_sec) + double(stNow.tv_nsec) * 1e-9;
 }
 
-// The host's start: package, Java side, surface, SDK ready.
-void StartHost() {
-    static const bool s_bStarted = [] {
-        plat::setPackageRoot(XC_SOURCE_DIR "/assets");
+// The host's start on the built edition: package, Java side, surface, SDK ready.
+// Empty when it started, else why not.
+const std::string& StartHost() {
+    static const std::string s_szFailure = []() -> std::string {
+        plat::setPackageRoot(XC_BINARY_DIR "/assets");
         plat::setExternalStorageRoot(XC_BINARY_DIR "/bench/host-sdcard");
         XAppEntry::OnLoad(plat::desktopJavaSide());
-        XAppEntry::RendererInit(1280, 720);
+        if (!XAppEntry::RendererInit(1280, 720))
+            return "the host did not start on " XC_BINARY_DIR "/assets (build xc_assets): " +
+                   XAppEntry::GetLaunchFailure();
         XAppEntry::OnInitSuc();
         XAppEntry::RendererFrame();
-        return true;
+        return std::string();
     }();
-    (void)s_bStarted;
+    return s_szFailure;
 }
 
-// A view that draws nothing: what is left of a frame is the director's own work.
-class XNoGLView final : public eng::GLViewBase {
+// The real view with the rasteriser's work taken away: the viewport is one
+// pixel, nothing is cleared, and each frame is finished so that no work piles up.
+class XOnePixelView final : public eng::GLViewBase {
 public:
-    void clear() override {}
-    void swapBuffers() override {}
-    void end() override {}
-    eng::Size getDesignResolutionSize() const override { return eng::Size(float(SCR_W), float(SCR_H)); }
+    explicit XOnePixelView(eng::GLViewBase* pView) : m_pView(pView) {}
+
+    void clear() override { glViewport(0, 0, 1, 1); }
+    void swapBuffers() override { glFinish(); }
+    void end() override { m_pView->end(); }
+    eng::Size getDesignResolutionSize() const override { return m_pView->getDesignResolutionSize(); }
+
+private:
+    eng::GLViewBase* m_pView;
 };
 
-// Started host; without GL the director draws into an XNoGLView for the scope.
+// The started host, drawing through an XOnePixelView for the scope when asked;
+// the process's CPU, the wall time and the draw calls from its start.
 class XHostFrames {
 public:
-    explicit XHostFrames(bool bGL) {
-        StartHost();
-        m_pDirector = XDirector::sharedDirector();
-        m_pRealView = m_pDirector->getOpenGLView();
-        if (!bGL) m_pDirector->setOpenGLView(&m_oNoGL);
+    XHostFrames(benchmark::State& state, bool bOnePixel)
+        : m_pDirector(XDirector::sharedDirector()),
+          m_pRealView(m_pDirector ? m_pDirector->getOpenGLView() : nullptr),
+          m_oOnePixel(m_pRealView) {
+        if (!m_pRealView) {
+            state.SkipWithError("no GL view");
+            return;
+        }
+        if (bOnePixel) m_pDirector->setOpenGLView(&m_oOnePixel);
+        m_dWall = Seconds(CLOCK_MONOTONIC);
+        m_dCpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+        m_dwDraws = eng::RenderStats::getDrawCalls();
     }
-    ~XHostFrames() { m_pDirector->setOpenGLView(m_pRealView); }
+    ~XHostFrames() {
+        if (m_pRealView) m_pDirector->setOpenGLView(m_pRealView);
+    }
     XHostFrames(const XHostFrames&) = delete;
     XHostFrames& operator=(const XHostFrames&) = delete;
+
+    double Wall() const { return Seconds(CLOCK_MONOTONIC) - m_dWall; }
+    double Cpu() const { return Seconds(CLOCK_PROCESS_CPUTIME_ID) - m_dCpu; }
+    uint32_t Draws() const { return eng::RenderStats::getDrawCalls() - m_dwDraws; }
 
 private:
     XDirector* m_pDirector;
     eng::GLViewBase* m_pRealView;
-    XNoGLView m_oNoGL;
+    XOnePixelView m_oOnePixel;
+    double m_dWall = 0.0, m_dCpu = 0.0;
+    uint32_t m_dwDraws = 0;
 };
 
-void RunPaced(benchmark::State& state, bool bGL) {
-    XHostFrames oFrames(bGL);
-    double dWall = Seconds(CLOCK_MONOTONIC), dCpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+bool g_bFailed = false;  // a run could not measure what it names: the program fails
+
+void Fail(benchmark::State& state, const char* szWhy) {
+    g_bFailed = true;
+    state.SkipWithError(szWhy);
+}
+
+bool Started(benchmark::State& state) {
+    if (StartHost().empty()) return true;
+    Fail(state, StartHost().c_str());
+    return false;
+}
+
+// The update screen must have been drawn, or the run timed a bare clear.
+bool Drew(benchmark::State& state, const XHostFrames& oFrames) {
+    if (oFrames.Draws() > 0 || state.iterations() == 0) return true;
+    Fail(state, "the update screen drew nothing");
+    return false;
+}
+
+void RunPaced(benchmark::State& state, bool bOnePixel) {
+    if (!Started(state)) return;
+    XHostFrames oFrames(state, bOnePixel);
     for (auto _ : state) XAppEntry::RendererFrame();
-    dWall = Seconds(CLOCK_MONOTONIC) - dWall;
-    dCpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - dCpu;
-    state.counters["cpu_pct"] = dWall > 0 ? 100.0 * dCpu / dWall : 0.0;
-    state.counters["fps"] = dWall > 0 ? double(state.iterations()) / dWall : 0.0;
+    const double dWall = oFrames.Wall(), dFrames = double(std::max<int64_t>(1, state.iterations()));
+    if (!Drew(state, oFrames) || dWall <= 0) return;
+    state.counters["cpu_pct"] = 100.0 * oFrames.Cpu() / dWall;
+    state.counters["fps"] = double(state.iterations()) / dWall;
+    state.counters["draws"] = double(oFrames.Draws()) / dFrames;
+}
+
+// The floor under the paced runs: a loop that does nothing but sleep out the
+// rest of each 1/60 s as the director does.
+void RunPacingOnly(benchmark::State& state) {
+    const double dWall = Seconds(CLOCK_MONOTONIC), dCpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
+    for (auto _ : state) {
+        const double dStart = Seconds(CLOCK_MONOTONIC);
+        benchmark::DoNotOptimize(dStart);
+        plat::sleepMicros(uint64_t((kFrame - (Seconds(CLOCK_MONOTONIC) - dStart)) * 1e6));
+    }
+    const double dSpent = Seconds(CLOCK_MONOTONIC) - dWall;
+    if (dSpent > 0) state.counters["cpu_pct"] = 100.0 * (Seconds(CLOCK_PROCESS_CPUTIME_ID) - dCpu) / dSpent;
 }
 
 // Frames one tick apart on a manual clock. It starts at the real time once and
 // only moves on from there, as the director's logic clock must never go back.
-void RunManual(benchmark::State& state, bool bGL) {
-    XHostFrames oFrames(bGL);
+void RunManual(benchmark::State& state, bool bOnePixel) {
+    if (!Started(state)) return;
+    XHostFrames oFrames(state, bOnePixel);
     static plat::ManualClock s_oClock(plat::nowMicros());
-    double dWall = Seconds(CLOCK_MONOTONIC);
     {
         plat::ScopedClock oScope(s_oClock);
         for (auto _ : state) {
@@ -105,12 +174,13 @@ void RunManual(benchmark::State& state, bool bGL) {
             XAppEntry::RendererFrame();
         }
     }
-    dWall = Seconds(CLOCK_MONOTONIC) - dWall;
-    double dPerFrame = state.iterations() ? dWall / double(state.iterations()) : 0.0;
-    state.counters["pct_of_frame"] = 100.0 * dPerFrame / kFrame;
+    if (!Drew(state, oFrames)) return;
+    const double dFrames = double(std::max<int64_t>(1, state.iterations()));
+    state.counters["cpu_us"] = oFrames.Cpu() / dFrames * 1e6;
+    state.counters["draws"] = double(oFrames.Draws()) / dFrames;
 }
 
-// The paced runs' length: 10 s, or the --benchmark_min_time given.
+// The paced run's length: 10 s, or the --benchmark_min_time given.
 double PacedSeconds(int argc, char** argv) {
     const char* flag = "--benchmark_min_time=";
     const size_t len = std::strlen(flag);
@@ -122,13 +192,19 @@ double PacedSeconds(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("LP_NUM_THREADS", "0", 0);  // as the host sets it
+    // The rasteriser's thread count, fixed whatever the environment says: all
+    // its work on the GL thread, as the host runs it.
+    setenv("LP_NUM_THREADS", "0", 1);
     const int64_t nFrames = std::max<int64_t>(1, int64_t(PacedSeconds(argc, argv) * 60));
-    benchmark::RegisterBenchmark("BM_Host60fps", RunPaced, true)
+    for (bool bOnePixel : {false, true})
+        benchmark::RegisterBenchmark(bOnePixel ? "BM_Host60fpsOnePixel" : "BM_Host60fps", RunPaced, bOnePixel)
+            ->Iterations(nFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Pacing60fps", RunPacingOnly)
         ->Iterations(nFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_Host60fpsNoGL", RunPaced, false)
-        ->Iterations(nFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_DirectorFrame", RunManual, false)->UseRealTime()->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_DirectorFrameGL", RunManual, true)->UseRealTime()->Unit(benchmark::kMicrosecond);
-    return xbench::RunWithRatios(argc, argv, {{"BM_DirectorFrame", "BM_DirectorFrameGL"}});
+    for (bool bOnePixel : {false, true})
+        benchmark::RegisterBenchmark(bOnePixel ? "BM_DirectorFrameOnePixel" : "BM_DirectorFrame", RunManual, bOnePixel)
+            ->UseRealTime()->Unit(benchmark::kMicrosecond);
+    // The library's own share of a whole frame.
+    const int nResult = xbench::RunWithRatios(argc, argv, {{"BM_DirectorFrameOnePixel", "BM_DirectorFrame"}});
+    return g_bFailed ? 1 : nResult;
 }
