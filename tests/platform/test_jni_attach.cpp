@@ -102,14 +102,20 @@ thread_local bool FakeVM::t_bAttached = false;
 thread_local std::thread::id FakeVM::t_oAttachedOn;
 FakeVM* FakeVM::s_pVM = nullptr;
 
-TEST(JniAttach, ThreadsAttachedForACallAreDetachedWhenTheyEnd) {
-    FakeVM vm;
-    plat::JniJavaSide side;
-    ASSERT_TRUE(side.bind(&vm.m_oVM, &vm.m_oEnv, "org/xclient/XClientActivity"));
+// A Java side bound to a fresh fake VM.
+class JniSide : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_oSide.bind(&m_oFake.m_oVM, &m_oFake.m_oEnv, "org/xclient/XClientActivity")); }
+
+    FakeVM m_oFake;
+    plat::JniJavaSide m_oSide;
+};
+
+TEST_F(JniSide, ThreadsAttachedForACallAreDetachedWhenTheyEnd) {
     for (int thread = 0; thread < 3; ++thread)
         std::thread([&] {
-            side.terminateProcess();
-            side.terminateProcess();  // attached once for the thread's life
+            m_oSide.terminateProcess();
+            m_oSide.terminateProcess();  // attached once for the thread's life
             EXPECT_TRUE(FakeVM::t_bAttached);
         }).join();
     EXPECT_EQ(FakeVM::s_nCalls.load(), 6);
@@ -118,13 +124,10 @@ TEST(JniAttach, ThreadsAttachedForACallAreDetachedWhenTheyEnd) {
     EXPECT_EQ(FakeVM::s_nDetachedElsewhere.load(), 0);
 }
 
-TEST(JniAttach, ThreadsTheVmKnewAlreadyAreLeftAttached) {
-    FakeVM vm;
-    plat::JniJavaSide side;
-    ASSERT_TRUE(side.bind(&vm.m_oVM, &vm.m_oEnv, "org/xclient/XClientActivity"));
+TEST_F(JniSide, ThreadsTheVmKnewAlreadyAreLeftAttached) {
     std::thread([&] {
         FakeVM::t_bAttached = true;  // a Java thread, such as the renderer's
-        side.terminateProcess();
+        m_oSide.terminateProcess();
         EXPECT_TRUE(FakeVM::t_bAttached);
         FakeVM::t_bAttached = false;
     }).join();
@@ -133,19 +136,16 @@ TEST(JniAttach, ThreadsTheVmKnewAlreadyAreLeftAttached) {
     EXPECT_EQ(FakeVM::s_nDetaches.load(), 0);
 }
 
-TEST(JniRequests, FileUtilityRequestsAreTheActivitysStaticCalls) {
-    FakeVM vm;
-    plat::JniJavaSide side;
-    ASSERT_TRUE(side.bind(&vm.m_oVM, &vm.m_oEnv, "org/xclient/XClientActivity"));
+TEST_F(JniSide, FileUtilityRequestsAreTheActivitysStaticCalls) {
     FakeVM::t_bAttached = true;
-    EXPECT_EQ(side.deviceName(), "MI 9");
+    EXPECT_EQ(m_oSide.deviceName(), "MI 9");
     EXPECT_EQ(FakeVM::s_szLastMethod, "getDeviceName()Ljava/lang/String;");
-    EXPECT_EQ(side.externalStoragePath(), "/sd/");
+    EXPECT_EQ(m_oSide.externalStoragePath(), "/sd/");
     EXPECT_EQ(FakeVM::s_szLastMethod, "getSdcardPath()Ljava/lang/String;");
-    side.installPackage("/sd/new.apk");
+    m_oSide.installPackage("/sd/new.apk");
     EXPECT_EQ(FakeVM::s_szLastMethod, "installAPK(Ljava/lang/String;)V");
     EXPECT_EQ(FakeVM::s_szLastText, "/sd/new.apk");
-    side.openUrl("http://example.org/");
+    m_oSide.openUrl("http://example.org/");
     EXPECT_EQ(FakeVM::s_szLastMethod, "openURL(Ljava/lang/String;)V");
     EXPECT_EQ(FakeVM::s_szLastText, "http://example.org/");
     EXPECT_EQ(FakeVM::s_nCalls.load(), 4);
