@@ -19,7 +19,7 @@ int XAppEntry::OnLoad(plat::JavaSide& javaSide) {
 bool XAppEntry::RendererInit(int width, int height) {
     try {
         XDirector* pDirector = XDirector::sharedDirector();
-        if (!pDirector) return Refuse("XAppEntry::RendererInit: no director");
+        if (!pDirector) return Refuse("XAppEntry::RendererInit: no director", true);
         // The surface was made again: the application runs already.
         if (pDirector->getOpenGLView()) {
             eng::NotificationCenter::getInstance()->postNotification(
@@ -27,18 +27,19 @@ bool XAppEntry::RendererInit(int width, int height) {
             return m_szFailure.empty();
         }
         if (!eng::GLView::getInstance()->setFrameSize(float(width), float(height)))
-            return Refuse("XAppEntry::RendererInit: no GL surface");
+            return Refuse("XAppEntry::RendererInit: no GL surface", true);
         if (!m_pApp) m_pApp = new AppDelegate;
-        if (m_pApp->run() != 0) return Refuse(m_pApp->GetFailure().c_str());
+        if (m_pApp->run() != 0) return Refuse(m_pApp->GetFailure().c_str(), false);  // logged by the launch
         m_szFailure.clear();
         return true;
     } catch (...) {
         X_LOG_CATCH();
     }
-    return Refuse("XAppEntry::RendererInit: an exception");
+    return Refuse("XAppEntry::RendererInit: an exception", false);  // logged by the catch
 }
 
-bool XAppEntry::Refuse(const char* szReason) {
+bool XAppEntry::Refuse(const char* szReason, bool bLog) {
+    if (bLog) XDirector::DebugLog("%s", szReason);
     m_szFailure = szReason;
     if (m_szFailure.empty()) m_szFailure = "unknown";
     return false;

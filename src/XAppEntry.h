@@ -45,7 +45,8 @@ public:
     static AppDelegate* GetApp() { return m_pApp; }
 
 private:
-    static bool Refuse(const char* szReason);
+    // Keeps why the application did not start (and logs it when asked); false.
+    static bool Refuse(const char* szReason, bool bLog);
 
     static AppDelegate* m_pApp;
     static std::string m_szFailure;
