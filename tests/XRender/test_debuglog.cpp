@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "XBase/XCatch.h"
+#include "XBase/XDebugLog.h"
 #include "XRender/XDirector.h"
 #include "XBase/XLogFile.h"
 #include "platform/Storage.h"
@@ -114,6 +116,19 @@ TEST(DebugLogRing, TooLongMessagesAreDroppedFromRingAndFile) {
         ASSERT_EQ(log.lines().size(), 1u);
         EXPECT_EQ(log.lines()[0], message.substr(0, 2047));
     }
+}
+
+// The foundation's log and the director's name for it are one log, one ring.
+TEST(DebugLogRing, TheDirectorsNamesAreTheFoundationsLog) {
+    EXPECT_EQ(static_cast<char*>(XDirector::m_szDebugInfo), static_cast<char*>(XDebugLog::m_szDebugInfo));
+    EXPECT_EQ(&XDirector::m_szNewInfo, &XDebugLog::m_szNewInfo);
+    EXPECT_EQ(&XDirector::m_byDirty, &XDebugLog::m_byDirty);
+    SetRing("");
+    XDebugLog::Log("from %s", "the foundation");
+    XDirector::DebugLog("from %s", "the director");
+    X_LOG_CATCH();
+    EXPECT_EQ(Ring(), "\nfrom the foundation\nfrom the director\n" __FILE__ "(" + std::to_string(__LINE__ - 1) +
+                          "): Catch c++ exception");
 }
 
 TEST(DebugLogRing, GbkGoesToTheRingAsUtf8) {
