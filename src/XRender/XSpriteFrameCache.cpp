@@ -7,8 +7,7 @@
 #include "XBase/XMemLog.h"
 #include "XRender/XDirector.h"
 #include "XRender/XLoader/XResLoader.h"
-#include "XRender/XLoader/XResPNG.h"
-#include "engine/io/Image.h"
+#include "XRender/XLoader/XTexReload.h"
 #include "engine/base/Log.h"
 #include "engine/io/PlistValue.h"
 #include "engine/gl/Texture2D.h"
@@ -28,20 +27,8 @@ bool ReadSheet(const char* plist, eng::PlistValue& description) {
 
 void XSprFrmInfo::ResHandle(long res) {
     try {
-        XResType* type = reinterpret_cast<XResType*>(res);
-        if (!m_pTexture || !type) {
-            XDirector::DebugLog("%s", kReloadFailed);
-            return;
-        }
-        if (type->GetState() != XResType::STATE_LOADED) return;
-        XResPNG* png = XResPNG::Cast(type);
-        if (!png || (png->m_pImage && !m_pTexture->initWithImage(png->m_pImage))) {
-            XDirector::DebugLog("%s", kReloadFailed);
-            return;
-        }
-        png->DropImage();
-        ++XResLoader::_dwReloaded;
-        m_byReloading = 0;
+        // The record holds its texture for the process, not for the reload.
+        XTexReload(m_pTexture, m_byReloading, false, kReloadFailed).Complete(res);
     } catch (...) {
         X_LOG_CATCH();
     }

@@ -25,11 +25,11 @@ public:
 
     // The loader's completion of a reload queued by XSpriteFrameCache::Reload;
     // `res` is the address of the reload resource (an XResPNG). A loaded
-    // resource's image is uploaded into the remembered texture and freed, the
-    // reload counted in XResLoader::_dwReloaded and the reloading byte cleared.
-    // A resource that is not loaded changes nothing; any fault logs
-    // "[ERROR]XSprFrmInfo::ResHandle load res failed." and leaves the record
-    // marked as reloading.
+    // resource's image is uploaded into the remembered texture and freed.
+    // Refilled or failed (logged "[ERROR]XSprFrmInfo::ResHandle load res
+    // failed."), the reload ends: counted in XResLoader::_dwReloaded, the
+    // reloading byte cleared. A resource that is not decoded yet changes
+    // nothing (XTexReload).
     void ResHandle(long res);
 
     uint8_t m_byReloading = 0;             // 255 while a reload is queued

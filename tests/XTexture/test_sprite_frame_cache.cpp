@@ -153,7 +153,34 @@ TEST_F(XSpriteFrameCacheTest, RememberedTextureOutlivesItsFramesAndItsCacheEntry
     EXPECT_TRUE(xtest::rgbNear(Shows(*texture), kRed));
 }
 
-TEST_F(XSpriteFrameCacheTest, ReloadCallbackRefusesWhatItCannotUse) {
+// The file of a remembered texture is gone at the rebuild: the reload ends
+// all the same, logged, and the next context loss queues it again.
+TEST_F(XSpriteFrameCacheTest, FailedReloadIsLoggedAndQueuedAgainAtTheNextLoss) {
+    const std::string sheet = Sheet("icon_");
+    StartPacks({{"ui/icons.plist", sheet}, {"ui/icons.png", xtest::SolidPng(16, 8, kRed)}});
+    m_oFrames.addSpriteFramesWithFile("ui/icons.plist");
+    ASSERT_EQ(m_oFrames.GetInfoNum(), 1);
+    StartPacks({{"ui/icons.plist", sheet}});  // the update took the texture away
+    const uint32_t total = XResLoader::_dwReTotal, reloaded = XResLoader::_dwReloaded;
+    xtest::LogCapture log;
+
+    eng::Texture2D::contextLost();
+    m_oFrames.Reload();
+    ASSERT_TRUE(DeliverUntil([&] { return XResLoader::_dwReloaded == reloaded + 1; }));
+    EXPECT_EQ(XResLoader::_dwReTotal, total + 1);
+    EXPECT_EQ(m_oFrames.GetInfo(0).m_byReloading, 0);
+    EXPECT_TRUE(log.contains("[ERROR]XSprFrmInfo::ResHandle load res failed."));
+
+    StartPacks({{"ui/icons.plist", sheet}, {"ui/icons.png", xtest::SolidPng(16, 8, kBlue)}});
+    m_oFrames.Reload();
+    EXPECT_EQ(XResLoader::_dwReTotal, total + 2);
+    ASSERT_TRUE(DeliverUntil([&] { return XResLoader::_dwReloaded == reloaded + 2; }));
+    EXPECT_TRUE(xtest::rgbNear(Shows(*m_oFrames.GetInfo(0).m_pTexture), kBlue));
+}
+
+// Arguments that are no reload's outcome change nothing; a decoded outcome
+// that cannot refill the texture ends the reload, logged.
+TEST_F(XSpriteFrameCacheTest, ReloadCallbackEndsTheReloadOnlyWithItsOutcome) {
     const char* const failed = "[ERROR]XSprFrmInfo::ResHandle load res failed.";
     eng::Texture2D texture;
     texture.initWithData(kBluePixel, eng::Texture2D::PixelFormat::RGBA8888, 1, 1, eng::Size(1, 1));
@@ -162,7 +189,6 @@ TEST_F(XSpriteFrameCacheTest, ReloadCallbackRefusesWhatItCannotUse) {
     png->m_byType = XResType::TYPE_RELOAD;
     xtest::OtherRes other;
     other.SetState(XResType::STATE_LOADED);
-    const uint32_t reloaded = XResLoader::_dwReloaded;
 
     struct Case {
         const char* what;
@@ -171,24 +197,28 @@ TEST_F(XSpriteFrameCacheTest, ReloadCallbackRefusesWhatItCannotUse) {
         uint8_t state;
         bool withEmptyImage;
         bool logged;
+        bool ends;
     } cases[] = {
-        {"unused record", false, long(png), XResType::STATE_LOADED, false, true},
-        {"no resource", true, 0, 0, false, true},
-        {"not loaded", true, long(png), XResType::STATE_FAILED, false, false},
-        {"not an image resource", true, long(&other), XResType::STATE_LOADED, false, true},
-        {"image that does not upload", true, long(png), XResType::STATE_LOADED, true, true},
+        {"unused record", false, long(png), XResType::STATE_LOADED, false, true, false},
+        {"no resource", true, 0, 0, false, true, false},
+        {"not an image resource", true, long(&other), XResType::STATE_LOADED, false, true, false},
+        {"queued, not decoded", true, long(png), XResType::STATE_QUEUED, false, false, false},
+        {"failed decode", true, long(png), XResType::STATE_FAILED, false, true, true},
+        {"image that does not upload", true, long(png), XResType::STATE_LOADED, true, true, true},
     };
     for (const Case& c : cases) {
         XSprFrmInfo info;
         info.m_byReloading = 255;
         info.m_pTexture = c.withTexture ? &texture : nullptr;
+        const uint32_t reloaded = XResLoader::_dwReloaded;
         png->SetState(c.state);
         if (c.withEmptyImage) png->m_pImage = new eng::Image;
         xtest::LogCapture log;
         info.ResHandle(c.res);
         EXPECT_EQ(log.contains(failed), c.logged) << c.what;
-        EXPECT_EQ(info.m_byReloading, 255) << c.what;
-        EXPECT_EQ(XResLoader::_dwReloaded, reloaded) << c.what;
+        EXPECT_EQ(info.m_byReloading, c.ends ? 0 : 255) << c.what;
+        EXPECT_EQ(XResLoader::_dwReloaded, reloaded + (c.ends ? 1 : 0)) << c.what;
+        EXPECT_EQ(texture.getReferenceCount(), 1u) << c.what;  // a record holds no texture for its reload
     }
     XMemPool<XResPNG>::ReleaseToPool(png, __FILE__, __LINE__);
 }

@@ -286,7 +286,11 @@ XSprCallback* XResLoader::RegSpr(const char* name, eng::Texture2D* texture) {
             }
             record->m_byReloading = 0;
             record->SetTexture(texture);
-            m_hshSpr.Push(name, record);  // an empty name, or a full index: not rebuilt, still counted
+            // Out of the index (an empty name, or 256 names already) the record
+            // still counts its registrations but is not rebuilt.
+            if (!m_hshSpr.Push(name, record))
+                XDirector::DebugLog("RegSpr: %s is not rebuilt after a context loss (%s).", name,
+                                    *name ? "the index of reload names is full" : "no name");
         }
         ++record->m_dwRef;
         return record;

@@ -107,7 +107,8 @@ public:
     // Registers a texture made outside the loader under its file name for
     // rebuilding after context loss; the record of that name when there is one
     // already (it may hold another texture), else a new one; null for a null
-    // name or texture or an empty pool.
+    // name or texture or an empty pool. A record that the index cannot take
+    // (an empty name, or 256 names already) works but is not rebuilt (logged).
     XSprCallback* RegSpr(const char* name, eng::Texture2D* texture);
     // Gives one registration back; the last one frees the record, or, when its
     // reload is queued, leaves that to the reload's completion.
