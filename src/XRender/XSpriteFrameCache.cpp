@@ -4,6 +4,7 @@
 #include <string>
 
 #include "XBase/XCatch.h"
+#include "XBase/XGbkCut.h"
 #include "XBase/XMemLog.h"
 #include "XRender/XDirector.h"
 #include "XRender/XLoader/XResLoader.h"
@@ -69,10 +70,11 @@ void XSpriteFrameCache::addSpriteFramesWithFile(const char* plist) {
 
 void XSpriteFrameCache::Remember(eng::Texture2D* texture, const char* texturePath) {
     if (m_byInfoNum >= kMaxSheets) return;
-    const size_t length = std::strlen(texturePath);
+    size_t length = std::strlen(texturePath);
     if (length >= XSprFrmInfo::kPathBytes) {
-        XDirector::DebugLog("[ERROR]XSpriteFrameCache: texture path too long to reload: %s", texturePath);
-        return;
+        length = XGbkCutLength(texturePath, XSprFrmInfo::kPathBytes - 1);
+        XDirector::DebugLog("[ERROR]XSpriteFrameCache: texture path kept cut to %d bytes: %s", int(length),
+                            texturePath);
     }
     XSprFrmInfo& info = m_astInfo[m_byInfoNum++];
     info.m_byReloading = 0;
@@ -80,7 +82,8 @@ void XSpriteFrameCache::Remember(eng::Texture2D* texture, const char* texturePat
     // cache or the frames let go of.
     texture->retain();
     info.m_pTexture = texture;
-    std::memcpy(info.m_szPath, texturePath, length + 1);
+    std::memcpy(info.m_szPath, texturePath, length);
+    info.m_szPath[length] = '\0';
 }
 
 void XSpriteFrameCache::Reload() {

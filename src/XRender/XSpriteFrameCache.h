@@ -34,7 +34,7 @@ public:
 
     uint8_t m_byReloading = 0;             // 255 while a reload is queued
     eng::Texture2D* m_pTexture = nullptr;  // not owned; NULL: the record is unused
-    char m_szPath[kPathBytes] = {};        // the texture's path as it was loaded
+    char m_szPath[kPathBytes] = {};        // the texture's path as it was loaded, cut to fit
 };
 
 class XSpriteFrameCache : public eng::SpriteFrameCache, public XSingleton<XSpriteFrameCache> {
@@ -61,7 +61,9 @@ public:
     uint8_t GetInfoNum() const { return m_byInfoNum; }
 
 private:
-    // Remembers the texture of a newly loaded sheet while records are free.
+    // Remembers the texture of a newly loaded sheet while records are free; a
+    // path that does not fit the record is kept cut (logged), at a character
+    // boundary.
     void Remember(eng::Texture2D* texture, const char* texturePath);
 
     XSprFrmInfo m_astInfo[kMaxSheets];  // in the order the sheets were loaded

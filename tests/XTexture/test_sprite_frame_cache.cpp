@@ -137,6 +137,36 @@ TEST_F(XSpriteFrameCacheTest, ContextLossRefillsTheFirstSixteenSheetTexturesOnce
     EXPECT_TRUE(xtest::rgbNear(Shows(*m_cache.textureForKey("ui/s16.png")), kRed));
 }
 
+// A texture path longer than the record is kept, cut to fit it with its
+// terminator, whole characters only; the files live in the package folder,
+// since pack entry names are shorter.
+TEST_F(XSpriteFrameCacheTest, LongTexturePathIsKeptCutToTheRecord) {
+    const std::string folder = "ui/" + std::string(200, 'd') + "/";
+    const std::string pair = "图";  // two GBK bytes
+    ASSERT_EQ(pair.size(), 2u);
+    struct Case {
+        const char* what;
+        std::string stem;
+        size_t kept;
+    } cases[] = {
+        {"single bytes", folder + std::string(170, 'e'), XSprFrmInfo::kPathBytes - 1},
+        {"a double byte across the cut", folder + std::string(154, 'e') + pair + pair, XSprFrmInfo::kPathBytes - 2},
+    };
+    uint8_t records = 0;
+    for (const Case& c : cases) {
+        m_roots.writePackage(c.stem + ".plist", Sheet("long" + std::to_string(records) + "_"));
+        const std::string texture = c.stem + ".png";
+        m_roots.writePackage(texture, xtest::SolidPng(16, 8, kRed));
+        xtest::LogCapture log;
+        m_oFrames.addSpriteFramesWithFile((c.stem + ".plist").c_str());
+        ASSERT_EQ(m_oFrames.GetInfoNum(), ++records) << c.what;
+        const XSprFrmInfo& info = m_oFrames.GetInfo(uint8_t(records - 1));
+        EXPECT_EQ(info.m_pTexture, m_cache.textureForKey(texture.c_str())) << c.what;
+        EXPECT_EQ(std::string(info.m_szPath), texture.substr(0, c.kept)) << c.what;
+        EXPECT_TRUE(log.contains("texture path kept cut to " + std::to_string(c.kept) + " bytes")) << c.what;
+    }
+}
+
 TEST_F(XSpriteFrameCacheTest, RememberedTextureOutlivesItsFramesAndItsCacheEntry) {
     StartPacks({{"ui/icons.plist", Sheet("icon_")}, {"ui/icons.png", xtest::SolidPng(16, 8, kRed)}});
     m_oFrames.addSpriteFramesWithFile("ui/icons.plist");
