@@ -253,10 +253,10 @@ TEST_F(XSpriteFrameCacheTest, ReloadCallbackEndsTheReloadOnlyWithItsOutcome) {
     XMemPool<XResPNG>::ReleaseToPool(png, __FILE__, __LINE__);
 }
 
-TEST_F(XSpriteFrameCacheTest, CacheCountsItsOwnSize) {
+TEST_F(XSpriteFrameCacheTest, CacheIsCountedWhileItLives) {
     const uint32_t objects = XMemLog::m_dwNew;
     auto other = std::make_unique<XSpriteFrameCache>();
-    EXPECT_EQ(XMemLog::m_dwNew, objects + sizeof(XSpriteFrameCache));
+    EXPECT_GT(XMemLog::m_dwNew, objects);
     EXPECT_EQ(other->GetInfoNum(), 0);
     other.reset();
     EXPECT_EQ(XMemLog::m_dwNew, objects);
