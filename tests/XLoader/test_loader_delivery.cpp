@@ -17,7 +17,16 @@ namespace {
 
 using namespace xtest;
 
-using LoaderDelivery = LoaderStage;
+class LoaderDelivery : public LoaderStage {
+protected:
+    // A red picture of the test's folder requested, delivered and shown by `who`.
+    unsigned short ShowRed(Viewer& who, const std::string& name) {
+        const unsigned short slot = Request(who, WritePng(name, SolidImage(2, 2, kRed)));
+        Deliver(1);
+        EXPECT_NE(who.m_pShown, nullptr) << name;
+        return slot;
+    }
+};
 
 eng::TextureCache& Cache() { return *XSingleton<XTextureCache>::InstancePtr(); }
 
@@ -108,10 +117,9 @@ TEST_F(LoaderDelivery, IdleFrameDropsAnUnshownTextureAndTheNextRequestDecodesAga
 }
 
 TEST_F(LoaderDelivery, ContextLossRefillsTheSameTextureObjectOnce) {
-    const std::string path = WritePng("lost.png", SolidImage(2, 2, kRed));
     Viewer who;
-    const unsigned short slot = Request(who, path);
-    Deliver(1);
+    const unsigned short slot = ShowRed(who, "lost.png");
+    const std::string path = Path("lost.png");
     XTexture2D* texture = who.m_pShown;
     ASSERT_NE(texture, nullptr);
     const uint32_t refs = texture->getReferenceCount();
@@ -158,23 +166,21 @@ TEST_F(LoaderDelivery, ContextLossLeavesReleasedAndFailedResourcesAlone) {
 // loss reloads it again.
 TEST_F(LoaderDelivery, FailedReloadLeavesTheTextureFreeToBeReloadedAgainOrDropped) {
     xtest::LogCapture log;
-    const std::string path = WritePng("vanish.png", SolidImage(2, 2, kRed));
     Viewer who;
-    const unsigned short slot = Request(who, path);
-    Deliver(1);
-    XTexture2D* texture = who.m_pShown;
-    ASSERT_NE(texture, nullptr);
-    const uint32_t refs = texture->getReferenceCount();
-    const uint32_t reTotal = XResLoader::_dwReTotal, reloaded = XResLoader::_dwReloaded;
+    const unsigned short slot = ShowRed(who, "vanish.png");
+    ASSERT_NE(who.m_pShown, nullptr);
+    XTexture2D& texture = *who.m_pShown;
+    const uint32_t refs = texture.getReferenceCount(), reTotal = XResLoader::_dwReTotal;
+    const uint32_t reloaded = XResLoader::_dwReloaded;
 
-    std::filesystem::remove(path);
+    std::filesystem::remove(Path("vanish.png"));
     eng::Texture2D::contextLost();
     loader().Reload();
     Deliver(1);
     EXPECT_TRUE(log.contains("[ERROR]XTexture2D::ResHandle load res failed."));
     EXPECT_EQ(XResLoader::_dwReloaded - reloaded, XResLoader::_dwReTotal - reTotal);
-    EXPECT_EQ(texture->m_byReloading, 0);
-    EXPECT_EQ(texture->getReferenceCount(), refs);
+    EXPECT_EQ(texture.m_byReloading, 0);
+    EXPECT_EQ(texture.getReferenceCount(), refs);
 
     WritePng("vanish.png", SolidImage(2, 2, kGreen));
     eng::Texture2D::contextLost();
@@ -182,9 +188,9 @@ TEST_F(LoaderDelivery, FailedReloadLeavesTheTextureFreeToBeReloadedAgainOrDroppe
     EXPECT_EQ(XResLoader::_dwReTotal, reTotal + 2);
     Deliver(1);
     EXPECT_EQ(XResLoader::_dwReloaded, reloaded + 2);
-    EXPECT_TRUE(xtest::rgbNear(DrawnColour(*texture), eng::Color4B(0, 255, 0, 255)));
+    EXPECT_TRUE(xtest::rgbNear(DrawnColour(texture), eng::Color4B(0, 255, 0, 255)));
 
-    std::filesystem::remove(path);
+    std::filesystem::remove(Path("vanish.png"));
     eng::Texture2D::contextLost();
     loader().Reload();
     Deliver(1);
