@@ -16,7 +16,8 @@ XSprCallback::~XSprCallback() { XMemLog::m_dwNew -= sizeof(XSprCallback); }
 void XSprCallback::ResHandle(long resource) {
     try {
         // The record holds its texture too, so the hold given back is never the last.
-        XTexReload(m_pTexture, m_byReloading, true, "[ERROR]XSprCallback::ResHandle load res failed.").Complete(resource);
+        const char* const failed = "[ERROR]XSprCallback::ResHandle load res failed.";
+        XTexReload(m_pTexture, m_byReloading, true, failed).Complete(resource);
         if (m_dwRef == 0 && !m_byReloading) XResLoader::Instance()->FreeSpr(this);
     } catch (...) {
         X_LOG_CATCH();

@@ -8,7 +8,11 @@
 
 XTexReload::XTexReload(eng::Texture2D* texture, uint8_t& reloading, bool held, const char* failed,
                        const char* uploadFailed)
-    : m_pTexture(texture), m_byReloading(reloading), m_bHeld(held), m_szFailed(failed), m_szUploadFailed(uploadFailed) {}
+    : m_pTexture(texture),
+      m_byReloading(reloading),
+      m_bHeld(held),
+      m_szFailed(failed),
+      m_szUploadFailed(uploadFailed) {}
 
 int XTexReload::Complete(long res) const {
     try {
