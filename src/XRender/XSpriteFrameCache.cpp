@@ -4,11 +4,11 @@
 #include <string>
 
 #include "XBase/XCatch.h"
+#include "XBase/XGbkCut.h"
 #include "XBase/XMemLog.h"
 #include "XRender/XDirector.h"
 #include "XRender/XLoader/XResLoader.h"
-#include "XRender/XLoader/XResPNG.h"
-#include "engine/io/Image.h"
+#include "XRender/XLoader/XTexReload.h"
 #include "engine/base/Log.h"
 #include "engine/io/PlistValue.h"
 #include "engine/gl/Texture2D.h"
@@ -28,20 +28,8 @@ bool ReadSheet(const char* plist, eng::PlistValue& description) {
 
 void XSprFrmInfo::ResHandle(long res) {
     try {
-        XResType* type = reinterpret_cast<XResType*>(res);
-        if (!m_pTexture || !type) {
-            XDirector::DebugLog("%s", kReloadFailed);
-            return;
-        }
-        if (type->GetState() != XResType::STATE_LOADED) return;
-        XResPNG* png = XResPNG::Cast(type);
-        if (!png || (png->m_pImage && !m_pTexture->initWithImage(png->m_pImage))) {
-            XDirector::DebugLog("%s", kReloadFailed);
-            return;
-        }
-        png->DropImage();
-        ++XResLoader::_dwReloaded;
-        m_byReloading = 0;
+        // The record holds its texture for the process, not for the reload.
+        XTexReload(m_pTexture, m_byReloading, false, kReloadFailed).Complete(res);
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -82,10 +70,11 @@ void XSpriteFrameCache::addSpriteFramesWithFile(const char* plist) {
 
 void XSpriteFrameCache::Remember(eng::Texture2D* texture, const char* texturePath) {
     if (m_byInfoNum >= kMaxSheets) return;
-    const size_t length = std::strlen(texturePath);
+    size_t length = std::strlen(texturePath);
     if (length >= XSprFrmInfo::kPathBytes) {
-        XDirector::DebugLog("[ERROR]XSpriteFrameCache: texture path too long to reload: %s", texturePath);
-        return;
+        length = XGbkCutLength(texturePath, XSprFrmInfo::kPathBytes - 1);
+        XDirector::DebugLog("[ERROR]XSpriteFrameCache: texture path kept cut to %d bytes: %s", int(length),
+                            texturePath);
     }
     XSprFrmInfo& info = m_astInfo[m_byInfoNum++];
     info.m_byReloading = 0;
@@ -93,7 +82,8 @@ void XSpriteFrameCache::Remember(eng::Texture2D* texture, const char* texturePat
     // cache or the frames let go of.
     texture->retain();
     info.m_pTexture = texture;
-    std::memcpy(info.m_szPath, texturePath, length + 1);
+    std::memcpy(info.m_szPath, texturePath, length);
+    info.m_szPath[length] = '\0';
 }
 
 void XSpriteFrameCache::Reload() {

@@ -25,16 +25,16 @@ public:
 
     // The loader's completion of a reload queued by XSpriteFrameCache::Reload;
     // `res` is the address of the reload resource (an XResPNG). A loaded
-    // resource's image is uploaded into the remembered texture and freed, the
-    // reload counted in XResLoader::_dwReloaded and the reloading byte cleared.
-    // A resource that is not loaded changes nothing; any fault logs
-    // "[ERROR]XSprFrmInfo::ResHandle load res failed." and leaves the record
-    // marked as reloading.
+    // resource's image is uploaded into the remembered texture and freed.
+    // Refilled or failed (logged "[ERROR]XSprFrmInfo::ResHandle load res
+    // failed."), the reload ends: counted in XResLoader::_dwReloaded, the
+    // reloading byte cleared. A resource that is not decoded yet changes
+    // nothing (XTexReload).
     void ResHandle(long res);
 
     uint8_t m_byReloading = 0;             // 255 while a reload is queued
     eng::Texture2D* m_pTexture = nullptr;  // not owned; NULL: the record is unused
-    char m_szPath[kPathBytes] = {};        // the texture's path as it was loaded
+    char m_szPath[kPathBytes] = {};        // the texture's path as it was loaded, cut to fit
 };
 
 class XSpriteFrameCache : public eng::SpriteFrameCache, public XSingleton<XSpriteFrameCache> {
@@ -61,7 +61,9 @@ public:
     uint8_t GetInfoNum() const { return m_byInfoNum; }
 
 private:
-    // Remembers the texture of a newly loaded sheet while records are free.
+    // Remembers the texture of a newly loaded sheet while records are free; a
+    // path that does not fit the record is kept cut (logged), at a character
+    // boundary.
     void Remember(eng::Texture2D* texture, const char* texturePath);
 
     XSprFrmInfo m_astInfo[kMaxSheets];  // in the order the sheets were loaded

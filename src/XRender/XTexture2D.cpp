@@ -2,14 +2,12 @@
 
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
-#include "XRender/XDirector.h"
-#include "XRender/XLoader/XResLoader.h"
-#include "XRender/XLoader/XResPNG.h"
-#include "engine/io/Image.h"
+#include "XRender/XLoader/XTexReload.h"
 
 namespace {
 
 const char* const kReloadFailed = "[ERROR]XTexture2D::ResHandle load res failed.";
+const char* const kInitFailed = "【 - ERROR - 】XTexture2D::ResHandle initWithImage failed!";
 
 }  // namespace
 
@@ -19,23 +17,8 @@ XTexture2D::~XTexture2D() { XMemLog::m_dwNew -= sizeof(*this); }
 
 void XTexture2D::ResHandle(long res) {
     try {
-        XResPNG* png = res ? XResPNG::Cast(reinterpret_cast<XResType*>(res)) : nullptr;
-        if (!png) {
-            XDirector::DebugLog("%s", kReloadFailed);
-            return;
-        }
-        if (png->GetState() != XResType::STATE_LOADED) return;
-        if (png->m_pImage) {
-            if (!initWithImage(png->m_pImage)) {
-                XDirector::DebugLog("【 - ERROR - 】XTexture2D::ResHandle initWithImage failed! %s", png->m_szName);
-                XDirector::DebugLog("%s", kReloadFailed);
-                return;
-            }
-            png->DropImage();
-        }
-        ++XResLoader::_dwReloaded;
-        m_byReloading = 0;
-        release();  // the hold taken when the reload was queued; may be the last
+        // The hold given back may be the last reference: nothing of this after.
+        XTexReload(this, m_byReloading, true, kReloadFailed, kInitFailed).Complete(res);
     } catch (...) {
         X_LOG_CATCH();
     }

@@ -15,11 +15,11 @@ public:
 
     // The loader's completion of a reload queued after a context loss (target of
     // XResLoader::AddResReload); `res` is the address of the reload resource, an
-    // XResPNG. A loaded resource's image is uploaded into this texture and freed;
-    // the reload is then counted in XResLoader::_dwReloaded, the reloading byte
-    // cleared and the reference taken when the reload was queued given back.
-    // A resource that is not loaded (state other than 1) changes nothing; a
-    // failed upload logs and leaves the texture marked as reloading.
+    // XResPNG. A loaded resource's image is uploaded into this texture and freed.
+    // Refilled or failed (logged), the reload then ends: it is counted in
+    // XResLoader::_dwReloaded, the reloading byte is cleared and the reference
+    // taken when the reload was queued is given back (it may be the last). A
+    // resource that is not decoded yet changes nothing (XTexReload).
     void ResHandle(long res);
 
     // 0, or 255 while a reload of the texture's image is queued; set by the

@@ -134,6 +134,33 @@ TEST_F(XThreadTest, WorkerThatIgnoresStopOutlivesItsOwner) {
     m_worker.WaitExit();
 }
 
+// The owner's stop in two steps: the wait reports whether the worker ended.
+TEST_F(XThreadTest, WaitFinishedSaysWhetherTheWorkerEnded) {
+    XWorkerThread thread;
+    EXPECT_EQ(thread.WaitFinished(), 1);  // nothing ran
+    ASSERT_EQ(thread.Start(&m_worker, &XWorker::IgnoreStop, 0), 1);
+    thread.RaiseStop();
+    EXPECT_EQ(thread.GetStop(), 1);
+    const uint32_t sleeps = m_clock.sleepCount();
+    EXPECT_EQ(thread.WaitFinished(), 0);
+    EXPECT_EQ(m_clock.sleepCount() - sleeps, XWorkerThread::STOP_WAITS);
+    EXPECT_EQ(thread.GetFinished(), 0);
+
+    m_worker.m_bRelease = true;
+    m_worker.WaitExit();
+    EXPECT_EQ(thread.WaitFinished(), 1);
+    EXPECT_EQ(m_clock.sleepCount() - sleeps, XWorkerThread::STOP_WAITS + 1);
+}
+
+TEST_F(XThreadTest, RaisedStopReachesTheWorker) {
+    XWorkerThread thread;
+    ASSERT_EQ(thread.Start(&m_worker, &XWorker::UntilStop, 0), 1);
+    thread.RaiseStop();
+    m_worker.WaitExit();
+    EXPECT_TRUE(m_worker.m_bSawStop);
+    EXPECT_EQ(thread.WaitFinished(), 1);
+}
+
 TEST_F(XThreadTest, ThrowingWorkerIsLoggedAndFinishes) {
     xtest::LogCapture log;
     XWorkerThread thread;

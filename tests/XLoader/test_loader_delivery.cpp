@@ -2,6 +2,8 @@
 // textures, and the rebuilding of textures after a GL context loss.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "LoaderStage.h"
@@ -15,7 +17,16 @@ namespace {
 
 using namespace xtest;
 
-using LoaderDelivery = LoaderStage;
+class LoaderDelivery : public LoaderStage {
+protected:
+    // A red picture of the test's folder requested, delivered and shown by `who`.
+    unsigned short ShowRed(Viewer& who, const std::string& name) {
+        const unsigned short slot = Request(who, WritePng(name, SolidImage(2, 2, kRed)));
+        Deliver(1);
+        EXPECT_NE(who.m_pShown, nullptr) << name;
+        return slot;
+    }
+};
 
 eng::TextureCache& Cache() { return *XSingleton<XTextureCache>::InstancePtr(); }
 
@@ -106,10 +117,9 @@ TEST_F(LoaderDelivery, IdleFrameDropsAnUnshownTextureAndTheNextRequestDecodesAga
 }
 
 TEST_F(LoaderDelivery, ContextLossRefillsTheSameTextureObjectOnce) {
-    const std::string path = WritePng("lost.png", SolidImage(2, 2, kRed));
     Viewer who;
-    const unsigned short slot = Request(who, path);
-    Deliver(1);
+    const unsigned short slot = ShowRed(who, "lost.png");
+    const std::string path = Path("lost.png");
     XTexture2D* texture = who.m_pShown;
     ASSERT_NE(texture, nullptr);
     const uint32_t refs = texture->getReferenceCount();
@@ -149,6 +159,138 @@ TEST_F(LoaderDelivery, ContextLossLeavesReleasedAndFailedResourcesAlone) {
     EXPECT_EQ(XResLoader::_dwReTotal, reTotal);  // a failed reload would never complete
     std::lock_guard<ZUNP::XThreadLock> guard(loader().m_stPendingLock);
     EXPECT_EQ(loader().m_lstPending.m_pHead, nullptr);
+}
+
+// A reload whose file has gone ends all the same: the rebuild's progress
+// reaches its total, the texture is dropped once unshown, and a later context
+// loss reloads it again.
+TEST_F(LoaderDelivery, FailedReloadLeavesTheTextureFreeToBeReloadedAgainOrDropped) {
+    xtest::LogCapture log;
+    Viewer who;
+    const unsigned short slot = ShowRed(who, "vanish.png");
+    ASSERT_NE(who.m_pShown, nullptr);
+    XTexture2D& texture = *who.m_pShown;
+    const uint32_t refs = texture.getReferenceCount(), reTotal = XResLoader::_dwReTotal;
+    const uint32_t reloaded = XResLoader::_dwReloaded;
+
+    std::filesystem::remove(Path("vanish.png"));
+    eng::Texture2D::contextLost();
+    loader().Reload();
+    Deliver(1);
+    EXPECT_TRUE(log.contains("[ERROR]XTexture2D::ResHandle load res failed."));
+    EXPECT_EQ(XResLoader::_dwReloaded - reloaded, XResLoader::_dwReTotal - reTotal);
+    EXPECT_EQ(texture.m_byReloading, 0);
+    EXPECT_EQ(texture.getReferenceCount(), refs);
+
+    WritePng("vanish.png", SolidImage(2, 2, kGreen));
+    eng::Texture2D::contextLost();
+    loader().Reload();
+    EXPECT_EQ(XResLoader::_dwReTotal, reTotal + 2);
+    Deliver(1);
+    EXPECT_EQ(XResLoader::_dwReloaded, reloaded + 2);
+    EXPECT_TRUE(xtest::rgbNear(DrawnColour(texture), eng::Color4B(0, 255, 0, 255)));
+
+    std::filesystem::remove(Path("vanish.png"));
+    eng::Texture2D::contextLost();
+    loader().Reload();
+    Deliver(1);
+    who.Hide();
+    IdleFrame();
+    EXPECT_EQ(Res(slot)->GetState(), XResType::STATE_RELEASED);
+    EXPECT_EQ(Res(slot)->m_pTexture, nullptr);
+}
+
+TEST_F(LoaderDelivery, FailedReloadOfARegisteredTextureIsLoggedAndGivesBackItsHold) {
+    xtest::LogCapture log;
+    const std::string path = WritePng("syncgone.png", SolidImage(2, 2, kRed));
+    eng::Texture2D* texture = Cache().addImage(path.c_str());
+    ASSERT_NE(texture, nullptr);
+    XSprCallback* record = loader().RegSpr(path.c_str(), texture);
+    ASSERT_NE(record, nullptr);
+    const uint32_t refs = texture->getReferenceCount();
+    const uint32_t reloaded = XResLoader::_dwReloaded;
+
+    std::filesystem::remove(path);
+    eng::Texture2D::contextLost();
+    loader().Reload();
+    EXPECT_EQ(record->m_byReloading, 255);
+    Deliver(1);
+    EXPECT_TRUE(log.contains("[ERROR]XSprCallback::ResHandle load res failed."));
+    EXPECT_EQ(XResLoader::_dwReloaded, reloaded + 1);
+    EXPECT_EQ(record->m_byReloading, 0);
+    EXPECT_EQ(texture->getReferenceCount(), refs);
+    loader().DelSpr(record);
+    Cache().removeTextureForKey(path.c_str());
+}
+
+// Direct calls: arguments that are no reload's outcome change nothing; a
+// decoded outcome that cannot refill the texture ends the reload, logged.
+TEST_F(LoaderDelivery, RegisteredTextureCallbackEndsTheReloadOnlyWithItsOutcome) {
+    const char* const failed = "[ERROR]XSprCallback::ResHandle load res failed.";
+    const std::string path = WritePng("direct.png", SolidImage(2, 2, kRed));
+    eng::Texture2D* texture = Cache().addImage(path.c_str());
+    ASSERT_NE(texture, nullptr);
+    XSprCallback* record = loader().RegSpr(path.c_str(), texture);
+    ASSERT_NE(record, nullptr);
+    XResPNG* png = XMemPool<XResPNG>::TakeFromPool();
+    ASSERT_NE(png, nullptr);
+    png->m_byType = XResType::TYPE_RELOAD;
+    const uint32_t refs = texture->getReferenceCount();
+
+    struct Case {
+        const char* what;
+        long res;
+        uint8_t state;
+        bool emptyImage;
+        bool ends;
+        bool logged;
+    } cases[] = {
+        {"no resource", 0, 0, false, false, true},
+        {"queued, not decoded", long(png), XResType::STATE_QUEUED, false, false, false},
+        {"failed decode", long(png), XResType::STATE_FAILED, false, true, true},
+        {"image that does not upload", long(png), XResType::STATE_LOADED, true, true, true},
+    };
+    for (const Case& c : cases) {
+        texture->retain();  // as Reload does when it queues
+        record->m_byReloading = 255;
+        const uint32_t reloaded = XResLoader::_dwReloaded;
+        png->SetState(c.state);
+        if (c.emptyImage) png->m_pImage = new eng::Image;
+        xtest::LogCapture log;
+        record->ResHandle(c.res);
+        EXPECT_EQ(log.contains(failed), c.logged) << c.what;
+        EXPECT_EQ(record->m_byReloading, c.ends ? 0 : 255) << c.what;
+        EXPECT_EQ(texture->getReferenceCount(), c.ends ? refs : refs + 1) << c.what;
+        EXPECT_EQ(XResLoader::_dwReloaded, reloaded + (c.ends ? 1 : 0)) << c.what;
+        if (!c.ends) {
+            record->m_byReloading = 0;
+            texture->release();
+        }
+    }
+    XMemPool<XResPNG>::ReleaseToPool(png, __FILE__, __LINE__);
+    loader().DelSpr(record);
+    Cache().removeTextureForKey(path.c_str());
+}
+
+TEST(LoaderProcess, RegistrationPastTheReloadIndexIsLogged) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            XResLoader& loader = *XResLoader::Instance();
+            eng::Texture2D* texture = new eng::Texture2D;
+            bool quiet = true;
+            int names = 0;
+            for (; loader.m_hshSpr.GetFreeCount() > 0; ++names) {
+                xtest::LogCapture log;
+                loader.RegSpr(("t" + std::to_string(names) + ".png").c_str(), texture);
+                quiet = quiet && log.lines().empty();
+            }
+            xtest::LogCapture log;
+            XSprCallback* past = loader.RegSpr("past.png", texture);
+            const bool logged = log.contains("RegSpr: past.png is not rebuilt after a context loss");
+            std::_Exit(names == 256 && quiet && past && logged ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(LoaderDelivery, RegisteredTextureIsRefilledAndItsRecordOutlivesItsLastRegistrationUntilThen) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -167,17 +169,32 @@ TEST_F(LoaderRequest, RefusedRequestsLogTheirReasonAndReturnNoSlot) {
     EXPECT_TRUE(who.m_aCalls.empty());
 }
 
+// The file exists (in nested folders: a folder name holds at most 255 bytes),
+// so the second request joins the first however far the worker has got; and
+// the decode shows that the whole name reached the file.
 TEST_F(LoaderRequest, NameOfTheLongestLengthIsKeptWithItsTerminator) {
-    std::string name = m_szDir + "/";
-    name.append(XResType::NAME_SIZE - 1 - name.size() - 4, 'x').append(".png");
+    const size_t stem = XResType::NAME_SIZE - 1 - std::strlen(".png");
+    std::string folders;
+    while (stem - (m_szDir.size() + 1 + folders.size()) > 200) folders += std::string(200, 'd') + "/";
+    std::error_code error;
+    std::filesystem::create_directories(Path(folders), error);
+    ASSERT_TRUE(std::filesystem::is_directory(Path(folders))) << error.message();
+    std::string relative = folders;
+    relative.append(stem - m_szDir.size() - 1 - folders.size(), 'x').append(".png");
+    const std::string name = WritePng(relative, SolidImage(3, 1, kRed));
     ASSERT_EQ(name.size(), XResType::NAME_SIZE - 1);
+
     Requester who;
     const unsigned short slot = Request(who, name);
     ASSERT_LT(slot, XResLoader::MAX_RES);
     EXPECT_STREQ(Res(slot)->m_szName, name.c_str());
     EXPECT_EQ(Request(who, name), slot);  // the index holds the whole name
     Deliver(1);
-    EXPECT_EQ(who.m_aCalls.size(), 2u);
+    EXPECT_EQ(who.m_aCalls, (std::vector<long>{slot, slot}));
+    EXPECT_EQ(Res(slot)->GetState(), XResType::STATE_DELIVERED);
+    ASSERT_NE(Res(slot)->m_pImage, nullptr);
+    EXPECT_EQ(Res(slot)->m_pImage->getWidth(), 3);
+    Res(slot)->DropImage();
 }
 
 TEST(LoaderProcess, CountersStartAtOneAndTheDirectorStartsTheWorker) {

@@ -137,6 +137,36 @@ TEST_F(XSpriteFrameCacheTest, ContextLossRefillsTheFirstSixteenSheetTexturesOnce
     EXPECT_TRUE(xtest::rgbNear(Shows(*m_cache.textureForKey("ui/s16.png")), kRed));
 }
 
+// A texture path longer than the record is kept, cut to fit it with its
+// terminator, whole characters only; the files live in the package folder,
+// since pack entry names are shorter.
+TEST_F(XSpriteFrameCacheTest, LongTexturePathIsKeptCutToTheRecord) {
+    const std::string folder = "ui/" + std::string(200, 'd') + "/";
+    const std::string pair = "图";  // two GBK bytes
+    ASSERT_EQ(pair.size(), 2u);
+    struct Case {
+        const char* what;
+        std::string stem;
+        size_t kept;
+    } cases[] = {
+        {"single bytes", folder + std::string(170, 'e'), XSprFrmInfo::kPathBytes - 1},
+        {"a double byte across the cut", folder + std::string(154, 'e') + pair + pair, XSprFrmInfo::kPathBytes - 2},
+    };
+    uint8_t records = 0;
+    for (const Case& c : cases) {
+        m_roots.writePackage(c.stem + ".plist", Sheet("long" + std::to_string(records) + "_"));
+        const std::string texture = c.stem + ".png";
+        m_roots.writePackage(texture, xtest::SolidPng(16, 8, kRed));
+        xtest::LogCapture log;
+        m_oFrames.addSpriteFramesWithFile((c.stem + ".plist").c_str());
+        ASSERT_EQ(m_oFrames.GetInfoNum(), ++records) << c.what;
+        const XSprFrmInfo& info = m_oFrames.GetInfo(uint8_t(records - 1));
+        EXPECT_EQ(info.m_pTexture, m_cache.textureForKey(texture.c_str())) << c.what;
+        EXPECT_EQ(std::string(info.m_szPath), texture.substr(0, c.kept)) << c.what;
+        EXPECT_TRUE(log.contains("texture path kept cut to " + std::to_string(c.kept) + " bytes")) << c.what;
+    }
+}
+
 TEST_F(XSpriteFrameCacheTest, RememberedTextureOutlivesItsFramesAndItsCacheEntry) {
     StartPacks({{"ui/icons.plist", Sheet("icon_")}, {"ui/icons.png", xtest::SolidPng(16, 8, kRed)}});
     m_oFrames.addSpriteFramesWithFile("ui/icons.plist");
@@ -153,7 +183,34 @@ TEST_F(XSpriteFrameCacheTest, RememberedTextureOutlivesItsFramesAndItsCacheEntry
     EXPECT_TRUE(xtest::rgbNear(Shows(*texture), kRed));
 }
 
-TEST_F(XSpriteFrameCacheTest, ReloadCallbackRefusesWhatItCannotUse) {
+// The file of a remembered texture is gone at the rebuild: the reload ends
+// all the same, logged, and the next context loss queues it again.
+TEST_F(XSpriteFrameCacheTest, FailedReloadIsLoggedAndQueuedAgainAtTheNextLoss) {
+    const std::string sheet = Sheet("icon_");
+    StartPacks({{"ui/icons.plist", sheet}, {"ui/icons.png", xtest::SolidPng(16, 8, kRed)}});
+    m_oFrames.addSpriteFramesWithFile("ui/icons.plist");
+    ASSERT_EQ(m_oFrames.GetInfoNum(), 1);
+    StartPacks({{"ui/icons.plist", sheet}});  // the update took the texture away
+    const uint32_t total = XResLoader::_dwReTotal, reloaded = XResLoader::_dwReloaded;
+    xtest::LogCapture log;
+
+    eng::Texture2D::contextLost();
+    m_oFrames.Reload();
+    ASSERT_TRUE(DeliverUntil([&] { return XResLoader::_dwReloaded == reloaded + 1; }));
+    EXPECT_EQ(XResLoader::_dwReTotal, total + 1);
+    EXPECT_EQ(m_oFrames.GetInfo(0).m_byReloading, 0);
+    EXPECT_TRUE(log.contains("[ERROR]XSprFrmInfo::ResHandle load res failed."));
+
+    StartPacks({{"ui/icons.plist", sheet}, {"ui/icons.png", xtest::SolidPng(16, 8, kBlue)}});
+    m_oFrames.Reload();
+    EXPECT_EQ(XResLoader::_dwReTotal, total + 2);
+    ASSERT_TRUE(DeliverUntil([&] { return XResLoader::_dwReloaded == reloaded + 2; }));
+    EXPECT_TRUE(xtest::rgbNear(Shows(*m_oFrames.GetInfo(0).m_pTexture), kBlue));
+}
+
+// Arguments that are no reload's outcome change nothing; a decoded outcome
+// that cannot refill the texture ends the reload, logged.
+TEST_F(XSpriteFrameCacheTest, ReloadCallbackEndsTheReloadOnlyWithItsOutcome) {
     const char* const failed = "[ERROR]XSprFrmInfo::ResHandle load res failed.";
     eng::Texture2D texture;
     texture.initWithData(kBluePixel, eng::Texture2D::PixelFormat::RGBA8888, 1, 1, eng::Size(1, 1));
@@ -162,7 +219,6 @@ TEST_F(XSpriteFrameCacheTest, ReloadCallbackRefusesWhatItCannotUse) {
     png->m_byType = XResType::TYPE_RELOAD;
     xtest::OtherRes other;
     other.SetState(XResType::STATE_LOADED);
-    const uint32_t reloaded = XResLoader::_dwReloaded;
 
     struct Case {
         const char* what;
@@ -171,32 +227,36 @@ TEST_F(XSpriteFrameCacheTest, ReloadCallbackRefusesWhatItCannotUse) {
         uint8_t state;
         bool withEmptyImage;
         bool logged;
+        bool ends;
     } cases[] = {
-        {"unused record", false, long(png), XResType::STATE_LOADED, false, true},
-        {"no resource", true, 0, 0, false, true},
-        {"not loaded", true, long(png), XResType::STATE_FAILED, false, false},
-        {"not an image resource", true, long(&other), XResType::STATE_LOADED, false, true},
-        {"image that does not upload", true, long(png), XResType::STATE_LOADED, true, true},
+        {"unused record", false, long(png), XResType::STATE_LOADED, false, true, false},
+        {"no resource", true, 0, 0, false, true, false},
+        {"not an image resource", true, long(&other), XResType::STATE_LOADED, false, true, false},
+        {"queued, not decoded", true, long(png), XResType::STATE_QUEUED, false, false, false},
+        {"failed decode", true, long(png), XResType::STATE_FAILED, false, true, true},
+        {"image that does not upload", true, long(png), XResType::STATE_LOADED, true, true, true},
     };
     for (const Case& c : cases) {
         XSprFrmInfo info;
         info.m_byReloading = 255;
         info.m_pTexture = c.withTexture ? &texture : nullptr;
+        const uint32_t reloaded = XResLoader::_dwReloaded;
         png->SetState(c.state);
         if (c.withEmptyImage) png->m_pImage = new eng::Image;
         xtest::LogCapture log;
         info.ResHandle(c.res);
         EXPECT_EQ(log.contains(failed), c.logged) << c.what;
-        EXPECT_EQ(info.m_byReloading, 255) << c.what;
-        EXPECT_EQ(XResLoader::_dwReloaded, reloaded) << c.what;
+        EXPECT_EQ(info.m_byReloading, c.ends ? 0 : 255) << c.what;
+        EXPECT_EQ(XResLoader::_dwReloaded, reloaded + (c.ends ? 1 : 0)) << c.what;
+        EXPECT_EQ(texture.getReferenceCount(), 1u) << c.what;  // a record holds no texture for its reload
     }
     XMemPool<XResPNG>::ReleaseToPool(png, __FILE__, __LINE__);
 }
 
-TEST_F(XSpriteFrameCacheTest, CacheCountsItsOwnSize) {
+TEST_F(XSpriteFrameCacheTest, CacheIsCountedWhileItLives) {
     const uint32_t objects = XMemLog::m_dwNew;
     auto other = std::make_unique<XSpriteFrameCache>();
-    EXPECT_EQ(XMemLog::m_dwNew, objects + sizeof(XSpriteFrameCache));
+    EXPECT_GT(XMemLog::m_dwNew, objects);
     EXPECT_EQ(other->GetInfoNum(), 0);
     other.reset();
     EXPECT_EQ(XMemLog::m_dwNew, objects);

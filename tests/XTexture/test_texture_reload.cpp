@@ -84,7 +84,9 @@ TEST_F(XTexture2DReloadTest, ContextLossReloadsAPackedResourceFromItsPack) {
     EXPECT_TRUE(xtest::rgbNear(Shows(*texture), kGreen));
 }
 
-TEST_F(XTexture2DReloadTest, FailedDecodeLeavesTheTextureMarkedAsReloading) {
+// A reload that fails still ends: the texture is free to be reloaded again or
+// dropped, and the rebuild's progress reaches its total.
+TEST_F(XTexture2DReloadTest, FailedDecodeEndsTheReloadAndGivesBackItsHold) {
     StartPacks({{"ui/other.png", xtest::SolidPng(2, 2, kGreen)}});
     const uint32_t reloaded = XResLoader::_dwReloaded;
     const uint32_t loaded = XResLoader::_dwLoaded;
@@ -92,60 +94,89 @@ TEST_F(XTexture2DReloadTest, FailedDecodeLeavesTheTextureMarkedAsReloading) {
     QueueReload("ui/missing.png");
     ASSERT_TRUE(DeliverUntil([&] { return XResLoader::_dwLoaded == loaded + 1; }));
 
-    EXPECT_EQ(m_pTexture->m_byReloading, 255);
-    EXPECT_EQ(m_pTexture->getReferenceCount(), 2u);
-    EXPECT_EQ(XResLoader::_dwReloaded, reloaded);
-    EXPECT_FALSE(log.contains(kFailed));  // a resource that did not load is no error here
-    EXPECT_TRUE(xtest::rgbNear(Shows(*m_pTexture), kRed));
-    m_pTexture->release();  // the hold of the reload that never came
+    EXPECT_EQ(m_pTexture->m_byReloading, 0);
+    EXPECT_EQ(m_pTexture->getReferenceCount(), 1u);
+    EXPECT_EQ(XResLoader::_dwReloaded, reloaded + 1);
+    EXPECT_TRUE(log.contains("can not load ui/missing.png"));
+    EXPECT_TRUE(log.contains(kFailed));
+    EXPECT_TRUE(xtest::rgbNear(Shows(*m_pTexture), kRed));  // not refilled
 }
 
-TEST_F(XTexture2DReloadTest, CallbackRefusesWhatItCannotUse) {
-    m_pTexture->retain();
-    m_pTexture->m_byReloading = 255;
-    const uint32_t reloaded = XResLoader::_dwReloaded;
+// Arguments that are no reload's outcome change nothing; a decoded outcome,
+// good or bad, ends the reload once.
+TEST_F(XTexture2DReloadTest, CallbackEndsTheReloadOnlyWithItsOutcome) {
     xtest::OtherRes other;
     other.SetState(XResType::STATE_LOADED);
     XResPNG* png = XMemPool<XResPNG>::TakeFromPool();
     ASSERT_NE(png, nullptr);
     std::snprintf(png->m_szName, sizeof png->m_szName, "%s", "ui/bad.png");
     png->m_byType = XResType::TYPE_RELOAD;
+    XResPNG* slotted = XMemPool<XResPNG>::TakeFromPool();  // a resource of the slot table, not a reload
+    ASSERT_NE(slotted, nullptr);
+    slotted->m_byType = XResType::TYPE_IMAGE;
+    slotted->SetState(XResType::STATE_LOADED);
 
+    enum Image { kNone, kEmpty, kGood };
     struct Case {
         const char* what;
         long res;
         uint8_t state;
-        bool withEmptyImage;
+        Image image;
+        bool ends;
+        const char* shows;  // the colour afterwards: "red" as before, "green" refilled, "" empty
         std::vector<std::string> lines;
     } cases[] = {
-        {"no resource", 0, 0, false, {kFailed}},
-        {"not an image resource", long(&other), 0, false, {kFailed}},
-        {"queued, not loaded", long(png), XResType::STATE_QUEUED, false, {}},
-        {"failed", long(png), XResType::STATE_FAILED, false, {}},
+        {"no resource", 0, 0, kNone, false, "red", {kFailed}},
+        {"not an image resource", long(&other), 0, kNone, false, "red", {kFailed}},
+        {"not a reload resource", long(slotted), 0, kNone, false, "red", {kFailed}},
+        {"queued, not decoded", long(png), XResType::STATE_QUEUED, kNone, false, "red", {}},
+        {"failed decode", long(png), XResType::STATE_FAILED, kNone, true, "red", {kFailed}},
+        {"loaded without an image", long(png), XResType::STATE_LOADED, kNone, true, "red", {kFailed}},
         {"image that does not upload",
          long(png),
          XResType::STATE_LOADED,
+         kEmpty,
          true,
+         "",
          {"【 - ERROR - 】XTexture2D::ResHandle initWithImage failed! ui/bad.png", kFailed}},
+        {"decoded image", long(png), XResType::STATE_LOADED, kGood, true, "green", {}},
     };
     for (const Case& c : cases) {
+        m_pTexture->initWithData(kRedPixels, eng::Texture2D::PixelFormat::RGBA8888, 4, 4, eng::Size(4, 4));
+        m_pTexture->retain();
+        m_pTexture->m_byReloading = 255;
+        const uint32_t reloaded = XResLoader::_dwReloaded;
         png->SetState(c.state);
-        if (c.withEmptyImage) png->m_pImage = new eng::Image;
+        if (c.image != kNone) {
+            png->m_pImage = new eng::Image;
+            if (c.image == kGood) {
+                const std::string bytes = xtest::SolidPng(2, 2, kGreen);
+                ASSERT_TRUE(png->m_pImage->initWithImageData(bytes.data(), bytes.size(), eng::Image::Format::Png));
+            }
+        }
         xtest::LogCapture log;
         m_pTexture->ResHandle(c.res);
         std::vector<std::string> lines;
         for (const std::string& line : log.lines())
             if (line.find("XTexture2D") != std::string::npos) lines.push_back(line);
         EXPECT_EQ(lines, c.lines) << c.what;
-        EXPECT_EQ(m_pTexture->m_byReloading, 255) << c.what;
-        EXPECT_EQ(m_pTexture->getReferenceCount(), 2u) << c.what;
-        EXPECT_EQ(XResLoader::_dwReloaded, reloaded) << c.what;
-        if (!c.withEmptyImage) {
-            EXPECT_TRUE(xtest::rgbNear(Shows(*m_pTexture), kRed)) << c.what;
+        EXPECT_EQ(m_pTexture->m_byReloading, c.ends ? 0 : 255) << c.what;
+        EXPECT_EQ(m_pTexture->getReferenceCount(), c.ends ? 1u : 2u) << c.what;
+        EXPECT_EQ(XResLoader::_dwReloaded, reloaded + (c.ends ? 1 : 0)) << c.what;
+        EXPECT_EQ(png->m_pImage, nullptr) << c.what;  // no decoded image outlives its delivery
+        const std::string shows = c.shows;
+        if (shows == "") {
+            EXPECT_EQ(m_pTexture->getName(), 0u) << c.what;
+        } else {
+            EXPECT_TRUE(xtest::rgbNear(Shows(*m_pTexture), shows == "red" ? kRed : kGreen)) << c.what;
+        }
+        if (!c.ends) {
+            m_pTexture->m_byReloading = 0;
+            m_pTexture->release();
         }
     }
+    XMemPool<XResPNG>::ReleaseToPool(slotted, __FILE__, __LINE__);
     XMemPool<XResPNG>::ReleaseToPool(png, __FILE__, __LINE__);
-    m_pTexture->release();
 }
 
 }  // namespace

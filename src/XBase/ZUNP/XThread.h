@@ -2,6 +2,9 @@
 // Runs one member function of an object on a detached worker thread. The worker
 // is handed a stop byte to poll; the owner's destructor raises it and waits a
 // bounded time (80 sleeps of 50 ms) for the finished byte, without joining.
+// An owner that stops its worker before its own end does the same in two steps
+// (RaiseStop, then WaitFinished, which says whether the worker did end), so it
+// can wake the worker between them.
 //
 // Each start shares a small block holding the flag bytes with its thread, so a
 // worker that outlives its owner's wait still finishes into live memory.
@@ -36,6 +39,13 @@ public:
     // changes) or when no thread could be made.
     int Start(T* obj, XThreadFunc func, long param);
 
+    // Asks the worker of the last start to end (it sees the byte at its next look).
+    void RaiseStop();
+    // Waits at most 80 sleeps of 50 ms, at least one, for the last start to end:
+    // 1 when it has (or nothing ran), 0 when it still runs; the wait neither
+    // joins nor cancels it.
+    int WaitFinished();
+
     uint8_t GetFinished() const { return m_pRun ? m_pRun->m_byFinished.load(std::memory_order_acquire) : 1; }
     uint8_t GetStop() const { return m_pRun ? m_pRun->m_byStop.load(std::memory_order_acquire) : 1; }
 
@@ -57,11 +67,22 @@ private:
 
 template <typename T>
 XThread<T>::~XThread() {
+    RaiseStop();
+    WaitFinished();
+}
+
+template <typename T>
+void XThread<T>::RaiseStop() {
     if (m_pRun) m_pRun->m_byStop.store(1, std::memory_order_release);
+}
+
+template <typename T>
+int XThread<T>::WaitFinished() {
     for (uint32_t i = 0; i < STOP_WAITS; ++i) {
         plat::sleepMillis(STOP_WAIT_MS);
-        if (GetFinished()) return;
+        if (GetFinished()) return 1;
     }
+    return 0;
 }
 
 template <typename T>

@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <mutex>
-#include <new>
 
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
@@ -70,10 +69,10 @@ XResLoader::~XResLoader() { XMemLog::m_dwNew -= sizeof(XResLoader); }
 
 int XResLoader::StartLoadThread() {
     try {
-        if (IsLoadThreadRunning()) return 1;
-        {
-            std::lock_guard<ZUNP::XThreadLock> guard(m_stPendingLock);
-            m_byEndLoad = 0;
+        if (IsLoadThreadRunning()) {
+            if (!m_stThread.GetStop()) return 1;
+            XDirector::DebugLog("XResLoader::StartLoadThread refused: the stopped worker has not ended yet.");
+            return 0;
         }
         return m_stThread.Start(this, &XResLoader::XThreadLoad, 0);
     } catch (...) {
@@ -82,20 +81,21 @@ int XResLoader::StartLoadThread() {
     return 0;
 }
 
-void XResLoader::EndLoadThread() {
+int XResLoader::EndLoadThread() {
     try {
         {
+            // Raised under the lock the worker waits with, so that a worker
+            // between its look at the flag and its wait cannot miss the wake.
             std::lock_guard<ZUNP::XThreadLock> guard(m_stPendingLock);
-            m_byEndLoad = 1;
+            m_stThread.RaiseStop();
         }
         m_stWake.notify_all();
-        // The thread template raises the stop flag and waits its bounded time
-        // only in its destructor: run that, and have an idle one in its place.
-        m_stThread.~XThread();
-        ::new (static_cast<void*>(&m_stThread)) ZUNP::XThread<XResLoader>;
+        if (m_stThread.WaitFinished()) return 1;
+        XDirector::DebugLog("XResLoader::EndLoadThread: the worker did not end in time; it still runs.");
     } catch (...) {
         X_LOG_CATCH();
     }
+    return 0;
 }
 
 unsigned short XResLoader::Refuse(unsigned char type, const char* name, const char* reason) {
@@ -286,7 +286,11 @@ XSprCallback* XResLoader::RegSpr(const char* name, eng::Texture2D* texture) {
             }
             record->m_byReloading = 0;
             record->SetTexture(texture);
-            m_hshSpr.Push(name, record);  // an empty name, or a full index: not rebuilt, still counted
+            // Out of the index (an empty name, or 256 names already) the record
+            // still counts its registrations but is not rebuilt.
+            if (!m_hshSpr.Push(name, record))
+                XDirector::DebugLog("RegSpr: %s is not rebuilt after a context loss (%s).", name,
+                                    *name ? "the index of reload names is full" : "no name");
         }
         ++record->m_dwRef;
         return record;
@@ -319,24 +323,28 @@ void XResLoader::FreeSpr(XSprCallback* record) {
 
 unsigned long XResLoader::XThreadLoad(long, const std::atomic<uint8_t>& stop) {
     try {
-        while (!stop.load(std::memory_order_acquire)) {
-            {
-                std::unique_lock<std::mutex> lock(m_stPendingLock.GetMutex());
-                m_stWake.wait(lock, [this] { return m_lstPending.m_pHead || m_byEndLoad; });
-                if (m_byEndLoad) break;
-                m_lstWorker.AddList(m_lstPending);
-            }
-            for (XResType* res = m_lstWorker.m_pHead; res;) {
+        // The batch is a chain of the worker's own: no other thread sees it,
+        // not even a later worker.
+        while (XResType* res = TakeBatch(stop)) {
+            while (res) {
                 XResType* next = res->next;  // the done list relinks it
                 LoadOne(res);
                 res = next;
             }
-            m_lstWorker.Reset();
         }
     } catch (...) {
         X_LOG_CATCH();
     }
     return 0;
+}
+
+XResType* XResLoader::TakeBatch(const std::atomic<uint8_t>& stop) {
+    std::unique_lock<std::mutex> lock(m_stPendingLock.GetMutex());
+    m_stWake.wait(lock, [&] { return m_lstPending.m_pHead || stop.load(std::memory_order_acquire); });
+    if (stop.load(std::memory_order_acquire)) return nullptr;
+    XResType* batch = m_lstPending.m_pHead;
+    m_lstPending.Reset();
+    return batch;
 }
 
 void XResLoader::LoadOne(XResType* res) {

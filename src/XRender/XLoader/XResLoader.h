@@ -68,13 +68,17 @@ public:
     XResLoader& operator=(const XResLoader&) = delete;
 
     // Starts the worker; 1, or 0 after a caught exception or when no thread
-    // could be made. While the worker runs a second start changes nothing (1).
+    // could be made. While the worker runs a second start changes nothing (1);
+    // while a worker asked to stop has not ended yet (its stop timed out) a
+    // start is refused (0, logged): two workers would share the requests.
     int StartLoadThread();
-    // Raises the worker's stop flag and waits, at most 80 times 50 ms, for it
-    // to end; the worker ends at the start of its next pass. StartLoadThread
-    // may start it again afterwards.
-    void EndLoadThread();
-    // 1 while the worker thread runs.
+    // Raises the worker's stop flag, wakes it, and waits at most 80 times
+    // 50 ms for it to end; the worker ends at the start of its next pass, so a
+    // decode in progress is finished first. 1 when it has ended (or none ran),
+    // 0 (logged) when it still runs; StartLoadThread starts a new one only
+    // once it has ended.
+    int EndLoadThread();
+    // 1 while a worker thread runs, also one that was asked to stop.
     bool IsLoadThreadRunning() const { return m_stThread.GetFinished() == 0; }
 
     // Requests resource `name` of `type` (0 image, 2 XA8; 1 is refused) for a
@@ -103,7 +107,8 @@ public:
     // Registers a texture made outside the loader under its file name for
     // rebuilding after context loss; the record of that name when there is one
     // already (it may hold another texture), else a new one; null for a null
-    // name or texture or an empty pool.
+    // name or texture or an empty pool. A record that the index cannot take
+    // (an empty name, or 256 names already) works but is not rebuilt (logged).
     XSprCallback* RegSpr(const char* name, eng::Texture2D* texture);
     // Gives one registration back; the last one frees the record, or, when its
     // reload is queued, leaves that to the reload's completion.
@@ -113,9 +118,10 @@ public:
     XResType* GetRes(unsigned long slot) const { return slot < m_wResNum ? m_apRes[slot] : nullptr; }
 
     // The worker's body: until the stop flag is seen at the start of a pass,
-    // takes the pending chain, decodes each resource without a lock and hands
-    // it over on the done list. With nothing pending it waits until a request
-    // (or the end) wakes it: it neither polls nor sleeps on the clock.
+    // takes the pending chain into a batch of its own, decodes each resource
+    // without a lock and hands it over on the done list. With nothing pending
+    // it waits until a request or its stop flag wakes it: it neither polls nor
+    // sleeps on the clock.
     unsigned long XThreadLoad(long param, const std::atomic<uint8_t>& stop);
 
     // Process-wide counters, all starting at 1 and never reset (GL thread).
@@ -128,9 +134,7 @@ public:
     ZUNP::XThreadLock m_stPendingLock;
     ZUNP::XThreadLock m_stDoneLock;
     std::condition_variable m_stWake;  // a request was queued, or the worker is to end
-    uint8_t m_byEndLoad = 0;           // 1: the worker ends (pending lock)
     XResList m_lstPending;   // requests for the worker (pending lock)
-    XResList m_lstWorker;    // the worker's own
     XResList m_lstDone;      // decoded, for the GL thread (done lock)
     XResList m_lstDelivery;  // the GL thread's own
     ZUNP::XStrHash<XResType, 10240, 360, 4096, true> m_hshRes;  // name -> resource
@@ -151,6 +155,9 @@ private:
     // The first resource of the delivery list has no callback left: it leaves
     // the list, delivered (a reload resource goes back to its pool).
     void FinishRes();
+    // The worker's wait for work: takes the whole pending chain and returns
+    // its first resource; null, with nothing taken, once `stop` is raised.
+    XResType* TakeBatch(const std::atomic<uint8_t>& stop);
     // The worker's decode of one resource; it goes to the done list after.
     void LoadOne(XResType* res);
     // Queues the reload of one registration.

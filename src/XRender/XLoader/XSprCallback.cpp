@@ -6,7 +6,7 @@
 #include "XBase/XMemLog.h"
 #include "XRender/XDirector.h"
 #include "XRender/XLoader/XResLoader.h"
-#include "XRender/XLoader/XResPNG.h"
+#include "XRender/XLoader/XTexReload.h"
 #include "engine/gl/Texture2D.h"
 
 XSprCallback::XSprCallback() { XMemLog::m_dwNew += sizeof(XSprCallback); }
@@ -15,25 +15,10 @@ XSprCallback::~XSprCallback() { XMemLog::m_dwNew -= sizeof(XSprCallback); }
 
 void XSprCallback::ResHandle(long resource) {
     try {
-        XResType* res = reinterpret_cast<XResType*>(resource);
-        if (!m_pTexture || !res) {
-            XDirector::DebugLog("[ERROR]XSprCallback::ResHandle load res failed.");
-            return;
-        }
-        if (res->m_byType == XResType::TYPE_RELOAD) {
-            XResPNG* png = XResPNG::Cast(res);
-            if (png && png->m_pImage) {
-                if (!m_pTexture->initWithImage(png->m_pImage)) {
-                    XDirector::DebugLog("[ERROR]XSprCallback::ResHandle load res failed.");
-                    return;
-                }
-                png->DropImage();
-            }
-            ++XResLoader::_dwReloaded;
-            m_byReloading = 0;
-            m_pTexture->release();  // the hold taken when the reload was queued
-        }
-        if (m_dwRef == 0) XResLoader::Instance()->FreeSpr(this);
+        // The record holds its texture too, so the hold given back is never the last.
+        const char* const failed = "[ERROR]XSprCallback::ResHandle load res failed.";
+        XTexReload(m_pTexture, m_byReloading, true, failed).Complete(resource);
+        if (m_dwRef == 0 && !m_byReloading) XResLoader::Instance()->FreeSpr(this);
     } catch (...) {
         X_LOG_CATCH();
     }

@@ -27,8 +27,9 @@ public:
     ~XSprCallback() override;
 
     // The reload completion (GL thread): `resource` is the reload resource
-    // (an XResPNG of type 1) whose decoded image refills the texture in place.
-    // A record whose last registration was given back meanwhile is freed here.
+    // (an XResPNG of type 1) whose decoded image refills the texture in place;
+    // refilled or failed (logged), the reload ends (XTexReload). A record whose
+    // last registration was given back meanwhile is freed once its reload ended.
     void ResHandle(long resource);
 
     // Takes a reference on the texture and keeps it (null lets go).
