@@ -234,5 +234,6 @@ BENCHMARK(BM_PlainFromCharsParser)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    TableText();  // made before the first measurement
     return xbench::RunWithRatios(argc, argv, {{"BM_LoadTable", "BM_PlainFromCharsParser"}});
 }

@@ -135,6 +135,28 @@ INSTANTIATE_TEST_SUITE_P(
         XNumberCase{"WideDwordPast32Bits", "DWORD", "[0,4294967295]", "4294967296", true, false, 0}),
     [](const ::testing::TestParamInfo<XNumberCase>& p) { return std::string(p.param.m_szName); });
 
+TEST_F(XTableTest, NumbersOfEveryLengthStopAtTheirFirstOtherCharacter) {
+    // Digits are read eight at a time where eight bytes are left: every length,
+    // every kind of neighbour of the digit range, and the end of the text.
+    const std::string digits = "1234567890123";
+    const std::string ends[] = {"", "x", ":", "/", "\xB0\xA1", " 7", "\r5", "-3"};
+    for (size_t len = 1; len <= digits.size(); ++len) {
+        for (const std::string& end : ends) {
+            for (const bool last : {false, true}) {
+                const std::string cell = digits.substr(0, len) + end;
+                const std::string text = "DTD\tDWORD\r\nNAM\ta\r\nRAN\t[0,4294967295]\r\n1\t" + cell +
+                                         (last ? "" : "\r\n2\t0\r\n# padding past eight bytes\r\n");
+                XTable table;
+                const bool fits = len <= 10;
+                ASSERT_EQ(LoadBytes(table, text), fits ? 1 : 0) << cell << (last ? " at the end" : "");
+                if (fits) {
+                    EXPECT_EQ(table.GetUnsignedNumber(1, 0), std::stoul(digits.substr(0, len))) << cell;
+                }
+            }
+        }
+    }
+}
+
 // ---- ids ------------------------------------------------------------------------
 
 TEST_F(XTableTest, DuplicateIdFailsTheLoad) {

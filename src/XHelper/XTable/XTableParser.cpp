@@ -170,21 +170,20 @@ int XTableParser::ParseDataType(const XTableScanner<W>& row) {
 template <int W, typename Visit>
 int XTableParser::ForEachColumnCell(const XTableScanner<W>& text, size_t from, size_t to, const char* function,
                                     Visit visit) {
+    // Read once: the records written during the walk could alias the table's fields.
+    const uint8_t* const types = m_table.m_pbyCellType;
+    const unsigned cells = m_table.m_wCellCount;
     unsigned short col = 0;
-    return text.ForEachCell(from, to,
-                            [&](unsigned cell, size_t at) {
-                                if (cell >= m_table.m_wCellCount) {
-                                    XDirector::DebugLog(
-                                        "%s\n[XTable::%s]警告：解析列数超过分配的内存！[%d >= %d || %d >= %d]",
-                                        m_table.m_szName, function, int(col), int(m_table.m_wColCount), int(cell),
-                                        int(m_table.m_wCellCount));
-                                    return NOT_FOUND;
-                                }
-                                if (m_table.m_pbyCellType[cell] == XTABLE_COL_SKIP) return text.Find(at, to, '\t');
-                                return visit(col++, cell, at);
-                            })
-               ? 1
-               : 0;
+    const bool ok = text.ForEachCell(from, to, [&](unsigned cell, size_t at) {
+        if (cell >= cells) {
+            XDirector::DebugLog("%s\n[XTable::%s]警告：解析列数超过分配的内存！[%d >= %d || %d >= %d]", m_table.m_szName,
+                                function, int(col), int(m_table.m_wColCount), int(cell), int(cells));
+            return NOT_FOUND;
+        }
+        if (types[cell] == XTABLE_COL_SKIP) return text.Find(at, to, '\t');
+        return visit(col++, cell, at);
+    });
+    return ok ? 1 : 0;
 }
 
 template <int W>

@@ -95,7 +95,9 @@ public:
     // The decimal number at from, saturated far outside 32 bits: 8-bit tables
     // skip white space and take a sign as the C library does, wide tables take
     // an optional "-"; then digits up to the first other unit, where stop is set.
-    int64_t ReadNumber(size_t from, size_t to, size_t& stop) const {
+    // Always inline: it runs once per number cell, and a call costs as much as
+    // the digits of a short cell.
+    __attribute__((always_inline)) int64_t ReadNumber(size_t from, size_t to, size_t& stop) const {
         if constexpr (W == 1) {
             while (from < to && IsSpace(Unit(from))) ++from;
         }
@@ -107,6 +109,14 @@ public:
             ++from;
         }
         int64_t value = 0;
+        if constexpr (W == 1 && IS_LITTLE_ENDIAN) {
+            // Eight bytes at a time while eight are left; the rest one by one.
+            for (unsigned digits = 8; digits == 8 && to - from >= 8; from += digits) {
+                uint32_t eight;
+                digits = LeadingDigits(m_pbyText + from, eight);
+                if (value < NUMBER_SATURATION) value = value * s_anPow10[digits] + eight;
+            }
+        }
         for (; from < to; ++from) {
             const unsigned digit = Unit(from) - '0';
             if (digit > 9) break;
@@ -133,8 +143,36 @@ public:
     }
 
 private:
-    // Far enough outside 32 bits that a saturated reading is out of every range.
-    static constexpr int64_t NUMBER_SATURATION = int64_t(1) << 40;
+    // Far enough outside 32 bits that a saturated reading is out of every range,
+    // and low enough that it can take eight more digits without overflow.
+    static constexpr int64_t NUMBER_SATURATION = int64_t(1) << 34;
+    static constexpr bool IS_LITTLE_ENDIAN = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+    static constexpr int64_t s_anPow10[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+    // The number of decimal digits that the eight bytes at p start with, and
+    // their value. One load for all eight: a byte is a digit when it is at
+    // least '0' and adding 0x46 leaves it below 0x80; a borrow or carry only
+    // reaches the bytes after the first that is not a digit.
+    static unsigned LeadingDigits(const unsigned char* p, uint32_t& value) {
+        uint64_t chunk;
+        std::memcpy(&chunk, p, 8);
+        const uint64_t digits = chunk - 0x3030303030303030u;
+        const uint64_t others = (digits | (chunk + 0x4646464646464646u)) & 0x8080808080808080u;
+        const unsigned count = others ? unsigned(__builtin_ctzll(others)) / 8 : 8;
+        if (count == 0) {
+            value = 0;
+            return 0;
+        }
+        // The digits to the top bytes, first digit most significant, then
+        // pairs, fours and all eight combined by multiplication.
+        uint64_t v = digits << (8 * (8 - count));
+        v = v * 10 + (v >> 8);
+        v = (((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32))) +
+             (((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32)))) >>
+            32;
+        value = uint32_t(v);
+        return count;
+    }
 
     // White space as the C library knows it, but for TAB: a TAB ends the cell.
     static bool IsSpace(unsigned c) { return c == ' ' || (c >= '\n' && c <= '\r'); }
