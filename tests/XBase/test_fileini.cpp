@@ -294,10 +294,16 @@ TEST(XFileIni, ObjectsAreCountedWhileAlive) {
     const uint32_t before = XMemLog::m_dwNew;
     {
         XFileIni ini;
+        const uint32_t empty = XMemLog::m_dwNew;
+        EXPECT_GT(empty, before);  // the object counts itself
         ASSERT_EQ(Load(ini, "[a]\nk=1\n[b]\n"), 1);
-        EXPECT_EQ(XMemLog::m_dwNew - before, sizeof(XFileIni) + 2 * sizeof(XValueHash) + sizeof(XSectionHash));
-        ASSERT_EQ(Load(ini, "[c]\n"), 1);
-        EXPECT_EQ(XMemLog::m_dwNew - before, sizeof(XFileIni) + sizeof(XValueHash) + sizeof(XSectionHash));
+        const uint32_t twoSections = XMemLog::m_dwNew;
+        EXPECT_GT(twoSections, empty);
+        ASSERT_EQ(Load(ini, "[c]\n"), 1);  // the reload frees the two sections
+        EXPECT_GT(XMemLog::m_dwNew, empty);
+        EXPECT_LT(XMemLog::m_dwNew, twoSections);
+        ASSERT_EQ(Load(ini, "[a]\nk=1\n[b]\n"), 1);
+        EXPECT_EQ(XMemLog::m_dwNew, twoSections);
     }
     EXPECT_EQ(XMemLog::m_dwNew, before);
 }

@@ -135,6 +135,28 @@ INSTANTIATE_TEST_SUITE_P(
         XNumberCase{"WideDwordPast32Bits", "DWORD", "[0,4294967295]", "4294967296", true, false, 0}),
     [](const ::testing::TestParamInfo<XNumberCase>& p) { return std::string(p.param.m_szName); });
 
+TEST_F(XTableTest, NumbersOfEveryLengthStopAtTheirFirstOtherCharacter) {
+    // Digits are read eight at a time where eight bytes are left: every length,
+    // every kind of neighbour of the digit range, and the end of the text.
+    const std::string digits = "1234567890123";
+    const std::string ends[] = {"", "x", ":", "/", "\xB0\xA1", " 7", "\r5", "-3"};
+    for (size_t len = 1; len <= digits.size(); ++len) {
+        for (const std::string& end : ends) {
+            for (const bool last : {false, true}) {
+                const std::string cell = digits.substr(0, len) + end;
+                const std::string text = "DTD\tDWORD\r\nNAM\ta\r\nRAN\t[0,4294967295]\r\n1\t" + cell +
+                                         (last ? "" : "\r\n2\t0\r\n# padding past eight bytes\r\n");
+                XTable table;
+                const bool fits = len <= 10;
+                ASSERT_EQ(LoadBytes(table, text), fits ? 1 : 0) << cell << (last ? " at the end" : "");
+                if (fits) {
+                    EXPECT_EQ(table.GetUnsignedNumber(1, 0), std::stoul(digits.substr(0, len))) << cell;
+                }
+            }
+        }
+    }
+}
+
 // ---- ids ------------------------------------------------------------------------
 
 TEST_F(XTableTest, DuplicateIdFailsTheLoad) {
@@ -164,13 +186,16 @@ TEST_F(XTableTest, RunOfTabsIsOneSeparatorAndMissingCellsStayZero) {
 }
 
 TEST_F(XTableTest, IdsNearTheLimitLoadWithAFullIndex) {
-    // The index holds one pointer per id up to the largest: 26,214,400 slots at most.
+    // The index holds one slot per id up to the largest: 26,214,400 slots at most.
     const uint32_t before = XMemLog::m_dwTable.load();
+    ASSERT_EQ(LoadBytes(m_table, TwoColumns({"1\t1\t2", "0\t3\t4"})), 1);
+    const uint32_t small = XMemLog::m_dwTable.load() - before;
     ASSERT_EQ(LoadBytes(m_table, TwoColumns({"26214399\t1\t2", "0\t3\t4"})), 1);
     EXPECT_EQ(m_table.GetMaxRowID(), XTable::ROW_ID_LIMIT);
     EXPECT_TRUE(m_table.IsRowValid(26214399));
     EXPECT_TRUE(m_table.IsRowValid(0));
-    EXPECT_GE(XMemLog::m_dwTable.load() - before, XTable::ROW_ID_LIMIT * sizeof(char*));
+    // The same rows with a longer index: at least a byte more per slot.
+    EXPECT_GE(XMemLog::m_dwTable.load() - before - small, XTable::ROW_ID_LIMIT - 2);
     m_table.Clear();
     EXPECT_EQ(XMemLog::m_dwTable.load(), before);
 }
@@ -325,21 +350,30 @@ TEST_F(XTableLuaTest, ColumnsWithoutANameCellAreLeftOut) {
 
 TEST_F(XTableTest, CountersReturnToTheirStartAfterClearAndDestruction) {
     const uint32_t table = XMemLog::m_dwTable.load(), strings = XMemLog::m_dwStrBuf.load();
+    const std::string few = TwoColumns({"1\t2\t3"});
+    const std::string more = CrLf({"DTD\tSTRING\tSTRING\tDWORD", "NAM\tx\ty\tz", "RAN\t[0,0]\t[0,0]\t[0,9]",
+                                   "1\tone\ttwo\t3", "300\tthree\tfour\t5"});
     {
         XTable local;
-        EXPECT_EQ(XMemLog::m_dwTable.load() - table, sizeof(XTable));
+        const uint32_t empty = XMemLog::m_dwTable.load();
+        EXPECT_GT(empty, table);  // the object counts itself
+        ASSERT_EQ(LoadBytes(local, few), 1);
+        const uint32_t grownByFew = XMemLog::m_dwTable.load() - empty;
+        EXPECT_GT(grownByFew, 0u);
+        EXPECT_EQ(XMemLog::m_dwStrBuf.load(), strings);  // no texts
+        uint32_t grownByMore = 0;
         for (int round = 0; round < 2; ++round) {  // a reload clears the first load
-            ASSERT_EQ(LoadBytes(local, CrLf({"DTD\tSTRING\tSTRING\tDWORD", "NAM\tx\ty\tz", "RAN\t[0,0]\t[0,0]\t[0,9]",
-                                             "1\tone\ttwo\t3", "300\tthree\tfour\t5"})),
-                      1);
-            EXPECT_GT(XMemLog::m_dwTable.load() - table, sizeof(XTable) + 300 * sizeof(char*));
+            ASSERT_EQ(LoadBytes(local, more), 1);
+            if (round == 0) grownByMore = XMemLog::m_dwTable.load() - empty;
+            EXPECT_EQ(XMemLog::m_dwTable.load() - empty, grownByMore);
+            EXPECT_GT(grownByMore, grownByFew);
             EXPECT_GT(XMemLog::m_dwStrBuf.load(), strings);
         }
         local.Clear();
-        EXPECT_EQ(XMemLog::m_dwTable.load() - table, sizeof(XTable));
+        EXPECT_EQ(XMemLog::m_dwTable.load(), empty);
         EXPECT_EQ(XMemLog::m_dwStrBuf.load(), strings);
         EXPECT_STREQ(local.GetName(), "[未知表格]");
-        ASSERT_EQ(LoadBytes(local, TwoColumns({"1\t2\t3"})), 1);
+        ASSERT_EQ(LoadBytes(local, few), 1);
         EXPECT_EQ(LoadBytes(local, TwoColumns({"1\t2\t3", "1\t2\t3"})), 0);  // a failed load is freed too
     }
     EXPECT_EQ(XMemLog::m_dwTable.load(), table);

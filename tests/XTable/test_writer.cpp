@@ -45,6 +45,33 @@ TEST(XTableWriterTest, RefusesTextThatIsNotUtf8OrHasNoGbkCharacter) {
     EXPECT_NE(error.find("line 3"), std::string::npos) << error;
 }
 
+TEST(XTableWriterTest, RefusesBytesThatTheTableWouldReadOtherwise) {
+    struct XCase {
+        std::string m_strSource;
+        bool m_bWide, m_bScramble;
+        const char* m_szReason;  // empty: written
+    };
+    const XCase cases[] = {
+        {"DTD\tSTRING\nNAM\ta\n1\tab\0cd\n2\tlate\n"s, false, false, "line 3: a zero byte"},
+        {"DTD\tSTRING\nNAM\ta\n1\tab\0cd\n"s, true, true, "line 3: a zero byte"},
+        {"\0"s, false, true, "line 1: a zero byte"},
+        {"XENC\tDTD\n", false, false, "line 1: starts with the marker XENC"},
+        {"XENC\tDTD\n", false, true, ""},  // behind the marker it reads back as written
+        {"XENC\tDTD\n", true, false, ""},  // behind the byte-order mark
+    };
+    for (const XCase& c : cases) {
+        xtable::WriteOptions options;
+        options.m_bWide = c.m_bWide;
+        options.m_bScramble = c.m_bScramble;
+        std::string table = "old", error;
+        const bool written = xtable::writeTable(c.m_strSource, options, table, error);
+        EXPECT_EQ(written, !*c.m_szReason) << c.m_strSource;
+        if (!written) {
+            EXPECT_EQ(error.rfind(c.m_szReason, 0), 0u) << error;
+        }
+    }
+}
+
 TEST(XTableWriterTest, WrittenTablesLoadInEveryForm) {
     const std::string source = u8"# 角色\nDTD\tSTRING\tSHORT\nNAM\t名\tsV\nRAN\t[0,0]\t[-9,9]\n3\t剑士\t-4\n";
     for (int form = 0; form < 4; ++form) {

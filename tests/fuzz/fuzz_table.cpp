@@ -60,9 +60,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t tableBytes = XMemLog::m_dwTable, stringBytes = XMemLog::m_dwStrBuf;
     {
         XTable table;
+        const uint32_t emptyTableBytes = XMemLog::m_dwTable;
         if (table.LoadTableFromMemory(text.get(), size)) Check(table, L);
         table.Clear();
-        Require(XMemLog::m_dwTable == tableBytes + sizeof(XTable) && XMemLog::m_dwStrBuf == stringBytes);
+        Require(XMemLog::m_dwTable == emptyTableBytes && XMemLog::m_dwStrBuf == stringBytes);
     }
     Require(XMemLog::m_dwTable == tableBytes);
     return 0;

@@ -27,6 +27,28 @@ std::string withCrLf(std::string_view source) {
     return text;
 }
 
+// The 1-based number of the source line that holds byte `at`.
+std::string lineAt(std::string_view text, size_t at) {
+    return std::to_string(size_t(std::count(text.begin(), text.begin() + long(at), '\n')) + 1);
+}
+
+// Whether the table can hold the source as it is: a zero unit ends the loader's
+// data rows there, and a plain table that starts with the marker is read as a
+// scrambled one. False with the reason.
+bool carried(std::string_view source, const WriteOptions& options, std::string& error) {
+    const size_t zero = source.find('\0');
+    if (zero != std::string_view::npos) {
+        error = "line " + lineAt(source, zero) + ": a zero byte, where the table would end";
+        return false;
+    }
+    const std::string_view marker(reinterpret_cast<const char*>(eng::kXencMarker), eng::kXencMarkerSize);
+    if (!options.m_bWide && !options.m_bScramble && source.substr(0, marker.size()) == marker) {
+        error = "line 1: starts with the marker XENC, so the table would read as scrambled";
+        return false;
+    }
+    return true;
+}
+
 // The text converted from UTF-8 to `encoding`; false with the reason.
 bool convert(const std::string& text, const char* encoding, std::string& out, std::string& error) {
     iconv_t cd = iconv_open(encoding, "UTF-8");
@@ -43,9 +65,8 @@ bool convert(const std::string& text, const char* encoding, std::string& out, st
     const size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
     iconv_close(cd);
     if (rc == size_t(-1)) {
-        const long at = long(in - input.data());
-        const size_t line = size_t(std::count(input.begin(), input.begin() + at, '\n')) + 1;
-        error = "line " + std::to_string(line) + ": not UTF-8, cut short, or no " + encoding + " character for it";
+        error = "line " + lineAt(input, size_t(in - input.data())) + ": not UTF-8, cut short, or no " + encoding +
+                " character for it";
         return false;
     }
     out.resize(out.size() - outLeft);
@@ -56,6 +77,7 @@ bool convert(const std::string& text, const char* encoding, std::string& out, st
 
 bool writeTable(std::string_view source, const WriteOptions& options, std::string& table, std::string& error) {
     std::string body;
+    if (!carried(source, options, error)) return false;
     if (!convert(withCrLf(source), options.m_bWide ? "UTF-16LE" : "CP936", body, error)) return false;
     if (options.m_bWide) body.insert(0, "\xFF\xFE", 2);
     table.clear();

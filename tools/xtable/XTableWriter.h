@@ -21,8 +21,10 @@ struct WriteOptions {
     bool m_bScramble = false;  // "XENC" marker and scrambled rest
 };
 
-// The table bytes of source, or false with the reason in error (text that is
-// not UTF-8, or a character that GBK cannot hold).
+// The table bytes of source, or false with the reason in error: text that is
+// not UTF-8, a character that GBK cannot hold, or bytes that the table would
+// read otherwise (a zero byte, which ends a table's data; a plain table that
+// starts with the marker "XENC").
 bool writeTable(std::string_view source, const WriteOptions& options, std::string& table, std::string& error);
 
 }  // namespace xtable

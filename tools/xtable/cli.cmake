@@ -36,5 +36,18 @@ if(EXISTS ${WORK}/broken.xls)
   message(FATAL_ERROR "a table that does not load was written")
 endif()
 run(0 "" write --no-check ${WORK}/broken.txt ${WORK}/broken.xls)
+
+# A zero byte would end the table there: refused, with or without the load check.
+execute_process(COMMAND printf "DTD\\tSTRING\\nNAM\\ta\\nRAN\\t[0,0]\\n1\\tab\\000cd\\n2\\tlate\\n"
+                OUTPUT_FILE ${WORK}/zero.txt RESULT_VARIABLE rc)
+file(SIZE ${WORK}/zero.txt zeroSize)
+if(NOT rc EQUAL 0 OR NOT zeroSize EQUAL 42)
+  message(FATAL_ERROR "printf did not make the source with a zero byte (exit ${rc}, ${zeroSize} bytes)")
+endif()
+run(1 "zero.txt: line 4: a zero byte" write ${WORK}/zero.txt ${WORK}/zero.xls)
+run(1 "line 4: a zero byte" write --no-check --wide ${WORK}/zero.txt ${WORK}/zero.xls)
+if(EXISTS ${WORK}/zero.xls)
+  message(FATAL_ERROR "a table cut short by a zero byte was written")
+endif()
 run(1 "does not load" check ${WORK}/broken.xls)
 run(1 "does not load" check ${WORK}/missing.xls)

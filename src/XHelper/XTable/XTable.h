@@ -39,7 +39,9 @@
 // index that no row touches cost nothing.
 //
 // Loaded and read on the GL thread: the load builds a run of ZUNP::XStrBuffer
-// chunks through their shared tail.
+// chunks through their shared tail. XTableParser reads the text into the
+// table (with XTableScanner's searches); this class stores and reads it, and
+// the Lua row push is in XTableLua.cpp.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -110,38 +112,13 @@ public:
     static constexpr uint32_t ROW_ID_LIMIT = 26214400;  // row ids lie below it
     static constexpr size_t NAME_SIZE = 360;
 
-    // A bounded run of the text, counted in code units: bytes of an 8-bit
-    // table (W = 1), little-endian 16-bit units of a wide table (W = 2).
-    struct XText {
-        const unsigned char* m_pbyText;
-        size_t m_nLen;
-    };
+    // A text cell's units at most: a chunk's size field is 16-bit and counts
+    // the terminator too.
+    static constexpr size_t MAX_STRING_UNITS = 0xFFFE;
 
 private:
-    int Parse(char* text, unsigned long len);
-    template <int W>
-    int ParseText(const XText& text);
-    template <int W>
-    int ParseDataType(const XText& row);
-    int AllocColumns(size_t tabs, size_t hashes);
-    template <int W, typename Visit>
-    int ForEachColumnCell(const XText& text, size_t from, size_t to, const char* function, Visit visit);
-    template <int W>
-    int ParseDataName(const XText& row);
-    template <int W>
-    int ParseDataRange(const XText& row);
-    template <int W>
-    int ParseData(const XText& text);
-    template <int W>
-    int ParseRows(const XText& text, uint32_t& records);
-    template <int W>
-    int ParseRowData(char* record, const XText& cells);
-    template <int W>
-    size_t ParseColData(char* record, unsigned short col, const XText& cells, size_t from);
-    template <int W>
-    int ParseString(char* record, unsigned short col, const XText& cell);
-    template <int W>
-    int SetColName(tagXTableInfoCol& info, const XText& cell);
+    // The parser fills the fields below; the table only stores and reads them.
+    friend class XTableParser;
 
     const char* CheckedRow(unsigned long row, unsigned short col, const char* getter) const;
     uint32_t GetNumberChecked(unsigned long row, unsigned short col, bool isSigned) const;
@@ -149,18 +126,18 @@ private:
     void AddMemory(size_t bytes);
     void FreeCellTypes();
 
-    uint16_t m_wColCount;             // non-"#" columns
-    tagXTableInfoCol* m_pstColInfo;   // one per non-"#" column
-    uint16_t m_wRowSize;              // bytes of a record
-    uint16_t m_wCellCount;            // all columns, "#" ones included
-    uint8_t* m_pbyCellType;           // one type per cell, only while parsing
-    uint32_t m_dwRowCount;            // data rows
-    uint32_t m_dwMaxRowID;            // largest id + 1: the length of the row index
-    char** m_ppRowData;               // records by row id, null where no row has the id
-    ZUNP::XStrBuffer* m_pStrBuf;      // first chunk of the texts; frees the whole run
-    char m_szName[NAME_SIZE];         // the file's path, or "[未知表格]"
-    uint32_t m_dwExtraMem;            // what the table added to XMemLog::m_dwTable beyond itself
-    uint8_t m_byUnicode;              // 1 for a wide table
+    uint16_t m_wColCount;                 // non-"#" columns
+    tagXTableInfoCol* m_pstColInfo;       // one per non-"#" column
+    uint16_t m_wRowSize;                  // bytes of a record
+    uint16_t m_wCellCount;                // all columns, "#" ones included
+    uint8_t* m_pbyCellType;               // one type per cell, only while parsing
+    uint32_t m_dwRowCount;                // data rows
+    uint32_t m_dwMaxRowID;                // largest id + 1: the length of the row index
+    char** m_ppRowData;                   // records by row id, null where no row has the id
+    ZUNP::XStrBuffer* m_pStrBuf;          // first chunk of the texts; frees the whole run
+    char m_szName[NAME_SIZE];             // the file's path, or "[未知表格]"
+    uint32_t m_dwExtraMem;                // what the table added to XMemLog::m_dwTable beyond itself
+    uint8_t m_byUnicode;                  // 1 for a wide table
     std::vector<const void*> m_apString;  // handle - 1 -> text of a chunk
 };
 

@@ -6,6 +6,8 @@
 #include "XBase/XCatch.h"
 #include "XBase/XDebugLog.h"
 #include "XBase/XNumCast.h"
+#include "XBase/ZUNP/XWideUnit.h"
+#include "XHelper/XTable/XTable.h"
 #include "XHelper/XTable/XTableFile.h"
 
 namespace {
@@ -36,6 +38,30 @@ XTable* FindArgTable(lua_State* L, int argc, const char* function) {
 }
 
 }  // namespace
+
+int XTable::GetRowData(unsigned long row, lua_State* L) const {
+    if (!L) return -1;
+    if (!IsRowValid(row) || !lua_checkstack(L, 3)) return 0;
+    lua_createtable(L, 0, m_wColCount);
+    for (unsigned short col = 0; col < m_wColCount; ++col) {
+        const tagXTableInfoCol& info = m_pstColInfo[col];
+        if (!info.m_szName) continue;
+        if (info.m_byType != XTABLE_COL_STRING) {
+            if (tagXTableInfoCol::IsSigned(info.m_byType))
+                lua_pushinteger(L, lua_Integer(GetSignedNumber(row, col)));
+            else
+                lua_pushinteger(L, lua_Integer(GetUnsignedNumber(row, col)));
+        } else if (const uint16_t* wide = GetWideStringByHandle(info.GetHandle(m_ppRowData[row]))) {
+            lua_pushlstring(L, reinterpret_cast<const char*>(wide), 2 * (ZUNP::WideLen(wide, MAX_STRING_UNITS) + 1));
+        } else if (const char* text = GetStringByHandle(info.GetHandle(m_ppRowData[row]))) {
+            lua_pushstring(L, text);
+        } else {
+            continue;
+        }
+        lua_setfield(L, -2, info.m_szName);
+    }
+    return 1;
+}
 
 int XTableData(lua_State* L) {
     try {

@@ -42,8 +42,21 @@ struct tagXTableInfoCol {
     // Stores the low 1, 2 or 4 bytes of value, by the type's size.
     void Write(char* row, uint32_t value) const {
         char* field = row + m_dwOffset;
-        const uint8_t size = SizeOf(m_byType);
-        for (uint8_t i = 0; i < size; ++i) field[i] = char(value >> (8 * i));
+        // One case per size, so that the byte stores merge into one.
+        switch (SizeOf(m_byType)) {
+            case 4:
+                field[3] = char(value >> 24);
+                field[2] = char(value >> 16);
+                [[fallthrough]];
+            case 2:
+                field[1] = char(value >> 8);
+                [[fallthrough]];
+            case 1:
+                field[0] = char(value);
+                break;
+            default:
+                break;
+        }
     }
     // Whether value lies within [min, max], compared by the type's signedness.
     bool InRange(uint32_t value) const {
