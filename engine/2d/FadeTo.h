@@ -1,6 +1,7 @@
 #pragma once
 // Fades the node's opacity to a value, from the opacity it has when the fade
-// starts (fractions are cut: 0 to 255 shows 127 halfway).
+// starts (fractions are cut: 0 to 255 shows 127 halfway). Fading in is fading
+// to 255, fading out fading to 0.
 #include <cstdint>
 
 #include "engine/2d/ActionInterval.h"
@@ -10,6 +11,8 @@ namespace eng {
 class FadeTo : public ActionInterval {
 public:
     static FadeTo* create(float duration, uint8_t opacity);
+    static FadeTo* createIn(float duration) { return create(duration, 255); }
+    static FadeTo* createOut(float duration) { return create(duration, 0); }
 
     FadeTo(float duration, uint8_t opacity) : ActionInterval(duration), m_byTo(opacity) {}
 

@@ -6,16 +6,8 @@ namespace eng {
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) { return createAction<MoveTo>(duration, position); }
 
-void MoveTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    m_stFrom = target->getPosition();
-    m_stTo = endFrom(m_stFrom);
-}
+Vec2 MoveTo::read(const Node& target) const { return target.getPosition(); }
 
-void MoveTo::update(float t) {
-    getTarget()->setPosition(Vec2(lerp(m_stFrom.x, m_stTo.x, t), lerp(m_stFrom.y, m_stTo.y, t)));
-}
-
-Vec2 MoveTo::endFrom(const Vec2&) const { return m_stGoal; }
+void MoveTo::write(Node& target, const Vec2& value) { target.setPosition(value); }
 
 }  // namespace eng

@@ -10,18 +10,11 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     return createAction<ScaleTo>(duration, scaleX, scaleY);
 }
 
-void ScaleTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-    m_stFrom = Vec2(target->getScaleX(), target->getScaleY());
-    m_stTo = endFrom(m_stFrom);
-}
+Vec2 ScaleTo::read(const Node& target) const { return Vec2(target.getScaleX(), target.getScaleY()); }
 
-void ScaleTo::update(float t) {
-    Node* target = getTarget();
-    target->setScaleX(lerp(m_stFrom.x, m_stTo.x, t));
-    target->setScaleY(lerp(m_stFrom.y, m_stTo.y, t));
+void ScaleTo::write(Node& target, const Vec2& value) {
+    target.setScaleX(value.x);
+    target.setScaleY(value.y);
 }
-
-Vec2 ScaleTo::endFrom(const Vec2&) const { return m_stGoal; }
 
 }  // namespace eng

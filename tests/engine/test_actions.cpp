@@ -8,8 +8,6 @@
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/CallFunc.h"
 #include "engine/2d/DelayTime.h"
-#include "engine/2d/FadeIn.h"
-#include "engine/2d/FadeOut.h"
 #include "engine/2d/FadeTo.h"
 #include "engine/2d/MoveBy.h"
 #include "engine/2d/MoveTo.h"
@@ -103,9 +101,9 @@ TEST_F(ActionsTest, IntervalActionsShowTheirValueAtEachStepAndEndExactly) {
          {{0.5f, "0,0 2.25,2.25 255"}, {0.5f, "0,0 3,3 255"}}},
         {"fade to", [] { return eng::FadeTo::create(1.0f, 55); }, [](Node&) {},
          {{0.5f, "0,0 1,1 155"}, {0.5f, "0,0 1,1 55"}}},
-        {"fade in cuts fractions", [] { return eng::FadeIn::create(1.0f); }, [](Node& n) { n.setOpacity(0); },
+        {"fade in cuts fractions", [] { return eng::FadeTo::createIn(1.0f); }, [](Node& n) { n.setOpacity(0); },
          {{0.5f, "0,0 1,1 127"}, {1.0f, "0,0 1,1 255"}}},
-        {"fade out from where it is", [] { return eng::FadeOut::create(1.0f); }, [](Node& n) { n.setOpacity(200); },
+        {"fade out from where it is", [] { return eng::FadeTo::createOut(1.0f); }, [](Node& n) { n.setOpacity(200); },
          {{0.25f, "0,0 1,1 150"}, {0.75f, "0,0 1,1 0"}}},
     };
     for (const TimedCase& c : cases) {
