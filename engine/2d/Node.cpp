@@ -7,8 +7,8 @@
 #include "engine/2d/ActionManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
-#include "engine/base/Scheduler.h"
 #include "engine/gl/MatrixStack.h"
+#include "engine/base/Scheduler.h"
 
 namespace eng {
 

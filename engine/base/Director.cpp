@@ -2,14 +2,14 @@
 
 #include <array>
 
+#include "engine/gl/GLViewBase.h"
+#include "engine/base/Log.h"
+#include "engine/gl/MatrixStack.h"
+#include "engine/base/NotificationCenter.h"
+#include "engine/base/PoolManager.h"
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/StatsDisplay.h"
-#include "engine/base/Log.h"
-#include "engine/base/NotificationCenter.h"
-#include "engine/base/PoolManager.h"
-#include "engine/gl/GLViewBase.h"
-#include "engine/gl/MatrixStack.h"
 
 namespace eng {
 
