@@ -17,8 +17,9 @@ class CallFunc : public FiniteTimeAction {
 public:
     // Null for an empty function.
     static CallFunc* create(std::function<void()> function);
-    // (target->*selector)(); the target is retained while the action lives.
-    // Null for a null target or selector.
+    // (target->*selector)(); the target is retained while the action lives (a
+    // node that calls itself from an endless action lives until its clean-up
+    // stops it). Null for a null target or selector.
     static CallFunc* create(Ref* target, SEL_CallFunc selector);
 
     explicit CallFunc(std::function<void()> function) : FiniteTimeAction(0.0f), m_fnCall(std::move(function)) {}
