@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/2d/Action.h"
+#include "engine/2d/ActionManager.h"
 #include "engine/base/Director.h"
 #include "engine/base/Log.h"
 #include "engine/gl/MatrixStack.h"
@@ -17,6 +19,7 @@ Node* Node::create() { return createAutoreleased<Node>(); }
 Node::Node() = default;
 
 Node::~Node() {
+    stopAllActions();
     if (m_bScheduled) getScheduler()->unscheduleAllForTarget(this);
     for (Node* child : m_aChildren) {
         child->m_pParent = nullptr;
@@ -133,6 +136,10 @@ void Node::setRotation(float degrees) { assignGeometry(m_fRotation, degrees); }
 
 void Node::setVisible(bool visible) { m_bVisible = visible; }
 
+void Node::setOpacity(uint8_t) {}
+
+uint8_t Node::getOpacity() const { return 255; }
+
 AffineTransform Node::nodeToParentTransform() {
     if (!m_bTransformDirty) return m_stTransform;
     // Scale, then rotate (clockwise) about the anchor point, then move the
@@ -203,6 +210,7 @@ void Node::onEnter() {
     m_bRunning = true;
     forEachChildCopy([](Node* child) { child->onEnter(); });
     if (m_bScheduled) getScheduler()->resumeTarget(this);
+    if (m_bActions) getActionManager()->resumeTarget(this);
 }
 
 void Node::onEnterTransitionDidFinish() {
@@ -215,11 +223,13 @@ void Node::onExitTransitionDidStart() {
 
 void Node::onExit() {
     if (m_bScheduled) getScheduler()->pauseTarget(this);
+    if (m_bActions) getActionManager()->pauseTarget(this);
     m_bRunning = false;
     forEachChildCopy([](Node* child) { child->onExit(); });
 }
 
 void Node::cleanup() {
+    stopAllActions();
     unscheduleAllSelectors();
     forEachChildCopy([](Node* child) { child->cleanup(); });
 }
@@ -255,5 +265,29 @@ bool Node::isScheduled(SEL_SCHEDULE selector) const {
 }
 
 void Node::update(float) {}
+
+ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
+
+Action* Node::runAction(Action* action) {
+    m_bActions = true;
+    getActionManager()->addAction(action, this, !m_bRunning);
+    return action && action->getTarget() == this ? action : nullptr;
+}
+
+void Node::stopAllActions() {
+    if (m_bActions) getActionManager()->removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(Action* action) {
+    if (m_bActions && action && action->getTarget() == this) getActionManager()->removeAction(action);
+}
+
+Action* Node::getActionByTag(int tag) const {
+    return m_bActions ? getActionManager()->getActionByTag(tag, this) : nullptr;
+}
+
+unsigned Node::numberOfRunningActions() const {
+    return m_bActions ? getActionManager()->numberOfRunningActionsInTarget(this) : 0;
+}
 
 }  // namespace eng

@@ -16,9 +16,10 @@
 // Life on the stage: a node is running between onEnter and onExit; both (and
 // the two transition notifications) pass down to the children. Adding a child
 // to a running node makes it enter; removing it makes it exit. cleanup() stops
-// the node's scheduled callbacks, then its children's. Children are retained by
-// their parent.
+// the node's actions and scheduled callbacks, then its children's. Children are
+// retained by their parent.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -26,6 +27,8 @@
 
 namespace eng {
 
+class Action;
+class ActionManager;
 class Scheduler;
 
 class Node : public Ref {
@@ -37,7 +40,7 @@ public:
 
     Node();
     // Children are let go (parent links cleared and released); the node's own
-    // scheduled callbacks are removed.
+    // actions and scheduled callbacks are removed.
     ~Node() override;
 
     // Set-up after construction; true on success.
@@ -92,6 +95,10 @@ public:
     float getRotation() const { return m_fRotation; }
     virtual void setVisible(bool visible);
     bool isVisible() const { return m_bVisible; }
+    // What the fade actions change: nodes that draw (sprites, labels) keep an
+    // opacity; a plain node keeps none and shows 255.
+    virtual void setOpacity(uint8_t opacity);
+    virtual uint8_t getOpacity() const;
 
     // Transforms.
     // Node space to parent space (cached until a geometry setter changes it).
@@ -135,6 +142,19 @@ public:
     // The per-frame update, when scheduled.
     virtual void update(float dt);
 
+    // Actions, through the director's action manager; like the scheduled
+    // callbacks they are paused while the node is off the stage.
+    ActionManager* getActionManager() const;
+    // Starts the action on this node and returns it; null when the manager
+    // refused it (null, or running already).
+    Action* runAction(Action* action);
+    void stopAllActions();
+    // An action that does not run on this node is left alone.
+    void stopAction(Action* action);
+    // The first running action with the tag, or null.
+    Action* getActionByTag(int tag) const;
+    unsigned numberOfRunningActions() const;
+
 protected:
     void markTransformDirty() { m_bTransformDirty = true; }
 
@@ -168,6 +188,7 @@ private:
     bool m_bVisible = true;
     bool m_bRunning = false;
     bool m_bScheduled = false;  // has asked the scheduler for something
+    bool m_bActions = false;    // has run an action
     bool m_bTransformDirty = true;
     AffineTransform m_stTransform;
 };

@@ -7,6 +7,7 @@
 #include "engine/gl/MatrixStack.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/base/PoolManager.h"
+#include "engine/2d/ActionManager.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/StatsDisplay.h"
 
@@ -50,7 +51,7 @@ void Director::setPurgeHook(PurgeStep step, std::function<void()> hook) {
 
 void Director::setGLErrorHook(std::function<unsigned()> hook) { glErrorHook() = std::move(hook); }
 
-Director::Director() = default;
+Director::Director() : m_pActionManager(std::make_unique<ActionManager>()) { scheduleActionManager(); }
 
 Director::~Director() {
     releaseScenes();
@@ -67,7 +68,13 @@ bool Director::init() {
     m_fDeltaTime = 0.0f;
     m_bNextDeltaTimeZero = false;
     m_dwTotalFrames = 0;
+    scheduleActionManager();
     return TimeVal::now(m_stLastUpdate);
+}
+
+void Director::scheduleActionManager() {
+    m_oScheduler.scheduleUpdate(schedule_selector(ActionManager::update), m_pActionManager.get(),
+                                Scheduler::kPrioritySystem, false);
 }
 
 void Director::setAnimationInterval(double interval) {

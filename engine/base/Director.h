@@ -4,6 +4,10 @@
 // each time the platform's renderer calls mainLoop(). Drawing goes through the
 // GL view (GLViewBase) and the matrix stacks, so the director makes no GL call.
 //
+// The director's action manager runs the nodes' actions: it is the scheduler's
+// first update, so actions advance once per drawn frame with the frame's delta
+// and stand still while the director is paused.
+//
 // One director is the engine's: getInstance() returns the installed one, and the
 // engine's own when none is installed. The game installs a derived director
 // with setInstance() and calls the protected helpers below from its own frame.
@@ -15,6 +19,7 @@
 // director when there is none). end() purges the engine in the next mainLoop.
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/base/KeypadDispatcher.h"
@@ -24,6 +29,7 @@
 
 namespace eng {
 
+class ActionManager;
 class GLViewBase;
 class Node;
 class Scene;
@@ -70,7 +76,8 @@ public:
     Director& operator=(const Director&) = delete;
 
     // Resets the frame state (interval 1/60 s, not paused, no purge pending,
-    // statistics off, counters 0, last draw = now); true on success.
+    // statistics off, counters 0, last draw = now) and schedules the action
+    // manager again when a purge took it off; true on success.
     virtual bool init();
     // Stores the interval; a running animation is stopped and started again.
     virtual void setAnimationInterval(double interval);
@@ -113,6 +120,7 @@ public:
     size_t getScenesStackSize() const { return m_aScenesStack.size(); }
 
     Scheduler* getScheduler() { return &m_oScheduler; }
+    ActionManager* getActionManager() { return m_pActionManager.get(); }
     TouchDispatcher* getTouchDispatcher() { return &m_oTouchDispatcher; }
     KeypadDispatcher* getKeypadDispatcher() { return &m_oKeypadDispatcher; }
 
@@ -178,6 +186,7 @@ protected:
     bool m_bSendCleanupToScene = false;
     std::vector<Scene*> m_aScenesStack;
     Scheduler m_oScheduler;
+    std::unique_ptr<ActionManager> m_pActionManager;
     TouchDispatcher m_oTouchDispatcher;
     KeypadDispatcher m_oKeypadDispatcher;
     float m_fDeltaTime = 0.0f;
@@ -190,6 +199,7 @@ protected:
 
 private:
     void releaseScenes();
+    void scheduleActionManager();
 };
 
 }  // namespace eng

@@ -19,8 +19,8 @@ void Scheduler::update(float dt) {
 }
 
 void Scheduler::run(Entry& entry, float dt) {
-    if (entry.m_pUpdateTarget) {
-        entry.m_pUpdateTarget->update(dt);
+    if (entry.m_bUpdate) {
+        (entry.m_pTarget->*entry.m_pSelector)(dt);
         return;
     }
     entry.m_fElapsed += dt;
@@ -36,20 +36,24 @@ void Scheduler::scheduleSelector(SEL_SCHEDULE selector, Ref* target, float inter
         known->m_fInterval = interval;
         return;
     }
-    add(Entry{target, nullptr, selector, 0, interval, 0.0f, paused, false});
+    add(Entry{target, selector, false, 0, interval, 0.0f, paused, false});
 }
 
 void Scheduler::unscheduleSelector(SEL_SCHEDULE selector, Ref* target) {
-    removeWhere([&](const Entry& e) { return !e.m_pUpdateTarget && e.m_pTarget == target && e.m_pSelector == selector; });
+    removeWhere([&](const Entry& e) { return !e.m_bUpdate && e.m_pTarget == target && e.m_pSelector == selector; });
 }
 
 void Scheduler::scheduleUpdateForTarget(Node* target, int priority, bool paused) {
-    if (!target || findLive(target, true, nullptr)) return;
-    add(Entry{target, target, nullptr, priority, 0.0f, 0.0f, paused, false});
+    scheduleUpdate(schedule_selector(Node::update), target, priority, paused);
+}
+
+void Scheduler::scheduleUpdate(SEL_SCHEDULE selector, Ref* target, int priority, bool paused) {
+    if (!selector || !target || findLive(target, true, nullptr)) return;
+    add(Entry{target, selector, true, priority, 0.0f, 0.0f, paused, false});
 }
 
 void Scheduler::unscheduleUpdateForTarget(const Ref* target) {
-    removeWhere([&](const Entry& e) { return e.m_pUpdateTarget && e.m_pTarget == target; });
+    removeWhere([&](const Entry& e) { return e.m_bUpdate && e.m_pTarget == target; });
 }
 
 void Scheduler::unscheduleAllForTarget(const Ref* target) {
@@ -91,9 +95,9 @@ void Scheduler::add(const Entry& entry) {
         return;
     }
     // Updates by priority (after their equals), selectors after every update.
-    auto pos = entry.m_pUpdateTarget
+    auto pos = entry.m_bUpdate
                    ? std::find_if(m_aEntries.begin(), m_aEntries.end(),
-                                  [&](const Entry& e) { return !e.m_pUpdateTarget || e.m_nPriority > entry.m_nPriority; })
+                                  [&](const Entry& e) { return !e.m_bUpdate || e.m_nPriority > entry.m_nPriority; })
                    : m_aEntries.end();
     m_aEntries.insert(pos, entry);
 }
@@ -106,7 +110,7 @@ Scheduler::Entry* Scheduler::findLive(const Ref* target, bool update, SEL_SCHEDU
 const Scheduler::Entry* Scheduler::findLive(const Ref* target, bool update, SEL_SCHEDULE selector) const {
     for (const std::vector<Entry>* list : {&m_aEntries, &m_aPending}) {
         for (const Entry& e : *list) {
-            if (e.m_bRemoved || e.m_pTarget != target || (e.m_pUpdateTarget != nullptr) != update) continue;
+            if (e.m_bRemoved || e.m_pTarget != target || e.m_bUpdate != update) continue;
             if (update || e.m_pSelector == selector) return &e;
         }
     }

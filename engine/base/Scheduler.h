@@ -1,8 +1,9 @@
 #pragma once
 // The engine's scheduler, advanced once per drawn frame by the director with the
 // frame's delta time. Two kinds of entries:
-// - per-frame updates: a node's update(dt), every frame, ordered by priority
-//   (lower first, equal ones in scheduling order);
+// - per-frame updates: a node's update(dt) (or another member of the same
+//   form), every frame, ordered by priority (lower first, equal ones in
+//   scheduling order);
 // - selectors with an interval: called with the time elapsed since their last
 //   call once that reaches the interval (0: every frame, with dt).
 // Updates run before selectors. Entries of a paused target are skipped. A
@@ -10,6 +11,7 @@
 // unscheduled during a frame gets no further call, an entry scheduled during a
 // frame first runs in the next one. Targets are not retained: a node
 // unschedules itself in cleanup and destruction.
+#include <limits>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -20,6 +22,10 @@ class Node;
 
 class Scheduler {
 public:
+    // The engine's own per-frame work (the action manager): before every other
+    // update.
+    static constexpr int kPrioritySystem = std::numeric_limits<int>::min();
+
     Scheduler() = default;
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -33,6 +39,8 @@ public:
     void unscheduleSelector(SEL_SCHEDULE selector, Ref* target);
     // Calls target->update(dt) every frame. A target has at most one update.
     void scheduleUpdateForTarget(Node* target, int priority, bool paused);
+    // Calls (target->*selector)(dt) every frame, as the target's one update.
+    void scheduleUpdate(SEL_SCHEDULE selector, Ref* target, int priority, bool paused);
     void unscheduleUpdateForTarget(const Ref* target);
     // Updates and selectors of one target.
     void unscheduleAllForTarget(const Ref* target);
@@ -49,8 +57,8 @@ public:
 private:
     struct Entry {
         Ref* m_pTarget;
-        Node* m_pUpdateTarget;  // non-null for a per-frame update
         SEL_SCHEDULE m_pSelector;
+        bool m_bUpdate;  // a per-frame update
         int m_nPriority;
         float m_fInterval;
         float m_fElapsed;
