@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "XAppEntry.h"
+#include "XBase/XScreenGlobals.h"
 #include "XHostOptions.h"
 #include "XPngWriter.h"
 #include "XRender/XDirector.h"
-#include "XBase/XScreenGlobals.h"
 #include "XTerminalLog.h"
 #include "engine/gl/GLView.h"
 #include "platform/JavaSide.h"

@@ -8,11 +8,11 @@
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
 #include "XBase/ZUNP/XFileIni.h"
+#include "XBase/XScreenGlobals.h"
 #include "XHelper/XTable/XEdition.h"
 #include "XRender/XDirector.h"
 #include "XRender/XScene.h"
 #include "XRender/XSprite.h"
-#include "XBase/XScreenGlobals.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/XPFFileApi.h"
 

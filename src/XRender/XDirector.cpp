@@ -14,7 +14,6 @@
 #include "engine/base/PoolManager.h"
 #include "engine/2d/Scene.h"
 #include "platform/Clock.h"
-#include "platform/Log.h"
 
 namespace {
 

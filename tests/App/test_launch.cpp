@@ -8,11 +8,11 @@
 #include "App/AppLaunch.h"
 #include "AppDelegate.h"
 #include "UpdateScene.h"
+#include "XBase/XScreenGlobals.h"
 #include "XHelper/XTable/XEdition.h"
 #include "XNet/XNetWork.h"
 #include "XRender/XDirector.h"
 #include "XRender/XScene.h"
-#include "XBase/XScreenGlobals.h"
 #include "engine/gl/GLView.h"
 #include "engine/base/NotificationCenter.h"
 

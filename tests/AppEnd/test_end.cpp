@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "App/AppLaunch.h"
-#include "XRender/XDirector.h"
 #include "XBase/XScreenGlobals.h"
+#include "XRender/XDirector.h"
 #include "XShmAnd.h"
 #include "engine/gl/GLView.h"
 

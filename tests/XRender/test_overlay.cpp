@@ -4,10 +4,10 @@
 #include <string>
 
 #include "XBase/XMemLog.h"
+#include "XBase/XScreenGlobals.h"
 #include "XRenderStage.h"
 #include "XRender/XSprite.h"
 #include "XRender/XSpriteBatchNode.h"
-#include "XBase/XScreenGlobals.h"
 #include "engine/2d/DrawPrimitives.h"
 #include "engine/GLTestView.h"
 #include "engine/text/LabelTTF.h"
