@@ -1,5 +1,7 @@
 #include "XHelper/XPackFile.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -25,7 +27,8 @@ bool EntryCutShort(const char* field, int index, const char* path) {
 
 }  // namespace
 
-XPackFile::XPackFile(FILE* file) : m_pFile(file), m_dwVersion(0), m_wFileNum(0), m_pInfo(nullptr) {
+XPackFile::XPackFile(FILE* file)
+    : m_pFile(file), m_dwVersion(0), m_wFileNum(0), m_pInfo(nullptr), m_qwFileSize(0) {
     XMemLog::m_dwNew += sizeof(*this);
 }
 
@@ -39,6 +42,9 @@ XPackFile::~XPackFile() {
 int XPackFile::Parse(const char* path) {
     if (!m_pFile) return 0;
     try {
+        // The header's pack size may lie; the file's own size bounds every entry.
+        struct stat info;
+        m_qwFileSize = fstat(fileno(m_pFile), &info) == 0 ? uint64_t(info.st_size) : 0;
         uint32_t packSize = 0;
         if (!ParseHeader(path, packSize)) return 0;
         for (int i = 0; i < m_wFileNum; ++i)
@@ -113,6 +119,14 @@ bool XPackFile::ParseEntry(int index, uint32_t packSize, const char* path) {
     XPFInfo& entry = m_pInfo[index];
     if (!ParseName(index, name, path) || !ParseRange(index, packSize, entry, path)) return false;
     if (!ReadBytes(m_pFile, &entry.m_byTag, 1)) return EntryCutShort("file tag", index, path);
+    if (uint64_t(entry.m_dwOffset) + entry.m_dwLength > m_qwFileSize) {
+        // Each read of it would fail (after allocating up to 4 GiB): not entered.
+        XDirector::DebugLog("[XPackFile]Parse file %s is refused, seek %u + length %u passes the file's %llu "
+                            "bytes at %d in %s!",
+                            name, entry.m_dwOffset, entry.m_dwLength, static_cast<unsigned long long>(m_qwFileSize),
+                            index, path);
+        return true;
+    }
     if (!m_hshFile.Push(name, &entry)) {
         XDirector::DebugLog("[XPackFile]Parse push file %s failed at %d in %s!", name, index, path);
         return false;

@@ -35,7 +35,8 @@ public:
 
     // Reads the header and the entry table; 1 on success, 0 after a log line
     // naming path (or at once without a file). Entries read before a failure
-    // stay in the table.
+    // stay in the table. An entry whose data passes the end of the file (the
+    // header's pack size may lie) is logged and left out of the table.
     int Parse(const char* path);
 
     uint32_t GetVersion() const { return m_dwVersion; }
@@ -62,4 +63,5 @@ private:
     ZUNP::XStrHash<XPFInfo, XPF_NUM, XPF_MAX_PATH, 2048, true> m_hshFile;  // name -> entry
     uint16_t m_wFileNum;
     XPFInfo* m_pInfo;  // m_wFileNum entries in file order
+    uint64_t m_qwFileSize;  // the pack file's real size when parsed
 };
