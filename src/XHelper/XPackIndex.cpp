@@ -15,7 +15,7 @@ uint64_t Mix(uint64_t h, uint64_t word, uint64_t factor) {
 
 }  // namespace
 
-XPackIndex::XPackIndex() : m_vecSlots(FIRST_SLOTS), m_dwListed(0), m_dwCounted(0) {
+XPackIndex::XPackIndex() : m_vecSlots(FIRST_SLOTS), m_dwFiles(0), m_dwListed(0), m_dwCounted(0) {
     XMemLog::m_dwNew += sizeof(*this);
 }
 
@@ -34,12 +34,12 @@ bool XPackIndex::AddPack(XPF_PackInfo* pack, int fd, uint64_t size) {
 
 bool XPackIndex::Add(const char* name, size_t len, const XPFInfo& entry) {
     const uint64_t hash = Hash(name, len);
-    if (m_vecSlots[Probe(name, hash)].m_dwFile) return false;
-    if ((m_vecFiles.size() + 1) * 2 > m_vecSlots.size()) Grow();
-    m_vecSlots[Probe(name, hash)] = XSlot{hash, uint32_t(m_strNames.size()), uint32_t(m_vecFiles.size() + 1)};
+    if (m_vecSlots[Probe(name, hash)].m_dwUsed) return false;
+    if ((m_dwFiles + 1) * 2 > m_vecSlots.size()) Grow();
+    const XFile file{{entry.m_dwOffset, entry.m_dwLength, entry.m_byTag, m_vecPacks.back()}, m_vecMaps.back().get()};
+    m_vecSlots[Probe(name, hash)] = XSlot{hash, uint32_t(m_strNames.size()), 1, file};
     m_strNames.append(name, len).push_back('\0');
-    m_vecFiles.push_back(XFile{{entry.m_dwOffset, entry.m_dwLength, entry.m_byTag, m_vecPacks.back()},
-                               m_vecMaps.back().get()});
+    ++m_dwFiles;
     return true;
 }
 
@@ -47,14 +47,13 @@ bool XPackIndex::CountListed() { return ++m_dwListed <= XPF_FILE_NUM; }
 
 void XPackIndex::Finish() {
     XMemLog::m_dwHash -= m_dwCounted;
-    m_dwCounted = uint32_t(m_vecSlots.capacity() * sizeof(XSlot) + m_vecFiles.capacity() * sizeof(XFile) +
-                           m_strNames.capacity());
+    m_dwCounted = uint32_t(m_vecSlots.capacity() * sizeof(XSlot) + m_strNames.capacity());
     XMemLog::m_dwHash += m_dwCounted;
 }
 
 const XPackIndex::XFile* XPackIndex::Find(const char* name) const {
     const XSlot& slot = m_vecSlots[Probe(name, Hash(name, std::strlen(name)))];
-    return slot.m_dwFile ? &m_vecFiles[slot.m_dwFile - 1] : nullptr;
+    return slot.m_dwUsed ? &slot.m_stFile : nullptr;
 }
 
 bool XPackIndex::Copy(const XFile& file, unsigned char* out) {
@@ -80,7 +79,7 @@ size_t XPackIndex::Probe(const char* name, uint64_t hash) const {
     const size_t mask = m_vecSlots.size() - 1;
     for (size_t at = size_t(hash) & mask;; at = (at + 1) & mask) {
         const XSlot& slot = m_vecSlots[at];
-        if (!slot.m_dwFile || (slot.m_qwHash == hash && std::strcmp(m_strNames.data() + slot.m_dwName, name) == 0))
+        if (!slot.m_dwUsed || (slot.m_qwHash == hash && std::strcmp(m_strNames.data() + slot.m_dwName, name) == 0))
             return at;
     }
 }
@@ -90,9 +89,9 @@ void XPackIndex::Grow() {
     old.swap(m_vecSlots);
     const size_t mask = m_vecSlots.size() - 1;
     for (const XSlot& slot : old) {
-        if (!slot.m_dwFile) continue;
+        if (!slot.m_dwUsed) continue;
         size_t at = size_t(slot.m_qwHash) & mask;
-        while (m_vecSlots[at].m_dwFile) at = (at + 1) & mask;
+        while (m_vecSlots[at].m_dwUsed) at = (at + 1) & mask;
         m_vecSlots[at] = slot;
     }
 }

@@ -5,8 +5,9 @@
 // so that a later Start swaps in a new index while reads in flight finish on
 // this one; it goes when its last reader ends.
 //
-// The index is open addressing over {hash, name, record} slots with the names
-// in one block: a lookup touches a slot, its name and its record.
+// The index is open addressing over slots that hold the name's hash and the
+// file's record, with the names in one block: a lookup touches a slot and its
+// name.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -67,7 +68,8 @@ private:
     struct XSlot {
         uint64_t m_qwHash;
         uint32_t m_dwName;  // offset in m_strNames
-        uint32_t m_dwFile;  // index in m_vecFiles plus 1; 0 for a free slot
+        uint32_t m_dwUsed;  // 0 for a free slot
+        XFile m_stFile;
     };
 
     static uint64_t Hash(const char* name, size_t len);
@@ -77,8 +79,8 @@ private:
 
     std::vector<std::unique_ptr<eng::MappedFile>> m_vecMaps;  // one per added pack
     std::vector<XPF_PackInfo*> m_vecPacks;                    // parallel to the maps
-    std::vector<XFile> m_vecFiles;                            // in list order
     std::vector<XSlot> m_vecSlots;                            // a power of two, at most half full
+    uint32_t m_dwFiles;                                       // slots in use
     std::string m_strNames;                                   // every name with its terminator
     uint32_t m_dwListed;
     uint32_t m_dwCounted;  // bytes counted in XMemLog::m_dwHash

@@ -4,16 +4,7 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
-# run(<expected exit code> <output regex or ""> args...)
-function(run expected pattern)
-  execute_process(COMMAND ${XPACK} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 30)
-  if(NOT rc EQUAL expected)
-    message(FATAL_ERROR "xpack ${ARGN}: exit ${rc}, expected ${expected}\n${out}${err}")
-  endif()
-  if(pattern AND NOT "${out}${err}" MATCHES "${pattern}")
-    message(FATAL_ERROR "xpack ${ARGN}: output does not match '${pattern}':\n${out}${err}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../common/RunTool.cmake)
 
 # Both commands that read a folder: pack and list.
 function(both expected pattern folder)
