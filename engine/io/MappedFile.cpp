@@ -1,5 +1,6 @@
 #include "engine/io/MappedFile.h"
 
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,12 +42,21 @@ void installGuard() {
         struct sigaction action;
         std::memset(&action, 0, sizeof action);
         action.sa_sigaction = &onBusError;
-        // SIGBUS stays unblocked in the handler: the jump back does not restore
-        // the signal mask, and a blocked synchronous SIGBUS would kill.
+        // SIGBUS stays unblocked in the handler (see unblockBusError).
         action.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;
         sigemptyset(&action.sa_mask);
         sigaction(SIGBUS, &action, &s_stPrevious);
     });
+}
+
+// The jump back leaves the handler's signal mask in place. SA_NODEFER keeps
+// SIGBUS out of it, but a sanitizer that installs the handler on our behalf
+// may not pass the flag on, and a synchronous SIGBUS while it is blocked kills.
+void unblockBusError() {
+    sigset_t bus;
+    sigemptyset(&bus);
+    sigaddset(&bus, SIGBUS);
+    pthread_sigmask(SIG_UNBLOCK, &bus, nullptr);
 }
 
 // Copies under the guard (count 0: only touches the byte at from); false when
@@ -55,6 +65,7 @@ bool guardedCopy(void* out, const unsigned char* from, size_t count) {
     sigjmp_buf jump;
     if (sigsetjmp(jump, 0) != 0) {
         t_pCopyJump = nullptr;
+        unblockBusError();
         return false;
     }
     t_pCopyJump = &jump;
