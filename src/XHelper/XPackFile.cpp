@@ -1,7 +1,5 @@
 #include "XHelper/XPackFile.h"
 
-#include <sys/stat.h>
-
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -42,9 +40,10 @@ XPackFile::~XPackFile() {
 int XPackFile::Parse(const char* path) {
     if (!m_pFile) return 0;
     try {
-        // The header's pack size may lie; the file's own size bounds every entry.
-        struct stat info;
-        m_qwFileSize = fstat(fileno(m_pFile), &info) == 0 ? uint64_t(info.st_size) : 0;
+        // The header's pack size may lie; the stream's own size (the parse
+        // starts at its start) bounds every entry. A stream that cannot seek
+        // leaves only the header's bound.
+        if (!BytesLeft(m_pFile, m_qwFileSize)) m_qwFileSize = UINT64_MAX;
         uint32_t packSize = 0;
         if (!ParseHeader(path, packSize)) return 0;
         for (int i = 0; i < m_wFileNum; ++i)
@@ -64,6 +63,15 @@ const XPFInfo* XPackFile::Find(const char* name) {
 
 bool XPackFile::ReadBytes(FILE* file, void* out, size_t count) {
     return std::fread(out, 1, count, file) == count;
+}
+
+bool XPackFile::BytesLeft(FILE* file, uint64_t& bytes) {
+    long here = std::ftell(file);
+    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return false;
+    long end = std::ftell(file);
+    if (std::fseek(file, here, SEEK_SET) != 0 || end < here) return false;
+    bytes = uint64_t(end - here);
+    return true;
 }
 
 bool XPackFile::ReadU16(FILE* file, uint16_t& value) {

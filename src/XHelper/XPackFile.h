@@ -48,6 +48,9 @@ public:
     static bool ReadBytes(FILE* file, void* out, size_t count);
     static bool ReadU16(FILE* file, uint16_t& value);
     static bool ReadU32(FILE* file, uint32_t& value);
+    // Bytes from the stream's position to its end, the position kept; false
+    // when it cannot seek.
+    static bool BytesLeft(FILE* file, uint64_t& bytes);
     // Whether a name of len bytes stays below the data directory: not absolute,
     // no ".." component, no NUL byte.
     static bool StaysInDataDir(const char* name, size_t len);
@@ -63,5 +66,5 @@ private:
     ZUNP::XStrHash<XPFInfo, XPF_NUM, XPF_MAX_PATH, 2048, true> m_hshFile;  // name -> entry
     uint16_t m_wFileNum;
     XPFInfo* m_pInfo;  // m_wFileNum entries in file order
-    uint64_t m_qwFileSize;  // the pack file's real size when parsed
+    uint64_t m_qwFileSize;  // the pack file's real size when parsed (UINT64_MAX: unknown)
 };

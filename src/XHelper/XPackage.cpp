@@ -68,11 +68,9 @@ std::unique_ptr<XPackFile> OpenPack(const char* path) {
 
 // How many pack records the rest of the list could hold at most.
 uint32_t RecordsLeft(FILE* list) {
-    long here = std::ftell(list);
-    if (here < 0 || std::fseek(list, 0, SEEK_END) != 0) return 0;
-    long end = std::ftell(list);
-    if (std::fseek(list, here, SEEK_SET) != 0 || end <= here) return 0;
-    return uint32_t(std::min<long>((end - here) / LIST_RECORD_MIN, UINT32_MAX));
+    uint64_t bytes = 0;
+    if (!XPackFile::BytesLeft(list, bytes)) return 0;
+    return uint32_t(std::min<uint64_t>(bytes / LIST_RECORD_MIN, UINT32_MAX));
 }
 
 int ListCutShort(const char* listPath) {

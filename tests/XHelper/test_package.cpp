@@ -178,6 +178,12 @@ TEST_F(PackFileTest, EntriesPastTheRealEndOfTheFileAreLeftOut) {
     EXPECT_NE(m_pack->Find("c"), nullptr);
     EXPECT_TRUE(log.contains("[XPackFile]Parse file b is refused, seek " + std::to_string(real - 6) +
                              " + length 2147483647 passes the file's " + std::to_string(real) + " bytes at 1" + In()));
+
+    // A memory stream has its size too; the good entries stay.
+    XPackFile memory(fmemopen(image.bytes.data(), image.bytes.size(), "rb"));
+    ASSERT_EQ(memory.Parse("mem.xpf"), 1);
+    EXPECT_EQ(memory.Find("b"), nullptr);
+    EXPECT_NE(memory.Find("c"), nullptr);
 }
 
 TEST_F(PackFileTest, DuplicateNameFailsAtTheSecond) {
