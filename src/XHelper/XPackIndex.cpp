@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
 
 namespace {
@@ -25,22 +26,35 @@ XPackIndex::~XPackIndex() {
 }
 
 bool XPackIndex::AddPack(XPF_PackInfo* pack, int fd, uint64_t size) {
-    std::unique_ptr<eng::MappedFile> map(new eng::MappedFile);
-    if (!map->map(fd, size)) return false;
-    m_vecMaps.push_back(std::move(map));
-    m_vecPacks.push_back(pack);
-    return true;
+    try {
+        std::unique_ptr<eng::MappedFile> map(new eng::MappedFile);
+        if (!map->map(fd, size)) return false;
+        m_vecPacks.reserve(m_vecPacks.size() + 1);
+        m_vecMaps.push_back(std::move(map));
+        m_vecPacks.push_back(pack);
+        return true;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return false;
 }
 
 bool XPackIndex::Add(const char* name, size_t len, const XPFInfo& entry) {
-    const uint64_t hash = Hash(name, len);
-    if (m_vecSlots[Probe(name, hash)].m_dwUsed) return false;
-    if ((m_dwFiles + 1) * 2 > m_vecSlots.size()) Grow();
-    const XFile file{{entry.m_dwOffset, entry.m_dwLength, entry.m_byTag, m_vecPacks.back()}, m_vecMaps.back().get()};
-    m_vecSlots[Probe(name, hash)] = XSlot{hash, uint32_t(m_strNames.size()), 1, file};
-    m_strNames.append(name, len).push_back('\0');
-    ++m_dwFiles;
-    return true;
+    try {
+        const uint64_t hash = Hash(name, len);
+        if (m_vecSlots[Probe(name, hash)].m_dwUsed) return false;
+        if ((m_dwFiles + 1) * 2 > m_vecSlots.size()) Grow();
+        const uint32_t at = uint32_t(m_strNames.size());
+        m_strNames.append(name, len).push_back('\0');
+        const XFile file{{entry.m_dwOffset, entry.m_dwLength, entry.m_byTag, m_vecPacks.back()},
+                         m_vecMaps.back().get()};
+        m_vecSlots[Probe(name, hash)] = XSlot{hash, at, 1, file};
+        ++m_dwFiles;
+        return true;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return false;
 }
 
 bool XPackIndex::CountListed() { return ++m_dwListed <= XPF_FILE_NUM; }
