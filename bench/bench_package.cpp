@@ -1,10 +1,11 @@
 // Reading a 4 KiB file by name through the packs against opening and reading
 // the same file from a directory tree, both as the engine reads a loose file
-// and in the leanest way there is. The set holds 10,000 files: 8,000 in the
-// full pack and 2,000 in a patch pack (one pack holds at most 8,191 entries),
-// and the same files below 100 folders. The last lines printed are the pack
-// read's time divided by each directory read's (the goal: 0.20 or less, a pack
-// read at least five times as fast).
+// and in the leanest way there is (open, fstat for the size, pread, close).
+// The set holds 10,000 files: 8,000 in the full pack and 2,000 in a patch pack
+// (one pack holds at most 8,191 entries), and the same files below 100 folders.
+// Every side hands out a fresh buffer with the file. The last lines printed
+// are the pack read's time divided by each directory read's (the goal against
+// the lean read: 0.20 or less, a pack read at least five times as fast).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -149,24 +150,28 @@ void BM_EngineFileRead(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineFileRead);
 
-// The leanest whole-file read from disk there is: open, size, read, close.
-void BM_PosixFileRead(benchmark::State& state) {
+// The leanest whole-file read from disk there is: open, size, pread, close.
+void BM_LeanFileRead(benchmark::State& state) {
     ReadAcrossTheSet(state, false, [](const char* path) {
-        int fd = open(path, O_RDONLY);
+        int fd = open(path, O_RDONLY | O_CLOEXEC);
         struct stat info;
-        if (fd < 0 || fstat(fd, &info) != 0) return false;
+        if (fd < 0) return false;
+        if (fstat(fd, &info) != 0) {
+            close(fd);
+            return false;
+        }
         std::unique_ptr<unsigned char[]> data(new unsigned char[size_t(info.st_size)]);
-        bool whole = read(fd, data.get(), size_t(info.st_size)) == info.st_size;
+        bool whole = pread(fd, data.get(), size_t(info.st_size), 0) == info.st_size;
         close(fd);
         benchmark::DoNotOptimize(data.get());
         return whole;
     });
 }
-BENCHMARK(BM_PosixFileRead);
+BENCHMARK(BM_LeanFileRead);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     return xbench::RunWithRatios(argc, argv,
-                                 {{"BM_PackRead", "BM_EngineFileRead"}, {"BM_PackRead", "BM_PosixFileRead"}});
+                                 {{"BM_PackRead", "BM_EngineFileRead"}, {"BM_PackRead", "BM_LeanFileRead"}});
 }

@@ -1,6 +1,6 @@
 #include "engine/io/FileRead.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -8,6 +8,7 @@
 #include <new>
 
 #include "engine/base/Log.h"
+#include "engine/io/RegularFile.h"
 
 namespace eng {
 namespace {
@@ -21,19 +22,17 @@ bool isReadMode(const char* mode) {
     return mode && mode[0] == 'r' && !std::strchr(mode, '+');
 }
 
-// The size of an open regular file, or -1 (logged) when it is none or too large.
-long long regularFileSize(std::FILE* file, const char* path) {
-    struct stat info;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        log("File(%s) is not a regular file", path);
-        return -1;
-    }
-    if (static_cast<unsigned long long>(info.st_size) > kMaxFileBytes) {
-        log("File(%s) of %lld bytes is larger than %lu bytes", path, static_cast<long long>(info.st_size),
+// The open file, or NULL: missing (not logged), no regular file or too large
+// (logged).
+FilePtr openForWholeRead(const char* path, const char* mode, RegularFile& opened) {
+    FilePtr file(openRegularStream(path, mode, opened));
+    if (opened.notRegular) log("File(%s) is not a regular file", path);
+    if (file && opened.size > kMaxFileBytes) {
+        log("File(%s) of %llu bytes is larger than %lu bytes", path, static_cast<unsigned long long>(opened.size),
             kMaxFileBytes);
-        return -1;
+        file.reset();
     }
-    return info.st_size;
+    return file;
 }
 
 }  // namespace
@@ -44,10 +43,10 @@ unsigned char* readWholeFile(const char* path, const char* mode, unsigned long* 
         log("File(%s) refused: mode \"%s\" is not a read mode", path, mode ? mode : "(null)");
         return nullptr;
     }
-    FilePtr file(std::fopen(path, mode));
+    RegularFile opened;
+    FilePtr file = openForWholeRead(path, mode, opened);
     if (!file) return nullptr;
-    long long bytes = regularFileSize(file.get(), path);
-    if (bytes < 0) return nullptr;
+    const long long bytes = static_cast<long long>(opened.size);
     // new[0] still gives a buffer: an empty file reads as data of size 0.
     std::unique_ptr<unsigned char[]> data(new (std::nothrow) unsigned char[size_t(bytes)]);
     if (!data) {
@@ -68,9 +67,9 @@ unsigned char* readWholeFile(const char* path, const char* mode, unsigned long* 
 }
 
 bool isReadableFile(const char* path) {
-    FilePtr file(std::fopen(path, "rb"));
-    struct stat info;
-    return file && fstat(fileno(file.get()), &info) == 0 && S_ISREG(info.st_mode);
+    RegularFile opened = openRegularFile(path);
+    if (opened.fd >= 0) close(opened.fd);
+    return opened.fd >= 0;
 }
 
 }  // namespace eng

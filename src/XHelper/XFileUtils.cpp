@@ -54,8 +54,9 @@ int XFileUtils::getFileInfoInXPF(const char* name, char* packPath, unsigned long
         XPackage* package = startedPackage();
         XPF_FileInfo info = {};
         if (!package || !package->FileInfo(name, info) || !info.m_pPack) return 0;
-        std::strncpy(packPath, info.m_pPack->m_szPath, XPF_MAX_PATH - 1);
-        packPath[XPF_MAX_PATH - 1] = '\0';
+        const size_t len = strnlen(info.m_pPack->m_szPath, XPF_MAX_PATH - 1);
+        std::memcpy(packPath, info.m_pPack->m_szPath, len);
+        packPath[len] = '\0';
         offset = info.m_dwOffset;
         size = info.m_dwSize;
         return 1;

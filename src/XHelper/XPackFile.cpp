@@ -25,7 +25,8 @@ bool EntryCutShort(const char* field, int index, const char* path) {
 
 }  // namespace
 
-XPackFile::XPackFile(FILE* file) : m_pFile(file), m_dwVersion(0), m_wFileNum(0), m_pInfo(nullptr) {
+XPackFile::XPackFile(FILE* file)
+    : m_pFile(file), m_dwVersion(0), m_wFileNum(0), m_pInfo(nullptr), m_qwFileSize(0) {
     XMemLog::m_dwNew += sizeof(*this);
 }
 
@@ -39,6 +40,10 @@ XPackFile::~XPackFile() {
 int XPackFile::Parse(const char* path) {
     if (!m_pFile) return 0;
     try {
+        // The header's pack size may lie; the stream's own size (the parse
+        // starts at its start) bounds every entry. A stream that cannot seek
+        // leaves only the header's bound.
+        if (!BytesLeft(m_pFile, m_qwFileSize)) m_qwFileSize = UINT64_MAX;
         uint32_t packSize = 0;
         if (!ParseHeader(path, packSize)) return 0;
         for (int i = 0; i < m_wFileNum; ++i)
@@ -58,6 +63,15 @@ const XPFInfo* XPackFile::Find(const char* name) {
 
 bool XPackFile::ReadBytes(FILE* file, void* out, size_t count) {
     return std::fread(out, 1, count, file) == count;
+}
+
+bool XPackFile::BytesLeft(FILE* file, uint64_t& bytes) {
+    long here = std::ftell(file);
+    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return false;
+    long end = std::ftell(file);
+    if (std::fseek(file, here, SEEK_SET) != 0 || end < here) return false;
+    bytes = uint64_t(end - here);
+    return true;
 }
 
 bool XPackFile::ReadU16(FILE* file, uint16_t& value) {
@@ -113,6 +127,14 @@ bool XPackFile::ParseEntry(int index, uint32_t packSize, const char* path) {
     XPFInfo& entry = m_pInfo[index];
     if (!ParseName(index, name, path) || !ParseRange(index, packSize, entry, path)) return false;
     if (!ReadBytes(m_pFile, &entry.m_byTag, 1)) return EntryCutShort("file tag", index, path);
+    if (uint64_t(entry.m_dwOffset) + entry.m_dwLength > m_qwFileSize) {
+        // Each read of it would fail (after allocating up to 4 GiB): not entered.
+        XDebugLog::Log("[XPackFile]Parse file %s is refused, seek %u + length %u passes the file's %llu "
+                            "bytes at %d in %s!",
+                            name, entry.m_dwOffset, entry.m_dwLength, static_cast<unsigned long long>(m_qwFileSize),
+                            index, path);
+        return true;
+    }
     if (!m_hshFile.Push(name, &entry)) {
         XDebugLog::Log("[XPackFile]Parse push file %s failed at %d in %s!", name, index, path);
         return false;

@@ -35,7 +35,8 @@ public:
 
     // Reads the header and the entry table; 1 on success, 0 after a log line
     // naming path (or at once without a file). Entries read before a failure
-    // stay in the table.
+    // stay in the table. An entry whose data passes the end of the file (the
+    // header's pack size may lie) is logged and left out of the table.
     int Parse(const char* path);
 
     uint32_t GetVersion() const { return m_dwVersion; }
@@ -47,6 +48,9 @@ public:
     static bool ReadBytes(FILE* file, void* out, size_t count);
     static bool ReadU16(FILE* file, uint16_t& value);
     static bool ReadU32(FILE* file, uint32_t& value);
+    // Bytes from the stream's position to its end, the position kept; false
+    // when it cannot seek.
+    static bool BytesLeft(FILE* file, uint64_t& bytes);
     // Whether a name of len bytes stays below the data directory: not absolute,
     // no ".." component, no NUL byte.
     static bool StaysInDataDir(const char* name, size_t len);
@@ -62,4 +66,5 @@ private:
     ZUNP::XStrHash<XPFInfo, XPF_NUM, XPF_MAX_PATH, 2048, true> m_hshFile;  // name -> entry
     uint16_t m_wFileNum;
     XPFInfo* m_pInfo;  // m_wFileNum entries in file order
+    uint64_t m_qwFileSize;  // the pack file's real size when parsed (UINT64_MAX: unknown)
 };

@@ -1,9 +1,6 @@
 #include "XHelper/XPackage.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdarg>
 #include <cstring>
 #include <memory>
@@ -13,6 +10,7 @@
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
 #include "XBase/XDebugLog.h"
+#include "engine/io/RegularFile.h"
 
 namespace {
 
@@ -57,7 +55,8 @@ __attribute__((format(printf, 2, 3))) bool FormatPath(char (&path)[XPF_MAX_PATH]
 
 // Opens and parses a pack; NULL after the pack's own log lines.
 std::unique_ptr<XPackFile> OpenPack(const char* path) {
-    FILE* file = std::fopen(path, "rb");
+    eng::RegularFile opened;
+    FILE* file = eng::openRegularStream(path, "rb", opened);
     if (!file) {
         XDebugLog::Log("[XPackFile]open %s failed!", path);
         return nullptr;
@@ -69,25 +68,9 @@ std::unique_ptr<XPackFile> OpenPack(const char* path) {
 
 // How many pack records the rest of the list could hold at most.
 uint32_t RecordsLeft(FILE* list) {
-    long here = std::ftell(list);
-    if (here < 0 || std::fseek(list, 0, SEEK_END) != 0) return 0;
-    long end = std::ftell(list);
-    if (std::fseek(list, here, SEEK_SET) != 0 || end <= here) return 0;
-    return uint32_t(std::min<long>((end - here) / LIST_RECORD_MIN, UINT32_MAX));
-}
-
-// Seek and read in one positioned read: one system call, and the stream's
-// buffer is neither filled nor needed.
-bool ReadAt(FILE* file, uint32_t offset, unsigned char* out, uint32_t count) {
-    const int fd = fileno(file);
-    uint32_t done = 0;
-    while (done < count) {
-        ssize_t n = pread(fd, out + done, count - done, off_t(offset) + off_t(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += uint32_t(n);
-    }
-    return true;
+    uint64_t bytes = 0;
+    if (!XPackFile::BytesLeft(list, bytes)) return 0;
+    return uint32_t(std::min<uint64_t>(bytes / LIST_RECORD_MIN, UINT32_MAX));
 }
 
 int ListCutShort(const char* listPath) {
@@ -95,25 +78,22 @@ int ListCutShort(const char* listPath) {
     return 0;
 }
 
+// The file of name in index, or NULL after the missing prefix and the name in
+// the log (nothing for a NULL or empty name).
+const XPackIndex::XFile* Lookup(const XPackIndex* index, const char* name, const char* missing) {
+    if (!name || !*name) return nullptr;
+    const XPackIndex::XFile* file = index ? index->Find(name) : nullptr;
+    if (!file) XDebugLog::Log("%s%s", missing, name);
+    return file;
+}
+
 }  // namespace
 
-XPackage::XPackage()
-    : m_byStart(0),
-      m_szDataDir(),
-      m_szFullName(),
-      m_szPatchPrefix(),
-      m_szBaseUrl(),
-      m_astFileInfo(),
-      m_pPackInfo(nullptr),
-      m_dwPackNum(0),
-      m_dwFileUsed(0) {
+XPackage::XPackage() : m_byStart(0), m_szDataDir(), m_szFullName(), m_szPatchPrefix(), m_szBaseUrl() {
     XMemLog::m_dwNew += sizeof(*this);
 }
 
-XPackage::~XPackage() {
-    XMemLog::m_dwNew -= sizeof(*this);
-    Release();
-}
+XPackage::~XPackage() { XMemLog::m_dwNew -= sizeof(*this); }
 
 void XPackage::SetInfo(const char* dataDir, const char* fullName, const char* patchPrefix, const char* baseUrl) {
     CopyInfo(m_szDataDir, dataDir);
@@ -124,16 +104,18 @@ void XPackage::SetInfo(const char* dataDir, const char* fullName, const char* pa
 
 int XPackage::Start() {
     try {
-        Release();
-        if (Build()) {
-            m_byStart.store(255, std::memory_order_release);
-            return 1;
-        }
+        std::lock_guard<std::mutex> hold(m_oStartLock);
+        // Built aside: readers keep the index they hold until their read ends.
+        std::shared_ptr<const XPackIndex> index = Build();
+        std::atomic_store(&m_pIndex, index);
+        m_byStart.store(index ? 255 : 0, std::memory_order_release);
+        return index ? 1 : 0;
     } catch (...) {
         X_LOG_CATCH();
     }
     // A half-built index would serve part of the packs: nothing stays.
-    Release();
+    std::atomic_store(&m_pIndex, std::shared_ptr<const XPackIndex>());
+    m_byStart.store(0, std::memory_order_release);
     return 0;
 }
 
@@ -141,9 +123,18 @@ int XPackage::Read(const char* name, unsigned char*& data, unsigned long& size) 
     data = nullptr;
     size = 0;
     try {
-        XPF_FileInfo info;
-        if (!Lookup(name, info, "【错误】打开文件失败：", "【错误】获取文件版本信息失败：")) return 0;
-        return ReadData(name, info, data, size);
+        std::shared_ptr<const XPackIndex> index = CurrentIndex();
+        const XPackIndex::XFile* file = Lookup(index.get(), name, "【错误】打开文件失败：");
+        if (!file) return 0;
+        std::unique_ptr<unsigned char[]> buffer(new unsigned char[file->m_stInfo.m_dwSize]);
+        // A pack cut short must not pass for a file with a zero tail.
+        if (!XPackIndex::Copy(*file, buffer.get())) {
+            XDebugLog::Log("【错误】读取文件数据不完整：%s", name);
+            return 0;
+        }
+        data = buffer.release();
+        size = file->m_stInfo.m_dwSize;
+        return 1;
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -152,97 +143,56 @@ int XPackage::Read(const char* name, unsigned char*& data, unsigned long& size) 
 
 int XPackage::FileInfo(const char* name, XPF_FileInfo& info) {
     try {
-        return Lookup(name, info, "【错误】获取文件失败：", "【错误】得到文件版本信息失败：") ? 1 : 0;
+        std::shared_ptr<const XPackIndex> index = CurrentIndex();
+        const XPackIndex::XFile* file = Lookup(index.get(), name, "【错误】获取文件失败：");
+        if (!file) return 0;
+        info = file->m_stInfo;
+        return 1;
     } catch (...) {
         X_LOG_CATCH();
     }
     return 0;
 }
 
-bool XPackage::Lookup(const char* name, XPF_FileInfo& info, const char* missing, const char* noPack) {
-    if (!name || !*name) return false;
-    const char* reason = missing;
-    {
-        std::lock_guard<ZUNP::XThreadLock> hold(m_oLock);
-        auto* node = m_hshFile.Find(name);
-        if (node && node->m_pValue->m_pPack) {
-            info = *node->m_pValue;
-            return true;
-        }
-        if (node) reason = noPack;
-    }
-    XDebugLog::Log("%s%s", reason, name);
-    return false;
-}
+std::shared_ptr<const XPackIndex> XPackage::CurrentIndex() const { return std::atomic_load(&m_pIndex); }
 
-int XPackage::ReadData(const char* name, const XPF_FileInfo& info, unsigned char*& data, unsigned long& size) {
-    std::unique_ptr<unsigned char[]> buffer(new unsigned char[info.m_dwSize]);
-    bool whole = false;
-    {
-        std::lock_guard<ZUNP::XThreadLock> hold(info.m_pPack->m_oLock);
-        whole = ReadAt(info.m_pPack->m_pFile, info.m_dwOffset, buffer.get(), info.m_dwSize);
-    }
-    // A pack cut short must not pass for a file with a zero tail.
-    if (!whole) {
-        XDebugLog::Log("【错误】读取文件数据不完整：%s", name);
-        return 0;
-    }
-    data = buffer.release();
-    size = info.m_dwSize;
-    return 1;
-}
-
-void XPackage::Release() {
-    m_byStart.store(0, std::memory_order_release);
-    m_hshFile.Clear();
-    for (uint32_t k = 0; k < m_dwPackNum; ++k)
-        if (m_pPackInfo[k].m_pFile) std::fclose(m_pPackInfo[k].m_pFile);
-    delete[] m_pPackInfo;
-    m_pPackInfo = nullptr;
-    m_dwPackNum = 0;
-    std::fill_n(m_astFileInfo, m_dwFileUsed, XPF_FileInfo{});
-    m_dwFileUsed = 0;
-}
-
-int XPackage::Build() {
+std::unique_ptr<XPackIndex> XPackage::Build() {
     char fullPath[XPF_MAX_PATH];
     char listPath[XPF_MAX_PATH];
-    if (!FormatPath(fullPath, "%s/%s.xpf", m_szDataDir, m_szFullName)) return 0;
-    if (!FormatPath(listPath, "%s/%s", m_szDataDir, "XPF.lst")) return 0;
+    if (!FormatPath(fullPath, "%s/%s.xpf", m_szDataDir, m_szFullName)) return nullptr;
+    if (!FormatPath(listPath, "%s/%s", m_szDataDir, "XPF.lst")) return nullptr;
     std::unique_ptr<XPackFile> full = OpenPack(fullPath);
     if (!full) {
         XDebugLog::Log("【错误】打开完整资源包失败：%s", fullPath);
-        return 0;
+        return nullptr;
     }
-    std::unique_ptr<FILE, XFileCloser> list(std::fopen(listPath, "rb"));
+    eng::RegularFile opened;
+    std::unique_ptr<FILE, XFileCloser> list(eng::openRegularStream(listPath, "rb", opened));
     if (!list) {
         XDebugLog::Log("【错误】打开资源列表失败：%s", listPath);
-        return 0;
+        return nullptr;
     }
-    return ReadList(list.get(), listPath, *full, fullPath);
+    std::unique_ptr<XPackIndex> index(new XPackIndex);
+    if (!ReadList(list.get(), listPath, *full, fullPath, *index)) return nullptr;
+    index->Finish();
+    return index;
 }
 
-int XPackage::ReadList(FILE* list, const char* listPath, XPackFile& full, const char* fullPath) {
+int XPackage::ReadList(FILE* list, const char* listPath, XPackFile& full, const char* fullPath, XPackIndex& index) {
     uint32_t count = 0;
     if (!XPackFile::ReadU32(list, count)) return ListCutShort(listPath);
-    // A lying count must not size the allocation beyond what the file can hold.
+    // A lying count must not drive the loop beyond what the file can hold.
     if (count > RecordsLeft(list)) {
         XDebugLog::Log("【错误】资源列表包数量[%u]超出文件所能容纳：%s", count, listPath);
         return 0;
     }
-    m_pPackInfo = new (std::nothrow) XPF_PackInfo[count];
-    if (!m_pPackInfo) {
-        XDebugLog::Log("【错误】版本号信息申请内存[%d]失败：%s", int(count), listPath);
-        return 0;
-    }
-    m_dwPackNum = count;
     for (uint32_t k = 0; k < count; ++k)
-        if (!ReadRecord(list, listPath, m_pPackInfo[k], full, fullPath)) return 0;
+        if (!ReadRecord(list, listPath, full, fullPath, index)) return 0;
     return 1;
 }
 
-int XPackage::ReadRecord(FILE* list, const char* listPath, XPF_PackInfo& pack, XPackFile& full,
-                         const char* fullPath) {
+int XPackage::ReadRecord(FILE* list, const char* listPath, XPackFile& full, const char* fullPath,
+                         XPackIndex& index) {
     uint32_t version = 0;
     if (!XPackFile::ReadU32(list, version)) return ListCutShort(listPath);
     const char* path = fullPath;
@@ -261,17 +211,15 @@ int XPackage::ReadRecord(FILE* list, const char* listPath, XPF_PackInfo& pack, X
         path = patchPath;
         table = patch.get();
     }
-    pack.m_dwVersion = version;
-    pack.m_pFile = std::fopen(path, "rb");
-    if (!pack.m_pFile) {
+    eng::RegularFile opened = eng::openRegularFile(path);
+    if (opened.fd < 0 || !index.AddPack(PackRecord(version, path), opened.fd, opened.size)) {
         XDebugLog::Log("【错误】打开资源文件失败：%s", path);
         return 0;
     }
-    std::memcpy(pack.m_szPath, path, std::strlen(path) + 1);
-    return ReadNames(list, listPath, pack, *table);
+    return ReadNames(list, listPath, *table, index);
 }
 
-int XPackage::ReadNames(FILE* list, const char* listPath, XPF_PackInfo& pack, XPackFile& table) {
+int XPackage::ReadNames(FILE* list, const char* listPath, XPackFile& table, XPackIndex& index) {
     uint16_t count = 0;
     if (!XPackFile::ReadU16(list, count)) return ListCutShort(listPath);
     for (uint16_t i = 0; i < count; ++i) {
@@ -283,18 +231,17 @@ int XPackage::ReadNames(FILE* list, const char* listPath, XPF_PackInfo& pack, XP
         }
         char name[XPF_MAX_PATH] = {};
         if (!XPackFile::ReadBytes(list, name, len)) return ListCutShort(listPath);
-        if (m_dwFileUsed >= XPF_FILE_NUM) {
+        // Every listed name counts, also one that is skipped or listed twice.
+        if (!index.CountListed()) {
             XDebugLog::Log("【错误】资源列表文件数超过上限[%d]：%s", XPF_FILE_NUM, listPath);
             return 0;
         }
-        IndexName(name, len, pack, table);
+        IndexName(name, len, table, index);
     }
     return 1;
 }
 
-void XPackage::IndexName(const char* name, uint16_t len, XPF_PackInfo& pack, XPackFile& table) {
-    // Every listed name takes a record, also one that is skipped or listed twice.
-    XPF_FileInfo& file = m_astFileInfo[m_dwFileUsed++];
+void XPackage::IndexName(const char* name, uint16_t len, XPackFile& table, XPackIndex& index) {
     if (!XPackFile::StaysInDataDir(name, len)) {
         XDebugLog::Log("【错误】资源列表文件名非法：%s", name);
         return;
@@ -304,6 +251,15 @@ void XPackage::IndexName(const char* name, uint16_t len, XPF_PackInfo& pack, XPa
         XDebugLog::Log("【错误】获取文件信息失败：%s", name);
         return;
     }
-    file = XPF_FileInfo{entry->m_dwOffset, entry->m_dwLength, entry->m_byTag, &pack};
-    m_hshFile.Push(name, &file);  // refused when listed before: the first listing wins
+    index.Add(name, len, *entry);  // refused when listed before: the first listing wins
+}
+
+XPF_PackInfo* XPackage::PackRecord(uint32_t version, const char* path) {
+    for (const std::unique_ptr<XPF_PackInfo>& pack : m_vecPacks)
+        if (pack->m_dwVersion == version && std::strcmp(pack->m_szPath, path) == 0) return pack.get();
+    std::unique_ptr<XPF_PackInfo> pack(new XPF_PackInfo);
+    pack->m_dwVersion = version;
+    std::memcpy(pack->m_szPath, path, std::strlen(path) + 1);
+    m_vecPacks.push_back(std::move(pack));
+    return m_vecPacks.back().get();
 }

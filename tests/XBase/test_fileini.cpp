@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -344,6 +345,18 @@ TEST(XFileIni, LoadFileReadsWholeFilesAndReportsWhyItCannot) {
     EXPECT_EQ(lines[0], "【INI】打开文件失败 : " + missing);
     EXPECT_EQ(lines[1], "【INI】获取文件长度失败");
     EXPECT_EQ(lines[2].rfind("【INI】", 0), 0u) << lines[2];
+}
+
+// A FIFO under the ini's name would block the open until a writer came.
+TEST(XFileIni, LoadFileRefusesAFifoAtOnce) {
+    const std::string fifo = TempPath("fifo.ini");
+    std::remove(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    XFileIni ini;
+    xtest::LogCapture log;
+    EXPECT_EQ(ini.LoadFile(fifo.c_str()), 0);
+    EXPECT_TRUE(log.contains("【INI】打开文件失败 : " + fifo));
+    std::remove(fifo.c_str());
 }
 
 TEST(XSimpleHash, StrHashNumIsTheSixteenBitPearsonHash) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -161,6 +163,27 @@ TEST_F(PackFileTest, DataMustLieInsideThePack) {
             EXPECT_TRUE(log.contains(c.message + In())) << c.message;
         }
     }
+}
+
+// The header's pack size may lie: the file's real size bounds every entry.
+TEST_F(PackFileTest, EntriesPastTheRealEndOfTheFileAreLeftOut) {
+    xpack::PackImage image = xpack::BuildPack(kFull, {{"a", "0123", 0}, {"b", "56789", 0}, {"c", "x", 0}});
+    const uint32_t real = uint32_t(image.bytes.size());
+    xpack::SetU32(image.bytes, image.sizeAt, 0xFFFFFFF0u);
+    xpack::SetU32(image.bytes, image.entries[1].length, 0x7FFFFFFFu);
+    xtest::LogCapture log;
+    ASSERT_EQ(Parse(image.bytes), 1);
+    EXPECT_EQ(m_pack->Find("b"), nullptr);
+    EXPECT_NE(m_pack->Find("a"), nullptr);
+    EXPECT_NE(m_pack->Find("c"), nullptr);
+    EXPECT_TRUE(log.contains("[XPackFile]Parse file b is refused, seek " + std::to_string(real - 6) +
+                             " + length 2147483647 passes the file's " + std::to_string(real) + " bytes at 1" + In()));
+
+    // A memory stream has its size too; the good entries stay.
+    XPackFile memory(fmemopen(image.bytes.data(), image.bytes.size(), "rb"));
+    ASSERT_EQ(memory.Parse("mem.xpf"), 1);
+    EXPECT_EQ(memory.Find("b"), nullptr);
+    EXPECT_NE(memory.Find("c"), nullptr);
 }
 
 TEST_F(PackFileTest, DuplicateNameFailsAtTheSecond) {
@@ -404,15 +427,86 @@ TEST_F(PackageTest, ListedNamesBeyondTheIndexCapacityFailStart) {
     EXPECT_TRUE(log.contains("【错误】资源列表文件数超过上限[10240]：" + ListPath()));
 }
 
-TEST_F(PackageTest, ShortReadIsAFailure) {
+TEST_F(PackageTest, EntriesPastTheEndOfTheirPackAreNotIndexed) {
     const std::string pack = xpack::BuildPack(kFull, {{"a", "first", 0}, {"b", Repeat('b', 100), 0}}).bytes;
     Write(FullPath(), pack.substr(0, pack.size() - 1));  // the header still claims the whole size
     WriteList({{kFull, {"a", "b"}}});
-    ASSERT_EQ(Packs().Start(), 1);
     xtest::LogCapture log;
+    ASSERT_EQ(Packs().Start(), 1);
+    EXPECT_TRUE(log.contains("[XPackFile]Parse file b is refused"));
+    EXPECT_TRUE(log.contains("【错误】获取文件信息失败：b"));
     EXPECT_EQ(ReadText("b"), "<failed>");
-    EXPECT_TRUE(log.contains("【错误】读取文件数据不完整：b"));
-    EXPECT_EQ(ReadText("a"), "first");  // the handle recovers for the next read
+    EXPECT_EQ(ReadText("a"), "first");
+}
+
+// The packs are read through mappings: a pack cut short under them gives a
+// failed read and its log line, never a signal that ends the process, both
+// where the cut leaves whole pages missing and where it falls inside a page
+// (whose tail would read as zeros). What lies before the cut still reads.
+TEST_F(PackageTest, APackCutShortUnderItsMappingFailsTheRead) {
+    const std::vector<PackEntry> entries = {
+        {"a", "first", 0}, {"b", Repeat('b', 3 * 4096 + 100), 0}, {"d", Repeat('d', 2 * 4096), 0}, {"c", "last", 0}};
+    const xpack::PackImage image = xpack::BuildPack(kFull, entries);
+    // The data follows the table in entry order.
+    const size_t dAt = image.bytes.size() - entries[3].data.size() - entries[2].data.size();
+    const size_t bEnd = dAt, bAt = bEnd - entries[1].data.size();
+    struct Case {
+        const char* what;
+        size_t keep;
+        std::vector<std::string> cut;  // the files that no longer read
+    };
+    const Case cases[] = {
+        {"pages gone", bAt + 10, {"b", "d", "c"}},
+        {"inside the last page of b", bEnd - 50, {"b", "d", "c"}},
+        {"inside the second page of d", dAt + 4096 + 10, {"d", "c"}},
+        {"inside the last page", image.bytes.size() - 2, {"c"}},
+    };
+    for (const Case& c : cases) {
+        Write(FullPath(), image.bytes);
+        WriteList({{kFull, {"a", "b", "d", "c"}}});
+        ASSERT_EQ(Packs().Start(), 1);
+        for (const PackEntry& e : entries) ASSERT_EQ(ReadText(e.name.c_str()), e.data);  // all pages mapped in
+        fs::resize_file(FullPath(), c.keep);
+        xtest::LogCapture log;
+        for (const PackEntry& e : entries) {
+            const bool gone = std::find(c.cut.begin(), c.cut.end(), e.name) != c.cut.end();
+            EXPECT_EQ(ReadText(e.name.c_str()), gone ? "<failed>" : e.data) << c.what << ": " << e.name;
+            if (gone) {
+                EXPECT_TRUE(log.contains("【错误】读取文件数据不完整：" + e.name)) << c.what;
+            }
+        }
+    }
+}
+
+// Cut step by step from its end while readers run: every read is whole and
+// right, or fails; none ends the process.
+TEST_F(PackageTest, ReadsWhileThePackShrinksAreWholeOrFail) {
+    std::vector<PackEntry> entries;
+    std::vector<std::string> names;
+    for (int i = 0; i < 32; ++i) {
+        entries.push_back({"f" + std::to_string(i), Repeat(char('a' + i % 26), size_t(1000 + 700 * i)), 0});
+        names.push_back(entries.back().name);
+    }
+    const std::string bytes = xpack::BuildPack(kFull, entries).bytes;
+    Write(FullPath(), bytes);
+    WriteList({{kFull, names}});
+    ASSERT_EQ(Packs().Start(), 1);
+    std::atomic<bool> stop{false};
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&, t] {
+            for (int n = 0; !stop.load(); ++n) {
+                const PackEntry& e = entries[size_t((n * 5 + t) % 32)];
+                const std::string got = ReadText(e.name.c_str());
+                if (got != e.data && got != "<failed>") ++wrong;
+            }
+        });
+    }
+    for (size_t keep = bytes.size(); keep > 2000; keep -= 1500) fs::resize_file(FullPath(), keep);
+    stop = true;
+    for (std::thread& reader : readers) reader.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(PackageTest, ConcurrentReadsReturnTheirOwnBytes) {
@@ -443,6 +537,108 @@ TEST_F(PackageTest, ConcurrentReadsReturnTheirOwnBytes) {
     }
     for (std::thread& reader : readers) reader.join();
     EXPECT_EQ(wrong.load(), 0);
+}
+
+// The update starts the packs again after patching while the loader's worker
+// reads: the new index is built aside, and reads in flight finish on the old
+// one. Every read across the remounts succeeds with the bytes of one of the
+// generations of its file.
+TEST_F(PackageTest, ReadersRunAcrossRemounts) {
+    constexpr int kFiles = 48, kReaders = 4, kRemounts = 6;
+    std::vector<PackEntry> full;
+    std::vector<std::string> names;
+    for (int i = 0; i < kFiles; ++i) {
+        full.push_back({"f" + std::to_string(i), "gen0-" + std::to_string(i) + Repeat('.', size_t(i * 50)), 0});
+        names.push_back(full.back().name);
+    }
+    WriteFull(full);
+    WriteList({{kFull, names}});
+    ASSERT_EQ(Packs().Start(), 1);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> wrong{0};
+    std::atomic<int> reads[kReaders] = {};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < kReaders; ++t) {
+        readers.emplace_back([&, t] {
+            for (int n = 0; !stop.load(); ++n) {
+                const int i = (n * 7 + t) % kFiles;
+                const std::string got = ReadText(names[size_t(i)].c_str());
+                const std::string tail = "-" + std::to_string(i) + Repeat('.', size_t(i * 50));
+                if (got.size() < tail.size() || got.compare(got.size() - tail.size(), tail.size(), tail) != 0 ||
+                    got.rfind("gen", 0) != 0)
+                    ++wrong;
+                XPF_FileInfo info{};
+                if (!Packs().FileInfo(names[size_t(i)].c_str(), info) || !info.m_pPack) ++wrong;
+                reads[t].fetch_add(1);
+            }
+        });
+    }
+    for (int gen = 1; gen <= kRemounts; ++gen) {
+        // Each remount waits until every reader has read since the last one.
+        int seen[kReaders];
+        for (int t = 0; t < kReaders; ++t) seen[t] = reads[t].load();
+        for (int t = 0; t < kReaders; ++t)
+            while (reads[t].load() < seen[t] + 20) std::this_thread::yield();
+        const uint32_t version = xpack::PackVersion(2, 0, uint32_t(10 + gen));
+        std::vector<PackEntry> patch = full;
+        for (int i = 0; i < kFiles; ++i)
+            patch[size_t(i)].data = "gen" + std::to_string(gen) + "-" + std::to_string(i) + Repeat('.', size_t(i * 50));
+        Write(PathOf(xpack::PatchFileName("XPatch", version)), xpack::BuildPack(version, patch).bytes);
+        WriteList({{version, names}, {kFull, names}});
+        ASSERT_EQ(Packs().Start(), 1) << gen;
+    }
+    stop = true;
+    for (std::thread& reader : readers) reader.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(ReadText("f3").rfind("gen" + std::to_string(kRemounts) + "-3", 0), 0u);
+}
+
+TEST_F(PackageTest, EveryNameOfALargeListIsFoundWithItsOwnRecord) {
+    std::vector<PackEntry> entries;
+    std::vector<std::string> names;
+    for (int i = 0; i < 5000; ++i) {
+        entries.push_back({"Res/" + std::to_string(i % 50) + "/file_" + std::to_string(i) + ".dat",
+                           std::to_string(i), uint8_t(i)});
+        names.push_back(entries.back().name);
+    }
+    WriteFull(entries);
+    WriteList({{kFull, names}});
+    ASSERT_EQ(Packs().Start(), 1);
+    int wrong = 0;
+    for (const PackEntry& e : entries) {
+        XPF_FileInfo info{};
+        if (!Packs().FileInfo(e.name.c_str(), info) || info.m_byTag != e.tag || ReadText(e.name.c_str()) != e.data)
+            ++wrong;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(ReadText("Res/0/file_5000.dat"), "<failed>");
+    EXPECT_EQ(ReadText("Res/0/file_0.da"), "<failed>");
+}
+
+// A FIFO where a pack or the list is expected would block the open until a
+// writer came: Start fails at once with the usual lines.
+TEST_F(PackageTest, AFifoForAPackOrTheListFailsStartAtOnce) {
+    struct Case {
+        std::string fifo;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {FullPath(), {"[XPackFile]open " + FullPath() + " failed!", "【错误】打开完整资源包失败：" + FullPath()}},
+        {ListPath(), {"【错误】打开资源列表失败：" + ListPath()}},
+        {PatchPath(), {"[XPackFile]open " + PatchPath() + " failed!", "【错误】打开资源包失败：" + PatchPath()}},
+    };
+    for (const Case& c : cases) {
+        WriteFull({{"a", "full-a", 0}});
+        WriteList({{kPatch, {"a"}}, {kFull, {"a"}}});
+        WritePatch({{"a", "patch-a", 0}});
+        fs::remove(c.fifo);
+        ASSERT_EQ(mkfifo(c.fifo.c_str(), 0600), 0);
+        xtest::LogCapture log;
+        EXPECT_EQ(Packs().Start(), 0) << c.fifo;
+        for (const std::string& message : c.messages) EXPECT_TRUE(log.contains(message)) << message;
+        fs::remove(c.fifo);
+    }
 }
 
 TEST_F(PackageTest, SetInfoCutsOverlongTextsAtACharacterBoundary) {

@@ -1,13 +1,12 @@
 // The worker thread: it stops within its bounded wait, requests made while it
 // is stopped wait for the next start, a stop that times out says so, and no
 // second worker starts while the first one lives.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -76,16 +75,51 @@ bool WorkerTookThePending() {
     });
 }
 
-// The worker opens an image that is a FIFO and waits there for a writer: a
-// decode that does not end until the test lets it. The thread template's
-// bounded wait runs on the manual clock, so its 80 sleeps take no real time.
+// A decode that does not end until the test lets it: the image type's Load is
+// replaced by one that holds the worker on a gate for the file named "stall.png"
+// and then fails it. The thread template's bounded wait runs on the manual
+// clock, so its 80 sleeps take no real time.
+class StalledDecode {
+public:
+    StalledDecode() : m_stSaved(XResType::m_afnType[XResType::TYPE_IMAGE]) {
+        s_pGate = this;
+        XResType::m_afnType[XResType::TYPE_IMAGE].Load = &StalledDecode::Load;
+    }
+    ~StalledDecode() {
+        Open();
+        XResType::m_afnType[XResType::TYPE_IMAGE] = m_stSaved;
+        s_pGate = nullptr;
+    }
+    void Open() {
+        std::lock_guard<std::mutex> guard(m_oLock);
+        m_bOpen = true;
+        m_oOpened.notify_all();
+    }
+
+private:
+    static int Load(XResType* res) {
+        const std::string name = res->m_szName;
+        if (name.size() < 9 || name.compare(name.size() - 9, 9, "stall.png") != 0) return LoadRes(res);
+        std::unique_lock<std::mutex> guard(s_pGate->m_oLock);
+        s_pGate->m_oOpened.wait(guard, [] { return s_pGate->m_bOpen; });
+        return 0;
+    }
+    static int LoadRes(XResType* res) { return XResType::LoadRes_Png(res); }
+
+    static StalledDecode* s_pGate;
+    XResType::XResFuncs m_stSaved;
+    std::mutex m_oLock;
+    std::condition_variable m_oOpened;
+    bool m_bOpen = false;
+};
+StalledDecode* StalledDecode::s_pGate = nullptr;
+
 TEST_F(LoaderThread, StopThatTimesOutIsReportedAndNoSecondWorkerStartsWhileTheFirstLives) {
     plat::ManualClock clock;
     plat::ScopedClock scoped(clock);
-    const std::string fifo = Path("stall.png");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    StalledDecode gate;
     Requester stalled, later;
-    const unsigned short stalledSlot = Request(stalled, fifo);
+    const unsigned short stalledSlot = Request(stalled, Path("stall.png"));
     ASSERT_TRUE(WorkerTookThePending());  // its batch is that one decode, which blocks
 
     xtest::LogCapture log;
@@ -97,10 +131,7 @@ TEST_F(LoaderThread, StopThatTimesOutIsReportedAndNoSecondWorkerStartsWhileTheFi
     EXPECT_EQ(loader().StartLoadThread(), 0);
     EXPECT_TRUE(log.contains("XResLoader::StartLoadThread refused: the stopped worker has not ended yet."));
 
-    // A writer comes and goes: the stalled open returns and the read fails.
-    const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    ASSERT_GE(writer, 0);
-    close(writer);
+    gate.Open();  // the stalled decode fails and the stopped worker ends
     ASSERT_TRUE(WaitReal([] { return !loader().IsLoadThreadRunning(); }));
     EXPECT_EQ(Res(laterSlot)->GetState(), XResType::STATE_QUEUED);  // the stopped worker left it
 

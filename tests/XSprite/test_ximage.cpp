@@ -48,6 +48,8 @@ TEST(XImageDescription, MalformedLinesAreRefusedWithTheirLine) {
                           Case{"size 2 2\nsize 2 2\n", "line 2: size given twice"},
                           Case{"size 2 2\nblock 0 0 1 1 256 0 0\n", "line 2: block needs"},
                           Case{"size 2 2\nblock 0 0 -1 1 0 0 0\n", "line 2: needs X Y W H"},
+                          Case{"size 2 2\nblock 4097 0 1 1 0 0 0\n", "line 2: needs X Y W H"},
+                          Case{"size 2 2\nblock 0 0 1 8193 0 0 0\n", "line 2: value 8193 is out of range"},
                           Case{"size 2 2\nhgradient 0 0 1 1 0 0 0 0 0 0 0\n", "line 2: hgradient needs"},
                           Case{"size 2 2\ncircle 0 0 1\n", "line 2: unknown command 'circle'"},
                           Case{"size 2 x\n", "line 1: a value is not a whole number"},

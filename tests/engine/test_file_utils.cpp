@@ -112,6 +112,24 @@ TEST_F(FileUtilsTest, AReadIsWholeOrAFailure) {
     }
 }
 
+// A FIFO where a data file is expected would block the open until a writer
+// comes: it is refused at once, from disk and from the package alike.
+TEST_F(FileUtilsTest, AFifoIsRefusedAtOnce) {
+    const std::string disk = m_roots.base() + "/pipe.png";
+    const std::string package = m_roots.packageDir() + "/pipe.xml";
+    ASSERT_EQ(mkfifo(disk.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(package.c_str(), 0600), 0);
+    xtest::LogCapture log;
+    EXPECT_EQ(readThrough(disk.c_str()), "<null>");
+    EXPECT_TRUE(log.contains("File(" + disk + ") is not a regular file"));
+    EXPECT_EQ(readThrough("pipe.xml"), "<null>");
+    EXPECT_TRUE(log.contains("File(" + package + ") is not a regular file"));
+    unsigned long size = 0;
+    EXPECT_EQ(m_utils.getFileDataThread("pipe.xml", "rb", &size, 1), nullptr);
+    EXPECT_FALSE(m_utils.isFileExist(disk.c_str()));
+    EXPECT_FALSE(m_utils.isFileExist("pipe.xml"));
+}
+
 TEST_F(FileUtilsTest, AWritingModeIsRefusedAndLeavesTheFileAlone) {
     std::string disk = m_roots.writeDisk("keep.txt", "keep me");
     xtest::LogCapture log;

@@ -1,19 +1,35 @@
 #include "XToolFile.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
-#include <sstream>
+
+#include "engine/io/RegularFile.h"
 
 namespace xtool {
 
 bool readFile(const std::string& path, std::string& data, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot read " + path;
+    // A FIFO would block the tool, a folder would read as an empty file.
+    eng::RegularFile file = eng::openRegularFile(path.c_str());
+    if (file.fd < 0) {
+        error = file.notRegular ? path + " is not a regular file" : "cannot read " + path + ": " + std::strerror(errno);
         return false;
     }
-    std::ostringstream all;
-    all << file.rdbuf();
-    data = all.str();
+    data.clear();
+    char chunk[65536];
+    ssize_t got = 0;
+    while ((got = read(file.fd, chunk, sizeof chunk)) != 0) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            error = "cannot read " + path + ": " + std::strerror(errno);
+            close(file.fd);
+            return false;
+        }
+        data.append(chunk, size_t(got));
+    }
+    close(file.fd);
     return true;
 }
 

@@ -3,7 +3,9 @@
 #include <png.h>
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -18,17 +20,23 @@ struct Area {
     long x = 0, y = 0, w = 0, h = 0;
 };
 
-// One line's words as numbers, after its command word.
-bool readNumbers(std::istringstream& in, std::vector<long>& values) {
+// One line's words as numbers, after its command word; a number beyond what
+// any command takes is refused here, so no arithmetic on it can overflow.
+bool readNumbers(std::istringstream& in, std::vector<long>& values, std::string& why) {
     std::string word;
     while (in >> word) {
         char* end = nullptr;
+        errno = 0;
         const long value = std::strtol(word.c_str(), &end, 10);
-        if (!end || *end) return false;
+        if (!end || *end) return why = "a value is not a whole number", false;
+        if (errno == ERANGE || value < -kMaxNumber || value > kMaxNumber)
+            return why = "value " + word + " is out of range", false;
         values.push_back(value);
     }
     return true;
 }
+
+bool inRange(long value, long low, long high) { return value >= low && value <= high; }
 
 bool readColour(const std::vector<long>& v, size_t at, bool alphaOptional, Rgba& colour) {
     const size_t count = alphaOptional && v.size() == at + 3 ? 3 : 4;
@@ -51,18 +59,14 @@ Rgba mix(const Rgba& from, const Rgba& to, long step, long steps) {
 }
 
 // Paints the part of the area inside the canvas; colourAt(column, row) gives the
-// colour of a pixel by its place in the area.
+// colour of a pixel by its place in the area. Only the canvas is walked.
 template <class ColourAt>
 void paint(Image& image, const Area& area, ColourAt colourAt) {
-    for (long row = 0; row < area.h; ++row) {
-        const long y = area.y + row;
-        if (y < 0 || y >= long(image.height)) continue;
-        for (long col = 0; col < area.w; ++col) {
-            const long x = area.x + col;
-            if (x < 0 || x >= long(image.width)) continue;
-            image.pixels[size_t(y) * image.width + size_t(x)] = colourAt(col, row);
-        }
-    }
+    const long top = std::max(area.y, 0L), bottom = std::min(area.y + area.h, long(image.height));
+    const long left = std::max(area.x, 0L), right = std::min(area.x + area.w, long(image.width));
+    for (long y = top; y < bottom; ++y)
+        for (long x = left; x < right; ++x)
+            image.pixels[size_t(y) * image.width + size_t(x)] = colourAt(x - area.x, y - area.y);
 }
 
 bool applyCommand(const std::string& command, const std::vector<long>& v, Image& image, std::string& why) {
@@ -79,7 +83,12 @@ bool applyCommand(const std::string& command, const std::vector<long>& v, Image&
     if (command != "block" && !horizontal && command != "vgradient")
         return why = "unknown command '" + command + "'", false;
     if (image.pixels.empty()) return why = "size must come first", false;
-    if (v.size() < 4 || v[2] < 0 || v[3] < 0) return why = "needs X Y W H with W, H >= 0", false;
+    const long side = long(kMaxSide);
+    if (v.size() < 4 || !inRange(v[0], -side, side) || !inRange(v[1], -side, side) || !inRange(v[2], 0, 2 * side) ||
+        !inRange(v[3], 0, 2 * side))
+        return why = "needs X Y W H with X, Y within -" + std::to_string(side) + ".." + std::to_string(side) +
+                     " and W, H within 0.." + std::to_string(2 * side),
+               false;
     const Area area{v[0], v[1], v[2], v[3]};
     Rgba from, to;
     if (command == "block") {
@@ -171,8 +180,8 @@ bool parseDescription(std::string_view text, Image& image, std::string& error) {
         std::string command;
         if (!(words >> command)) continue;
         std::vector<long> values;
-        std::string why = "a value is not a whole number";
-        if (!readNumbers(words, values) || !applyCommand(command, values, image, why)) {
+        std::string why;
+        if (!readNumbers(words, values, why) || !applyCommand(command, values, image, why)) {
             error = "line " + std::to_string(number) + ": " + why;
             return false;
         }

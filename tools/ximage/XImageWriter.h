@@ -10,7 +10,8 @@
 //   hgradient X Y W H R G B A R G B A         left colour to right colour
 //   vgradient X Y W H R G B A R G B A         top colour to bottom colour
 // The canvas starts transparent black; later commands paint over earlier ones;
-// rectangles are clipped to the canvas.
+// rectangles are clipped to the canvas. X and Y lie within -4096..4096, W and H
+// within 0..8192; any other value is refused.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,6 +37,8 @@ struct Image {
 };
 
 constexpr unsigned kMaxSide = 4096;
+// No command takes a number of larger magnitude.
+constexpr long kMaxNumber = 2 * long(kMaxSide);
 
 // The picture of a description, or false with the line and reason in error.
 bool parseDescription(std::string_view text, Image& image, std::string& error);

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <system_error>
 
 #include "XHelper/XPackFile.h"
+#include "XHelper/XPackage.h"
+#include "XToolFile.h"
 
 namespace xpack {
 namespace {
@@ -23,6 +24,13 @@ bool ParsePart(const std::string& text, size_t& pos, uint64_t& value) {
     while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9' && pos - start < 10)
         value = value * 10 + uint64_t(text[pos++] - '0');
     return pos > start;
+}
+
+std::string CheckName(const std::string& name) {
+    if (name.empty() || name.size() >= size_t(XPF_MAX_PATH))
+        return "name '" + name + "' must have 1 to " + std::to_string(XPF_MAX_PATH - 1) + " bytes";
+    if (!XPackFile::StaysInDataDir(name.data(), name.size())) return "name '" + name + "' would leave the data directory";
+    return std::string();
 }
 
 }  // namespace
@@ -58,14 +66,29 @@ std::string CheckEntries(const std::vector<PackEntry>& entries) {
     std::set<std::string> seen;
     uint64_t total = HEADER_BYTES;
     for (const PackEntry& entry : entries) {
-        if (entry.name.empty() || entry.name.size() >= size_t(XPF_MAX_PATH))
-            return "name '" + entry.name + "' must have 1 to " + std::to_string(XPF_MAX_PATH - 1) + " bytes";
-        if (!XPackFile::StaysInDataDir(entry.name.data(), entry.name.size()))
-            return "name '" + entry.name + "' would leave the data directory";
+        std::string refused = CheckName(entry.name);
+        if (!refused.empty()) return refused;
         if (!seen.insert(entry.name).second) return "name '" + entry.name + "' appears twice";
         total += ENTRY_FIXED_BYTES + entry.name.size() + entry.data.size();
     }
     if (total > UINT32_MAX) return "the pack would pass 4 GiB";
+    return std::string();
+}
+
+std::string CheckList(const std::vector<ListRecord>& records) {
+    size_t total = 0;
+    for (const ListRecord& record : records) {
+        if (record.names.size() > UINT16_MAX)
+            return std::to_string(record.names.size()) + " names in one record, a record holds at most " +
+                   std::to_string(UINT16_MAX);
+        total += record.names.size();
+        for (const std::string& name : record.names) {
+            std::string refused = CheckName(name);
+            if (!refused.empty()) return refused;
+        }
+    }
+    if (total > size_t(XPackage::XPF_FILE_NUM))
+        return std::to_string(total) + " names, a list names at most " + std::to_string(XPackage::XPF_FILE_NUM);
     return std::string();
 }
 
@@ -125,15 +148,12 @@ bool CollectFolder(const std::string& folder, std::vector<PackEntry>& entries, s
     std::error_code ec;
     std::vector<PackEntry> found;
     for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
-        std::ifstream in(it->path(), std::ios::binary);
-        if (!in) {
-            error = "cannot read " + it->path().string();
-            return false;
-        }
+        if (it->is_directory(ec)) continue;
+        // Anything else must read as a regular file, as the game would take
+        // it: a FIFO, a device or a dangling link is refused, not skipped.
         PackEntry entry;
         entry.name = it->path().lexically_relative(folder).generic_string();
-        entry.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!xtool::readFile(it->path().string(), entry.data, error)) return false;
         found.push_back(std::move(entry));
     }
     if (ec) {
@@ -147,12 +167,7 @@ bool CollectFolder(const std::string& folder, std::vector<PackEntry>& entries, s
 }
 
 bool WriteFile(const std::string& path, const std::string& bytes, std::string& error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    out.close();
-    if (out) return true;
-    error = "cannot write " + path;
-    return false;
+    return xtool::writeFile(path, bytes, error);
 }
 
 void PutU16(std::string& bytes, uint16_t value) {

@@ -52,13 +52,19 @@ std::string PatchFileName(const std::string& prefix, uint32_t version);
 
 // Empty when the reader takes a pack of these entries; else the first reason.
 std::string CheckEntries(const std::vector<PackEntry>& entries);
+// Empty when the pack manager takes a list of these records (names of 1 to
+// 359 bytes inside the data directory, at most 10,240 in all); else the first
+// reason.
+std::string CheckList(const std::vector<ListRecord>& records);
 // The pack; data follows the entry table in entry order, an empty file points
 // at offset 0.
 PackImage BuildPack(uint32_t version, const std::vector<PackEntry>& entries);
 std::string BuildList(const std::vector<ListRecord>& records);
 
-// Every regular file below folder, named by its path relative to it with '/'
-// separators, sorted by name. False with a reason when the folder cannot be read.
+// Every file below folder, named by its path relative to it with '/'
+// separators, sorted by name. False with a reason when the folder cannot be
+// read or holds anything but folders and regular files (a FIFO, a device, a
+// dangling link).
 bool CollectFolder(const std::string& folder, std::vector<PackEntry>& entries, std::string& error);
 // False with a reason when the file cannot be written whole.
 bool WriteFile(const std::string& path, const std::string& bytes, std::string& error);

@@ -58,6 +58,8 @@ int WriteList(const std::string& out, const std::vector<std::string>& specs) {
         if (!xpack::CollectFolder(folders[i], entries, error)) return Fail(error);
         for (xpack::PackEntry& entry : entries) records[i].names.push_back(std::move(entry.name));
     }
+    std::string refused = xpack::CheckList(records);
+    if (!refused.empty()) return Fail(out + ": " + refused);
     if (!xpack::WriteFile(out, xpack::BuildList(records), error)) return Fail(error);
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "XBase/XCatch.h"
 #include "XBase/XDebugLog.h"
+#include "engine/io/RegularFile.h"
 
 namespace ZUNP {
 namespace {
@@ -93,7 +94,9 @@ XFileIni::~XFileIni() {
 
 int XFileIni::LoadFile(const char* path) {
     Clear();
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    // A FIFO or folder under the ini's name would block or read as nothing.
+    eng::RegularFile opened;
+    FILE* file = eng::openRegularStream(path, "rb", opened);
     if (!file) {
         XDebugLog::Log("【INI】打开文件失败 : %s", path ? path : "");
         return 0;

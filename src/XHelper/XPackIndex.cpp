@@ -1,0 +1,111 @@
+#include "XHelper/XPackIndex.h"
+
+#include <cstring>
+
+#include "XBase/XCatch.h"
+#include "XBase/XMemLog.h"
+
+namespace {
+
+constexpr size_t FIRST_SLOTS = 64;
+
+uint64_t Mix(uint64_t h, uint64_t word, uint64_t factor) {
+    h = (h ^ word) * factor;
+    return h ^ (h >> 29);
+}
+
+}  // namespace
+
+XPackIndex::XPackIndex() : m_vecSlots(FIRST_SLOTS), m_dwFiles(0), m_dwListed(0), m_dwCounted(0) {
+    XMemLog::m_dwNew += sizeof(*this);
+}
+
+XPackIndex::~XPackIndex() {
+    XMemLog::m_dwNew -= sizeof(*this);
+    XMemLog::m_dwHash -= m_dwCounted;
+}
+
+bool XPackIndex::AddPack(XPF_PackInfo* pack, int fd, uint64_t size) {
+    try {
+        std::unique_ptr<eng::MappedFile> map(new eng::MappedFile);
+        if (!map->map(fd, size)) return false;
+        m_vecPacks.reserve(m_vecPacks.size() + 1);
+        m_vecMaps.push_back(std::move(map));
+        m_vecPacks.push_back(pack);
+        return true;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return false;
+}
+
+bool XPackIndex::Add(const char* name, size_t len, const XPFInfo& entry) {
+    try {
+        const uint64_t hash = Hash(name, len);
+        if (m_vecSlots[Probe(name, hash)].m_dwUsed) return false;
+        if ((m_dwFiles + 1) * 2 > m_vecSlots.size()) Grow();
+        const uint32_t at = uint32_t(m_strNames.size());
+        m_strNames.append(name, len).push_back('\0');
+        const XFile file{{entry.m_dwOffset, entry.m_dwLength, entry.m_byTag, m_vecPacks.back()},
+                         m_vecMaps.back().get()};
+        m_vecSlots[Probe(name, hash)] = XSlot{hash, at, 1, file};
+        ++m_dwFiles;
+        return true;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return false;
+}
+
+bool XPackIndex::CountListed() { return ++m_dwListed <= XPF_FILE_NUM; }
+
+void XPackIndex::Finish() {
+    XMemLog::m_dwHash -= m_dwCounted;
+    m_dwCounted = uint32_t(m_vecSlots.capacity() * sizeof(XSlot) + m_strNames.capacity());
+    XMemLog::m_dwHash += m_dwCounted;
+}
+
+const XPackIndex::XFile* XPackIndex::Find(const char* name) const {
+    const XSlot& slot = m_vecSlots[Probe(name, Hash(name, std::strlen(name)))];
+    return slot.m_dwUsed ? &slot.m_stFile : nullptr;
+}
+
+bool XPackIndex::Copy(const XFile& file, unsigned char* out) {
+    return file.m_pMap->copy(file.m_stInfo.m_dwOffset, out, file.m_stInfo.m_dwSize);
+}
+
+// Eight bytes at a time; the names are short paths, so the length and the
+// last word carry most of the difference.
+uint64_t XPackIndex::Hash(const char* name, size_t len) {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ len;
+    size_t i = 0;
+    for (; i + 8 <= len; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, name + i, 8);
+        h = Mix(h, word, 0xFF51AFD7ED558CCDull);
+    }
+    uint64_t tail = 0;
+    std::memcpy(&tail, name + i, len - i);
+    return Mix(h, tail, 0xC4CEB9FE1A85EC53ull);
+}
+
+size_t XPackIndex::Probe(const char* name, uint64_t hash) const {
+    const size_t mask = m_vecSlots.size() - 1;
+    for (size_t at = size_t(hash) & mask;; at = (at + 1) & mask) {
+        const XSlot& slot = m_vecSlots[at];
+        if (!slot.m_dwUsed || (slot.m_qwHash == hash && std::strcmp(m_strNames.data() + slot.m_dwName, name) == 0))
+            return at;
+    }
+}
+
+void XPackIndex::Grow() {
+    std::vector<XSlot> old(m_vecSlots.size() * 2);
+    old.swap(m_vecSlots);
+    const size_t mask = m_vecSlots.size() - 1;
+    for (const XSlot& slot : old) {
+        if (!slot.m_dwUsed) continue;
+        size_t at = size_t(slot.m_qwHash) & mask;
+        while (m_vecSlots[at].m_dwUsed) at = (at + 1) & mask;
+        m_vecSlots[at] = slot;
+    }
+}
