@@ -4,7 +4,6 @@
 // new and delete's (below 1.0: the pool is faster).
 #include <benchmark/benchmark.h>
 
-#include "XBase/XMemLog.h"
 #include "XBase/XMemPool.h"
 #include "XBenchRatio.h"
 
@@ -12,15 +11,12 @@ namespace {
 
 constexpr int kBatch = 32;
 
-// Shaped like the system's pooled classes: it counts its bytes while it lives
-// and resets its fields when it is handed out.
+// Shaped like the system's pooled classes: it resets its fields when it is
+// handed out. It keeps no memory counter: a pool builds its objects once per
+// block, so a counting constructor would load only the new and delete side.
 class XBenchObj : public XMemPool<XBenchObj> {
 public:
-    XBenchObj() {
-        XMemLog::m_dwNew += sizeof(*this);
-        Reset();
-    }
-    ~XBenchObj() override { XMemLog::m_dwNew -= sizeof(*this); }
+    XBenchObj() { Reset(); }
 
     bool OnCreate() override {
         Reset();

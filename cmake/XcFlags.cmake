@@ -22,6 +22,22 @@ if(XC_SANITIZE)
   add_link_options(${xc_san})
 endif()
 
+# Thread checks: optimised a little, since the checked suite is several times
+# slower; ASan and TSan cannot share a process.
+if(XC_TSAN)
+  if(XC_SANITIZE OR XC_FUZZ)
+    message(FATAL_ERROR "XC_TSAN does not combine with XC_SANITIZE or XC_FUZZ")
+  endif()
+  set(xc_tsan -fsanitize=thread -fno-omit-frame-pointer)
+  add_compile_options(${xc_tsan} -O1)
+  add_link_options(${xc_tsan})
+  # ctest reads this file of the build tree before it runs anything, so every
+  # test (and every program a test starts) gets the suppressions, however ctest
+  # is called.
+  file(WRITE ${PROJECT_BINARY_DIR}/CTestCustom.cmake
+       "set(ENV{TSAN_OPTIONS} \"suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp \$ENV{TSAN_OPTIONS}\")\n")
+endif()
+
 if(XC_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "XC_FUZZ needs clang (libFuzzer)")

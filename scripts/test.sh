@@ -3,6 +3,8 @@
 #   build/fuzz     clang + libFuzzer: the fuzz targets, a few seconds each
 #   build/release  gcc, optimised: the whole suite and a smoke run of the benchmarks
 #   build/asan     gcc with AddressSanitizer + UndefinedBehaviorSanitizer: the whole suite
+#   build/tsan     gcc with ThreadSanitizer: the suite but the JVM test, three times over
+#                  so that a race which shows only now and then gets its chances
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -24,3 +26,6 @@ ctest --test-dir build/release --output-on-failure -j "$jobs"
 
 configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DXC_SANITIZE=ON
 ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+configure_and_build build/tsan -DCMAKE_BUILD_TYPE=Debug -DXC_TSAN=ON
+ctest --test-dir build/tsan --output-on-failure -j "$jobs" --repeat until-fail:3

@@ -106,7 +106,7 @@ public:
             while (wBuilt) Obj(--wBuilt)->~T();
             throw;
         }
-        m_wFree = N;
+        m_dwFree = N;
     }
 
     ~XMemPoolData() {
@@ -125,12 +125,12 @@ public:
             for (;;) {
                 XMemPoolData*& hint = *m_ppHint;
                 if (hint && hint != cur) {
-                    if (hint->m_wFree)
+                    if (hint->m_dwFree)
                         cur = hint;
                     else
                         hint = nullptr;
                 }
-                if (cur->m_wFree) return cur->TakeObj();
+                if (cur->m_dwFree) return cur->TakeObj();
                 if (!cur->m_pNext) cur->m_pNext = new XMemPoolData(m_ppHint);
                 cur = cur->m_pNext;
             }
@@ -156,7 +156,7 @@ public:
         }
     }
 
-    uint16_t GetFreeCount() const { return m_wFree; }
+    uint16_t GetFreeCount() const { return static_cast<uint16_t>(m_dwFree); }
     const XMemPoolData* GetNext() const { return m_pNext; }
 
 private:
@@ -166,7 +166,7 @@ private:
 
     // Pops the most recently returned object and hands it out.
     T* TakeObj() {
-        T* obj = m_apFree[--m_wFree];
+        T* obj = m_apFree[--m_dwFree];
         bool bCreated = false;
         try {
             bCreated = Part(obj)->OnCreate();
@@ -174,16 +174,19 @@ private:
             X_LOG_CATCH();
         }
         if (!bCreated) {
-            m_apFree[m_wFree++] = obj;
+            m_apFree[m_dwFree++] = obj;
             return nullptr;
         }
-        if (m_wFree && !*m_ppHint) *m_ppHint = this;
+        if (m_dwFree && !*m_ppHint) *m_ppHint = this;
         Part(obj)->m_byInUse = 255;
         return obj;
     }
 
     T* m_apFree[N];
-    uint16_t m_wFree = 0;
+    // At most N, but 32 bits wide: each hand-out and return reads the count
+    // back from the previous one's store, and the desktop cores measured pass a
+    // stored 16-bit word on to the next load far more slowly than a 32-bit one.
+    uint32_t m_dwFree = 0;
     XMemPoolData* m_pNext = nullptr;
     XMemPoolData** m_ppHint;  // the pool instance's hint, shared by all its blocks
     alignas(T) unsigned char m_abyObjs[N * sizeof(T)];
@@ -216,12 +219,12 @@ public:
         XMemPoolData* block = part->m_pMemPoolData;
         if (!block) throw "XMemPoolInst::pushObj() Error : pObj is not create from XMemPool!\n";
         if (!part->m_byInUse) return 0;
-        if (block->m_wFree >= XMemPoolData::N) throw "XMemPoolInst::pushObj() Error!\n";
+        if (block->m_dwFree >= XMemPoolData::N) throw "XMemPoolInst::pushObj() Error!\n";
         part->OnRelease();
         part->m_byInUse = 0;
-        block->m_apFree[block->m_wFree++] = obj;
+        block->m_apFree[block->m_dwFree++] = obj;
         obj = nullptr;
-        return block->m_wFree;
+        return static_cast<int>(block->m_dwFree);
     }
 
     // For the debug overlay ("free / capacity").

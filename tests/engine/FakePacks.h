@@ -1,6 +1,7 @@
 #pragma once
 // A pack utility serving files from memory, installed into the engine's slot
 // while it lives: stands in for the resource packs in the engine's own tests.
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <string>
@@ -46,7 +47,7 @@ public:
 
 private:
     std::map<std::string, std::string> m_files;
-    int m_nReleases = 0;
+    std::atomic<int> m_nReleases{0};  // readers on several threads give back their data
 };
 
 }  // namespace xtest
