@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -13,6 +14,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Scratch folders of this process: test programs of other builds may run at
+// the same time on the same machine.
+fs::path ScratchRoot() { return fs::path(::testing::TempDir()) / ("xtablefile_" + std::to_string(getpid())); }
+
 using TF = XTableFile;
 using xtest::TableFileTest;
 
@@ -159,7 +165,7 @@ protected:
 
     // A copy of the fixture package without one file, as the package root.
     void UsePackageWithout(const std::string& file) {
-        fs::path root = fs::path(::testing::TempDir()) / "xtablefile" /
+        fs::path root = ScratchRoot() /
                         ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(root);
         fs::create_directories(root);
@@ -329,7 +335,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(TableFileLoad, MissingServerListNamesItsWholePath) {
-    fs::path empty = fs::path(::testing::TempDir()) / "xtablefile" / "nodata";
+    fs::path empty = ScratchRoot() / "nodata";
     fs::create_directories(empty);
     UseRoots(xtest::FixtureDir() + "/app", empty.string());
     xtest::LogCapture log;
