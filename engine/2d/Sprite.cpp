@@ -5,7 +5,7 @@
 #include "engine/base/CreateInitialised.h"
 #include "engine/gl/GLProgram.h"
 #include "engine/gl/GLProgramCache.h"
-#include "engine/gl/GLStateCache.h"
+#include "engine/gl/QuadRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/gl/RenderStats.h"
 #include "engine/2d/SpriteBatchNode.h"
@@ -162,17 +162,24 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
         updateLocalVertices();
 }
 
-void Sprite::setTextureCoords(const Rect& rect) {
+void Sprite::setTextureCoords(const Rect& rect) { applyTextureCoords(rect, false); }
+
+void Sprite::applyTextureCoords(const Rect& rect, bool insetRows) {
     const Texture2D* texture = m_pBatchNode ? (m_pTextureAtlas ? m_pTextureAtlas->getTexture() : nullptr) : m_pTexture;
     if (!texture) return;
     const float wide = texelDivisor(texture->getPixelsWide());
     const float high = texelDivisor(texture->getPixelsHigh());
-    const float left = rect.origin.x / wide;
-    const float top = rect.origin.y / high;
     // A rotated rectangle covers its height across the texture and its width down.
-    float right = (rect.origin.x + (m_bRectRotated ? rect.size.height : rect.size.width)) / wide;
-    float bottom = (rect.origin.y + (m_bRectRotated ? rect.size.width : rect.size.height)) / high;
-    float l = left, t = top;
+    const float across = m_bRectRotated ? rect.size.height : rect.size.width;
+    const float down = m_bRectRotated ? rect.size.width : rect.size.height;
+    float l = rect.origin.x / wide;
+    float right = (rect.origin.x + across) / wide;
+    float t = rect.origin.y / high;
+    float bottom = (rect.origin.y + down) / high;
+    if (insetRows) {
+        t = (2.0f * rect.origin.y + 1.0f) / (2.0f * high);
+        bottom = t + (2.0f * down - 2.0f) / (2.0f * high);
+    }
     if (m_bRectRotated) {
         if (m_bFlipX) std::swap(t, bottom);
         if (m_bFlipY) std::swap(l, right);
@@ -349,18 +356,7 @@ void Sprite::draw() {
     }
     const GLProgram* program = getShaderProgram();
     if (!program || !program->isLinked()) return;
-    program->use();
-    program->setUniformsForBuiltins();
-    GLStateCache::blendFunc(m_stBlendFunc.src, m_stBlendFunc.dst);
-    GLStateCache::bindTexture2D(m_pTexture ? m_pTexture->getName() : 0);
-    GLStateCache::enableVertexAttribs(GLStateCache::kVertexAttribFlagPosition | GLStateCache::kVertexAttribFlagColor |
-                                      GLStateCache::kVertexAttribFlagTexCoords);
-    const GLsizei stride = sizeof(V3F_C4B_T2F);
-    glVertexAttribPointer(GLProgram::kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride, &m_stQuad.tl.vertices);
-    glVertexAttribPointer(GLProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &m_stQuad.tl.colors);
-    glVertexAttribPointer(GLProgram::kAttribTexCoords, 2, GL_FLOAT, GL_FALSE, stride, &m_stQuad.tl.texCoords);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    RenderStats::addDrawCalls(1);
+    QuadRenderer::drawQuad(*program, m_pTexture ? m_pTexture->getName() : 0, m_stBlendFunc, m_stQuad);
     RenderStats::addUploadBytes(sizeof(m_stQuad));
 }
 

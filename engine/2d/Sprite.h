@@ -187,6 +187,9 @@ protected:
     // none: nothing. Flips exchange the coordinates (rotated rectangles
     // exchange the other axis).
     virtual void setTextureCoords(const Rect& rect);
+    // The same, with the rows inset by half a texel when asked (smoothed
+    // sprites: linear filtering then takes nothing of the rows beside).
+    void applyTextureCoords(const Rect& rect, bool insetRows);
     // Last say over a batch quad before it goes to the atlas (e.g. rounding).
     virtual void adjustBatchQuad(V3F_C4B_T2F_Quad& quad) { (void)quad; }
     // The quad's vertices from the offset position and the rectangle's size

@@ -140,6 +140,8 @@ void TextureAtlas::drawNumberOfQuads(unsigned count, unsigned start) const {
     if (start >= m_dwTotalQuads || !m_pTexture || !m_pTexture->getName()) return;
     count = std::min(count, m_dwTotalQuads - start);
     if (count == 0) return;
+    // The quads held by the renderer lie under these.
+    GLStateCache::flush();
     GLStateCache::bindTexture2D(m_pTexture->getName());
     GLStateCache::enableVertexAttribs(GLStateCache::kVertexAttribFlagPosition | GLStateCache::kVertexAttribFlagColor |
                                       GLStateCache::kVertexAttribFlagTexCoords);

@@ -119,7 +119,11 @@ private:
     // Registers the file of the texture just loaded.
     void RegisterFile(const char* path);
     void Flip(bool& flag, bool value);
+    // Units 1 and 2: the alpha and palette textures (0 when none).
     void BindTextures() const;
+    // The program of this draw (the one-draw program when set, which is
+    // cleared either way); null when there is none to draw with.
+    const eng::GLProgram* TakeDrawProgram();
 
     XSprCallback* m_pSprCallback = nullptr;  // registration of a file loaded at once
     uint16_t m_wXA8Frame = kNoXA8Frame;     // the frame shown of an XA8 file
