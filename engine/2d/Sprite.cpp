@@ -1,5 +1,6 @@
 #include "engine/2d/Sprite.h"
 
+#include <cmath>
 #include <utility>
 
 #include "engine/base/CreateInitialised.h"
@@ -32,6 +33,14 @@ void setCorners(V3F_C4B_T2F_Quad& quad, const Vec2& bl, const Vec2& br, const Ve
     quad.br.vertices = {br.x, br.y, 0.0f};
     quad.tl.vertices = {tl.x, tl.y, 0.0f};
     quad.tr.vertices = {tr.x, tr.y, 0.0f};
+}
+
+inline void storeCorners(V3F_C4B_T2F_Quad& quad, float blx, float bly, float brx, float bry, float tlx, float tly,
+                         float trx, float trY) {
+    quad.bl.vertices = {blx, bly, 0.0f};
+    quad.br.vertices = {brx, bry, 0.0f};
+    quad.tl.vertices = {tlx, tly, 0.0f};
+    quad.tr.vertices = {trx, trY, 0.0f};
 }
 
 }  // namespace
@@ -197,15 +206,70 @@ void Sprite::applyTextureCoords(const Rect& rect, bool insetRows) {
     m_stQuad.tr.texCoords = {right, t};
 }
 
-void Sprite::updateLocalVertices() { placeVertices(AffineTransform::identity()); }
+void Sprite::placeInBatch(const Sprite* parentSprite, V3F_C4B_T2F_Quad* copy) {
+    const bool roundUp = roundsBatchVertices();
+    if (parentSprite || getRotation() != 0.0f) {
+        AffineTransform toBatch = nodeToParentTransform();
+        if (parentSprite) toBatch = toBatch.concat(parentSprite->m_stTransformToBatch);
+        m_stTransformToBatch = toBatch;
+        placeVertices(toBatch, roundUp, copy);
+        return;
+    }
+    // The node's transform without its rotation's cosine and sine (1 and 0):
+    // scale about the anchor point, moved to the position. Kept in registers
+    // on its way to the corners.
+    const Vec2& anchor = getAnchorPointInPoints();
+    const Vec2 pivot = isIgnoreAnchorPointForPosition() ? getPosition() + anchor : getPosition();
+    const float a = getScaleX(), d = getScaleY();
+    const float tx = pivot.x - a * anchor.x, ty = pivot.y - d * anchor.y;
+    AffineTransform& t = m_stTransformToBatch;
+    t.a = a;
+    t.b = 0.0f;
+    t.c = 0.0f;
+    t.d = d;
+    t.tx = tx;
+    t.ty = ty;
+    placeUnturned(a, d, tx, ty, roundUp, copy);
+}
 
-void Sprite::placeVertices(const AffineTransform& transform) {
+void Sprite::updateLocalVertices() { placeVertices(AffineTransform::identity(), false, nullptr); }
+
+void Sprite::placeVertices(const AffineTransform& transform, bool roundUp, V3F_C4B_T2F_Quad* copy) {
+    const float a = transform.a, b = transform.b, c = transform.c, d = transform.d;
+    const float tx = transform.tx, ty = transform.ty;
     const float x1 = m_stOffsetPosition.x;
     const float y1 = m_stOffsetPosition.y;
     const float x2 = x1 + m_stRect.size.width;
     const float y2 = y1 + m_stRect.size.height;
-    setCorners(m_stQuad, transform.apply(Vec2(x1, y1)), transform.apply(Vec2(x2, y1)), transform.apply(Vec2(x1, y2)),
-               transform.apply(Vec2(x2, y2)));
+    const float ax1 = a * x1, bx1 = b * x1, ax2 = a * x2, bx2 = b * x2;
+    const float cy1 = c * y1, dy1 = d * y1, cy2 = c * y2, dy2 = d * y2;
+    float corners[8] = {ax1 + cy1 + tx, bx1 + dy1 + ty, ax2 + cy1 + tx, bx2 + dy1 + ty,
+                        ax1 + cy2 + tx, bx1 + dy2 + ty, ax2 + cy2 + tx, bx2 + dy2 + ty};
+    if (roundUp)
+        for (float& v : corners) v = std::ceil(v);
+    for (V3F_C4B_T2F_Quad* quad : {&m_stQuad, copy})
+        if (quad)
+            storeCorners(*quad, corners[0], corners[1], corners[2], corners[3], corners[4], corners[5], corners[6],
+                         corners[7]);
+}
+
+void Sprite::placeUnturned(float a, float d, float tx, float ty, bool roundUp, V3F_C4B_T2F_Quad* copy) {
+    // The corners of placeVertices without the terms that are 0 here, kept in
+    // registers and stored once into each quad: this runs for every moved
+    // sprite of every batch node every frame, and a load of what was just
+    // stored in other widths would wait for the stores to finish.
+    const float x1 = m_stOffsetPosition.x;
+    const float y1 = m_stOffsetPosition.y;
+    float left = a * x1 + tx, right = a * (x1 + m_stRect.size.width) + tx;
+    float bottom = d * y1 + ty, top = d * (y1 + m_stRect.size.height) + ty;
+    if (roundUp) {
+        left = std::ceil(left);
+        right = std::ceil(right);
+        bottom = std::ceil(bottom);
+        top = std::ceil(top);
+    }
+    storeCorners(m_stQuad, left, bottom, right, bottom, left, top, right, top);
+    if (copy) storeCorners(*copy, left, bottom, right, bottom, left, top, right, top);
 }
 
 void Sprite::setDisplayFrame(SpriteFrame* frame) {
@@ -373,30 +437,34 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
     updateLocalVertices();
 }
 
+void Sprite::writeBatchQuad() {
+    // Colours and texture coordinates go to the atlas first; the corners are
+    // then stored into both quads.
+    V3F_C4B_T2F_Quad* slot = nullptr;
+    if (m_pTextureAtlas && m_dwAtlasIndex < m_pTextureAtlas->getCapacity()) {
+        m_pTextureAtlas->updateQuad(m_stQuad, m_dwAtlasIndex);
+        slot = m_pTextureAtlas->getQuads() + m_dwAtlasIndex;
+    }
+    // The batch node is no sprite: a parent sprite is one of the tree.
+    const Sprite* parentSprite = getParent() == m_pBatchNode ? nullptr : static_cast<const Sprite*>(getParent());
+    if (!isVisible() || (parentSprite && parentSprite->m_bShouldBeHidden)) {
+        m_bShouldBeHidden = true;
+        setCorners(m_stQuad, Vec2(), Vec2(), Vec2(), Vec2());
+        if (slot) setCorners(*slot, Vec2(), Vec2(), Vec2(), Vec2());
+    } else {
+        m_bShouldBeHidden = false;
+        placeInBatch(parentSprite, slot);
+    }
+    m_bRecursiveDirty = false;
+    setDirty(false);
+}
+
 void Sprite::updateTransform() {
     if (!m_pBatchNode) {
         log("Sprite::updateTransform: the sprite is in no batch node");
         return;
     }
-    if (m_bDirty) {
-        // The batch node is no sprite: a parent sprite is one of the tree.
-        Sprite* parentSprite = getParent() == m_pBatchNode ? nullptr : static_cast<Sprite*>(getParent());
-        if (!isVisible() || (parentSprite && parentSprite->m_bShouldBeHidden)) {
-            setCorners(m_stQuad, Vec2(), Vec2(), Vec2(), Vec2());
-            m_bShouldBeHidden = true;
-        } else {
-            m_bShouldBeHidden = false;
-            AffineTransform toBatch = nodeToParentTransform();
-            if (parentSprite) toBatch = toBatch.concat(parentSprite->m_stTransformToBatch);
-            m_stTransformToBatch = toBatch;
-            placeVertices(toBatch);
-        }
-        adjustBatchQuad(m_stQuad);
-        if (m_pTextureAtlas && m_dwAtlasIndex < m_pTextureAtlas->getCapacity())
-            m_pTextureAtlas->updateQuad(m_stQuad, m_dwAtlasIndex);
-        m_bRecursiveDirty = false;
-        setDirty(false);
-    }
+    if (m_bDirty) writeBatchQuad();
     for (Node* child : getChildren()) static_cast<Sprite*>(child)->updateTransform();
 }
 

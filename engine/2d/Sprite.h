@@ -174,8 +174,8 @@ public:
     void setDirtyRecursively(bool dirty);
     // Inside a batch node: when dirty, the quad in the batch node's space is
     // computed (all corners at 0 for a sprite that is invisible or under a
-    // hidden sprite), passed through adjustBatchQuad and written to the atlas
-    // at the atlas index; then the sprite children update theirs. Outside a
+    // hidden sprite; rounded up when roundsBatchVertices) and written to the
+    // atlas at the atlas index; then the sprite children update theirs. Outside a
     // batch node: nothing (logged).
     virtual void updateTransform();
     // Node space alone, batch space inside a batch node.
@@ -190,8 +190,8 @@ protected:
     // The same, with the rows inset by half a texel when asked (smoothed
     // sprites: linear filtering then takes nothing of the rows beside).
     void applyTextureCoords(const Rect& rect, bool insetRows);
-    // Last say over a batch quad before it goes to the atlas (e.g. rounding).
-    virtual void adjustBatchQuad(V3F_C4B_T2F_Quad& quad) { (void)quad; }
+    // Whether the corners of the batch quad are rounded up to whole units.
+    virtual bool roundsBatchVertices() const { return false; }
     // The quad's vertices from the offset position and the rectangle's size
     // (node space; inside a batch node updateTransform places them).
     void updateLocalVertices();
@@ -230,9 +230,17 @@ private:
     bool refusesTexture(const Texture2D* texture) const;
     // Blend function and opacity-modify-RGB for the texture.
     void applyTextureLook();
+    // The transform to the batch node (the node-to-parent one, after the
+    // parent sprite's; computed at once for an unturned child of the batch
+    // node) and the corners through it, into `copy` too.
+    void placeInBatch(const Sprite* parentSprite, V3F_C4B_T2F_Quad* copy);
+    // The dirty quad in the batch node's space, into the atlas too.
+    void writeBatchQuad();
     // The quad's corners: the rectangle's size at the offset position, through
-    // the transform.
-    void placeVertices(const AffineTransform& transform);
+    // the transform, rounded up when asked; also into `copy` when given.
+    void placeVertices(const AffineTransform& transform, bool roundUp, V3F_C4B_T2F_Quad* copy);
+    // The same for the transform (a, 0, 0, d, tx, ty).
+    void placeUnturned(float a, float d, float tx, float ty, bool roundUp, V3F_C4B_T2F_Quad* copy);
 };
 
 }  // namespace eng

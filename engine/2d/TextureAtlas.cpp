@@ -87,11 +87,7 @@ bool TextureAtlas::checkRange(const char* what, unsigned index, unsigned amount,
     return false;
 }
 
-void TextureAtlas::updateQuad(const V3F_C4B_T2F_Quad& quad, unsigned index) {
-    if (!checkRange("update", index, 1, m_dwCapacity)) return;
-    m_aQuads[index] = quad;
-    m_dwTotalQuads = std::max(m_dwTotalQuads, index + 1);
-}
+void TextureAtlas::refuseUpdate(unsigned index) const { checkRange("update", index, 1, m_dwCapacity); }
 
 void TextureAtlas::insertQuad(const V3F_C4B_T2F_Quad& quad, unsigned index) {
     if (m_dwTotalQuads >= m_dwCapacity) {

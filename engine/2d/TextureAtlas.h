@@ -50,7 +50,12 @@ public:
 
     // Writes the quad at index (below the capacity; others are refused and
     // logged); an index at or past the total makes the total index + 1.
-    void updateQuad(const V3F_C4B_T2F_Quad& quad, unsigned index);
+    // Inline: batch nodes write every moved sprite's quad every frame.
+    void updateQuad(const V3F_C4B_T2F_Quad& quad, unsigned index) {
+        if (index >= m_dwCapacity) return refuseUpdate(index);
+        m_aQuads[index] = quad;
+        if (index >= m_dwTotalQuads) m_dwTotalQuads = index + 1;
+    }
     // Inserts the quad at index (at most the total; the total must be below the
     // capacity), moving the quads from index on up by one.
     void insertQuad(const V3F_C4B_T2F_Quad& quad, unsigned index);
@@ -84,6 +89,8 @@ private:
     // Fills the index array for quads [from, to).
     void fillIndices(unsigned from, unsigned to);
     bool checkRange(const char* what, unsigned index, unsigned amount, unsigned limit) const;
+    // Logs the refusal of an update past the capacity.
+    void refuseUpdate(unsigned index) const;
 
     Texture2D* m_pTexture = nullptr;  // retained
     unsigned m_dwCapacity = 0;

@@ -202,8 +202,11 @@ float XSprite::ScaleFor(float value) const {
 void XSprite::setPosition(const eng::Vec2& position) {
     try {
         if (!IsReady()) return;
-        const eng::Vec2 target(position.x + std::trunc(m_wOffX * getScaleX()),
-                               position.y + std::trunc(m_wOffY * getScaleY()));
+        // Most sprites have no frame offset: no products to cut then.
+        const eng::Vec2 target = (m_wOffX | m_wOffY) == 0
+                                     ? position
+                                     : eng::Vec2(position.x + std::trunc(m_wOffX * getScaleX()),
+                                                 position.y + std::trunc(m_wOffY * getScaleY()));
         if (target == getPosition()) return;
         eng::Sprite::setPosition(target);
     } catch (...) {
@@ -257,13 +260,7 @@ void XSprite::setTextureCoords(const eng::Rect& rect) {
     }
 }
 
-void XSprite::adjustBatchQuad(eng::V3F_C4B_T2F_Quad& quad) {
-    if (!m_byAntiAlias) return;
-    for (eng::V3F_C4B_T2F* corner : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
-        corner->vertices.x = std::ceil(corner->vertices.x);
-        corner->vertices.y = std::ceil(corner->vertices.y);
-    }
-}
+bool XSprite::roundsBatchVertices() const { return m_byAntiAlias != 0; }
 
 void XSprite::BindTextures() const {
     eng::GLStateCache::bindTexture2DN(1, m_pTexAlpha ? m_pTexAlpha->getName() : 0);

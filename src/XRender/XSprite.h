@@ -111,7 +111,7 @@ protected:
     // Lets go of the registration, then of the node (back to the pool).
     void CleanupNow() override;
     void setTextureCoords(const eng::Rect& rect) override;
-    void adjustBatchQuad(eng::V3F_C4B_T2F_Quad& quad) override;
+    bool roundsBatchVertices() const override;
     // Pooled sprites outlive their engine references.
     void onLastRelease() override {}
 
