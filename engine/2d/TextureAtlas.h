@@ -86,8 +86,6 @@ public:
     void drawNumberOfQuads(unsigned count, unsigned start) const;
 
 private:
-    // Fills the index array for quads [from, to).
-    void fillIndices(unsigned from, unsigned to);
     bool checkRange(const char* what, unsigned index, unsigned amount, unsigned limit) const;
     // Logs the refusal of an update past the capacity.
     void refuseUpdate(unsigned index) const;

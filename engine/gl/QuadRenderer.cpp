@@ -28,22 +28,6 @@ Held& held() {
     return s_stHeld;
 }
 
-// 6 indices a quad: tl, bl, tr; br, tr, bl (the two triangles of the strip).
-std::vector<GLushort> quadIndices() {
-    std::vector<GLushort> indices(size_t(QuadRenderer::kMaxQuads) * 6);
-    for (unsigned quad = 0; quad < QuadRenderer::kMaxQuads; ++quad) {
-        GLushort* index = &indices[size_t(quad) * 6];
-        const auto first = GLushort(quad * 4);
-        index[0] = first;
-        index[1] = GLushort(first + 1);
-        index[2] = GLushort(first + 2);
-        index[3] = GLushort(first + 3);
-        index[4] = GLushort(first + 2);
-        index[5] = GLushort(first + 1);
-    }
-    return indices;
-}
-
 bool sameState(const Held& h, const GLProgram& program, GLuint texture, const BlendFunc& blend) {
     return h.m_uProgram == program.getProgram() && h.m_uTexture == texture && h.m_stBlend == blend &&
            h.m_dwProjection == MatrixStack::projection().version();
@@ -83,7 +67,8 @@ void QuadRenderer::drawQuad(const GLProgram& program, GLuint texture, const Blen
         begin(h, program, texture, blend);
         if (h.m_aQuads.empty()) {
             h.m_aQuads.resize(kMaxQuads);
-            h.m_aIndices = quadIndices();
+            h.m_aIndices.resize(size_t(kMaxQuads) * 6);
+            fillIndices(h.m_aIndices.data(), 0, kMaxQuads);
         }
     }
     const float* m = MatrixStack::modelView().top().m;
@@ -100,7 +85,26 @@ void QuadRenderer::flush() {
     if (!h.m_dwCount) return;
     const unsigned count = h.m_dwCount;
     h.m_dwCount = 0;
-    const auto* first = reinterpret_cast<const unsigned char*>(h.m_aQuads.data());
+    pointAttribsAt(h.m_aQuads.data());
+    glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_SHORT, h.m_aIndices.data());
+    RenderStats::addDrawCalls();
+}
+
+void QuadRenderer::fillIndices(GLushort* indices, unsigned from, unsigned to) {
+    for (unsigned quad = from; quad < to; ++quad) {
+        GLushort* index = indices + size_t(quad) * 6;
+        const auto first = GLushort(quad * 4);
+        index[0] = first;  // tl
+        index[1] = GLushort(first + 1);  // bl
+        index[2] = GLushort(first + 2);  // tr
+        index[3] = GLushort(first + 3);  // br
+        index[4] = GLushort(first + 2);  // tr
+        index[5] = GLushort(first + 1);  // bl
+    }
+}
+
+void QuadRenderer::pointAttribsAt(const V3F_C4B_T2F_Quad* quads) {
+    const auto* first = reinterpret_cast<const unsigned char*>(quads);
     const GLsizei stride = sizeof(V3F_C4B_T2F);
     glVertexAttribPointer(GLProgram::kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride,
                           first + offsetof(V3F_C4B_T2F, vertices));
@@ -108,8 +112,6 @@ void QuadRenderer::flush() {
                           first + offsetof(V3F_C4B_T2F, colors));
     glVertexAttribPointer(GLProgram::kAttribTexCoords, 2, GL_FLOAT, GL_FALSE, stride,
                           first + offsetof(V3F_C4B_T2F, texCoords));
-    glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_SHORT, h.m_aIndices.data());
-    RenderStats::addDrawCalls();
 }
 
 unsigned QuadRenderer::getHeldQuads() { return held().m_dwCount; }

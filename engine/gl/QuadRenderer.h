@@ -30,6 +30,12 @@ public:
     // Draws the quads held, in the order they came.
     static void flush();
     static unsigned getHeldQuads();
+    // The indices of quads [from, to) at `indices` (6 a quad from quad 0 on:
+    // tl, bl, tr; br, tr, bl, the two triangles of a quad's strip).
+    static void fillIndices(GLushort* indices, unsigned from, unsigned to);
+    // Points the position, colour and texture-coordinate attributes at quads
+    // in client memory (the atlas draws its own quads this way).
+    static void pointAttribsAt(const V3F_C4B_T2F_Quad* quads);
 
     static void setMerging(bool merging);
     static bool isMerging();
