@@ -35,12 +35,17 @@ void setCorners(V3F_C4B_T2F_Quad& quad, const Vec2& bl, const Vec2& br, const Ve
     quad.tr.vertices = {tr.x, tr.y, 0.0f};
 }
 
+// x and y of the corners; z stays the 0 that every quad starts with.
 inline void storeCorners(V3F_C4B_T2F_Quad& quad, float blx, float bly, float brx, float bry, float tlx, float tly,
                          float trx, float trY) {
-    quad.bl.vertices = {blx, bly, 0.0f};
-    quad.br.vertices = {brx, bry, 0.0f};
-    quad.tl.vertices = {tlx, tly, 0.0f};
-    quad.tr.vertices = {trx, trY, 0.0f};
+    quad.bl.vertices.x = blx;
+    quad.bl.vertices.y = bly;
+    quad.br.vertices.x = brx;
+    quad.br.vertices.y = bry;
+    quad.tl.vertices.x = tlx;
+    quad.tl.vertices.y = tly;
+    quad.tr.vertices.x = trx;
+    quad.tr.vertices.y = trY;
 }
 
 }  // namespace
