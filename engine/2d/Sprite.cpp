@@ -211,32 +211,6 @@ void Sprite::applyTextureCoords(const Rect& rect, bool insetRows) {
     m_stQuad.tr.texCoords = {right, t};
 }
 
-void Sprite::placeInBatch(const Sprite* parentSprite, V3F_C4B_T2F_Quad* copy) {
-    const bool roundUp = roundsBatchVertices();
-    if (parentSprite || getRotation() != 0.0f) {
-        AffineTransform toBatch = nodeToParentTransform();
-        if (parentSprite) toBatch = toBatch.concat(parentSprite->m_stTransformToBatch);
-        m_stTransformToBatch = toBatch;
-        placeVertices(toBatch, roundUp, copy);
-        return;
-    }
-    // The node's transform without its rotation's cosine and sine (1 and 0):
-    // scale about the anchor point, moved to the position. Kept in registers
-    // on its way to the corners.
-    const Vec2& anchor = getAnchorPointInPoints();
-    const Vec2 pivot = isIgnoreAnchorPointForPosition() ? getPosition() + anchor : getPosition();
-    const float a = getScaleX(), d = getScaleY();
-    const float tx = pivot.x - a * anchor.x, ty = pivot.y - d * anchor.y;
-    AffineTransform& t = m_stTransformToBatch;
-    t.a = a;
-    t.b = 0.0f;
-    t.c = 0.0f;
-    t.d = d;
-    t.tx = tx;
-    t.ty = ty;
-    placeUnturned(a, d, tx, ty, roundUp, copy);
-}
-
 void Sprite::updateLocalVertices() { placeVertices(AffineTransform::identity(), false, nullptr); }
 
 void Sprite::placeVertices(const AffineTransform& transform, bool roundUp, V3F_C4B_T2F_Quad* copy) {
@@ -256,25 +230,6 @@ void Sprite::placeVertices(const AffineTransform& transform, bool roundUp, V3F_C
         if (quad)
             storeCorners(*quad, corners[0], corners[1], corners[2], corners[3], corners[4], corners[5], corners[6],
                          corners[7]);
-}
-
-void Sprite::placeUnturned(float a, float d, float tx, float ty, bool roundUp, V3F_C4B_T2F_Quad* copy) {
-    // The corners of placeVertices without the terms that are 0 here, kept in
-    // registers and stored once into each quad: this runs for every moved
-    // sprite of every batch node every frame, and a load of what was just
-    // stored in other widths would wait for the stores to finish.
-    const float x1 = m_stOffsetPosition.x;
-    const float y1 = m_stOffsetPosition.y;
-    float left = a * x1 + tx, right = a * (x1 + m_stRect.size.width) + tx;
-    float bottom = d * y1 + ty, top = d * (y1 + m_stRect.size.height) + ty;
-    if (roundUp) {
-        left = std::ceil(left);
-        right = std::ceil(right);
-        bottom = std::ceil(bottom);
-        top = std::ceil(top);
-    }
-    storeCorners(m_stQuad, left, bottom, right, bottom, left, top, right, top);
-    if (copy) storeCorners(*copy, left, bottom, right, bottom, left, top, right, top);
 }
 
 void Sprite::setDisplayFrame(SpriteFrame* frame) {
@@ -450,18 +405,53 @@ void Sprite::writeBatchQuad() {
         m_pTextureAtlas->updateQuad(m_stQuad, m_dwAtlasIndex);
         slot = m_pTextureAtlas->getQuads() + m_dwAtlasIndex;
     }
-    // The batch node is no sprite: a parent sprite is one of the tree.
-    const Sprite* parentSprite = getParent() == m_pBatchNode ? nullptr : static_cast<const Sprite*>(getParent());
-    if (!isVisible() || (parentSprite && parentSprite->m_bShouldBeHidden)) {
-        m_bShouldBeHidden = true;
-        setCorners(m_stQuad, Vec2(), Vec2(), Vec2(), Vec2());
-        if (slot) setCorners(*slot, Vec2(), Vec2(), Vec2(), Vec2());
-    } else {
-        m_bShouldBeHidden = false;
-        placeInBatch(parentSprite, slot);
-    }
     m_bRecursiveDirty = false;
     setDirty(false);
+    // The batch node is no sprite: a parent sprite is one of the tree.
+    const Sprite* parentSprite = getParent() == m_pBatchNode ? nullptr : static_cast<const Sprite*>(getParent());
+    m_bShouldBeHidden = !isVisible() || (parentSprite && parentSprite->m_bShouldBeHidden);
+    if (m_bShouldBeHidden) {
+        setCorners(m_stQuad, Vec2(), Vec2(), Vec2(), Vec2());
+        if (slot) setCorners(*slot, Vec2(), Vec2(), Vec2(), Vec2());
+        return;
+    }
+    const bool roundUp = roundsBatchVertices();
+    if (parentSprite || getRotation() != 0.0f) {
+        AffineTransform toBatch = nodeToParentTransform();
+        if (parentSprite) toBatch = toBatch.concat(parentSprite->m_stTransformToBatch);
+        m_stTransformToBatch = toBatch;
+        placeVertices(toBatch, roundUp, slot);
+        return;
+    }
+    // An unturned child of the batch node, the common case, written out: this
+    // runs for every moved sprite of every batch node every frame. The node's
+    // transform without its rotation's cosine and sine (1 and 0), and the
+    // corners of placeVertices without the terms that are 0 then, kept in
+    // registers and stored once into each quad (a load of what was just
+    // stored in other widths would wait for the stores to finish).
+    const Vec2& anchor = getAnchorPointInPoints();
+    const Vec2 pivot = isIgnoreAnchorPointForPosition() ? getPosition() + anchor : getPosition();
+    const float a = getScaleX(), d = getScaleY();
+    const float tx = pivot.x - a * anchor.x, ty = pivot.y - d * anchor.y;
+    AffineTransform& t = m_stTransformToBatch;
+    t.a = a;
+    t.b = 0.0f;
+    t.c = 0.0f;
+    t.d = d;
+    t.tx = tx;
+    t.ty = ty;
+    const float x1 = m_stOffsetPosition.x;
+    const float y1 = m_stOffsetPosition.y;
+    float left = a * x1 + tx, right = a * (x1 + m_stRect.size.width) + tx;
+    float bottom = d * y1 + ty, top = d * (y1 + m_stRect.size.height) + ty;
+    if (roundUp) {
+        left = std::ceil(left);
+        right = std::ceil(right);
+        bottom = std::ceil(bottom);
+        top = std::ceil(top);
+    }
+    storeCorners(m_stQuad, left, bottom, right, bottom, left, top, right, top);
+    if (slot) storeCorners(*slot, left, bottom, right, bottom, left, top, right, top);
 }
 
 void Sprite::updateTransform() {

@@ -230,17 +230,13 @@ private:
     bool refusesTexture(const Texture2D* texture) const;
     // Blend function and opacity-modify-RGB for the texture.
     void applyTextureLook();
-    // The transform to the batch node (the node-to-parent one, after the
-    // parent sprite's; computed at once for an unturned child of the batch
-    // node) and the corners through it, into `copy` too.
-    void placeInBatch(const Sprite* parentSprite, V3F_C4B_T2F_Quad* copy);
-    // The dirty quad in the batch node's space, into the atlas too.
+    // The dirty quad in the batch node's space, into the atlas too, through
+    // the transform to the batch node (the node-to-parent one, after the
+    // parent sprite's), which is kept for the sprite children.
     void writeBatchQuad();
     // The quad's corners: the rectangle's size at the offset position, through
     // the transform, rounded up when asked; also into `copy` when given.
     void placeVertices(const AffineTransform& transform, bool roundUp, V3F_C4B_T2F_Quad* copy);
-    // The same for the transform (a, 0, 0, d, tx, ty).
-    void placeUnturned(float a, float d, float tx, float ty, bool roundUp, V3F_C4B_T2F_Quad* copy);
 };
 
 }  // namespace eng
