@@ -19,7 +19,9 @@
 // setOpacityModifyRGB override them until the next texture change. Without a
 // program of its own the sprite draws with the engine's textured program.
 //
-// Alone, a sprite draws its quad (in node space) with one draw call. Inside a
+// Alone, a sprite hands its quad (in node space) to the quad renderer, which
+// draws runs of quads of one program, texture and blend function in one draw
+// call. Inside a
 // batch node (SpriteBatchNode, or a sprite that is in one) it draws nothing
 // itself: its quad, transformed into the batch node's space, lives in the batch
 // node's atlas at its atlas index, and the batch node draws all quads at once.
@@ -155,7 +157,7 @@ public:
     void removeAllChildrenWithCleanup(bool cleanup) override;
     void reorderChild(Node* child, int zOrder) override;
 
-    // The quad in node space: one triangle strip, one draw call. Inside a batch
+    // The quad in node space, through the quad renderer. Inside a batch
     // node nothing is drawn (logged: the batch node draws its sprites).
     void draw() override;
 

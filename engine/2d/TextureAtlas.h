@@ -8,7 +8,8 @@
 // and texture-coordinate attributes at the quads and draws them as indexed
 // triangles with one glDrawElements (16-bit indices, so at most kMaxQuads quads).
 // The caller has made its program current with its built-in uniforms and set
-// its blend function, as for any node draw. Each draw counts one draw call and
+// its blend function, as for any node draw; the quads the quad renderer holds
+// are drawn first. Each draw counts one draw call and
 // the quads' bytes as upload bytes (RenderStats). The vertex data stays in
 // client memory: the atlas owns no GL object but the texture it retains, and so
 // survives a GL context loss as it is. GL thread only.
