@@ -4,6 +4,7 @@
 
 #include "engine/gl/GLProgramCache.h"
 #include "engine/gl/GLStateCache.h"
+#include "engine/gl/RenderStats.h"
 
 namespace eng {
 
@@ -14,6 +15,7 @@ void DrawPrimitives::setDrawColor(const Color4F& color) {
 }
 
 void DrawPrimitives::setLineWidth(float width) {
+    GLStateCache::flush();
     glLineWidth(width);
 }
 
@@ -24,6 +26,7 @@ void DrawPrimitives::reset() {
 void DrawPrimitives::drawVertices(const Vec2* vertices, int count, unsigned mode, const Color4F& color) {
     GLProgram* program = GLProgramCache::getInstance()->programForKey(GLProgramCache::kPositionUColor);
     if (!program || !program->isLinked()) return;
+    GLStateCache::flush();
     program->use();
     program->setUniformsForBuiltins();
     GLProgram::setUniform4f(program->uniformLocation("u_color"), color.r, color.g, color.b, color.a);
@@ -31,6 +34,8 @@ void DrawPrimitives::drawVertices(const Vec2* vertices, int count, unsigned mode
     GLStateCache::enableVertexAttribs(GLStateCache::kVertexAttribFlagPosition);
     glVertexAttribPointer(GLProgram::kAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), vertices);
     glDrawArrays(GLenum(mode), 0, count);
+    RenderStats::addDrawCalls();
+    RenderStats::addUploadBytes(uint32_t(count) * uint32_t(sizeof(Vec2)));
 }
 
 void DrawPrimitives::drawLine(const Vec2& from, const Vec2& to) {

@@ -1,11 +1,12 @@
 #include "engine/2d/Sprite.h"
 
+#include <cmath>
 #include <utility>
 
 #include "engine/base/CreateInitialised.h"
 #include "engine/gl/GLProgram.h"
 #include "engine/gl/GLProgramCache.h"
-#include "engine/gl/GLStateCache.h"
+#include "engine/gl/QuadRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/gl/RenderStats.h"
 #include "engine/2d/SpriteBatchNode.h"
@@ -32,6 +33,19 @@ void setCorners(V3F_C4B_T2F_Quad& quad, const Vec2& bl, const Vec2& br, const Ve
     quad.br.vertices = {br.x, br.y, 0.0f};
     quad.tl.vertices = {tl.x, tl.y, 0.0f};
     quad.tr.vertices = {tr.x, tr.y, 0.0f};
+}
+
+// x and y of the corners; z stays the 0 that every quad starts with.
+inline void storeCorners(V3F_C4B_T2F_Quad& quad, float blx, float bly, float brx, float bry, float tlx, float tly,
+                         float trx, float trY) {
+    quad.bl.vertices.x = blx;
+    quad.bl.vertices.y = bly;
+    quad.br.vertices.x = brx;
+    quad.br.vertices.y = bry;
+    quad.tl.vertices.x = tlx;
+    quad.tl.vertices.y = tly;
+    quad.tr.vertices.x = trx;
+    quad.tr.vertices.y = trY;
 }
 
 }  // namespace
@@ -162,17 +176,24 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
         updateLocalVertices();
 }
 
-void Sprite::setTextureCoords(const Rect& rect) {
+void Sprite::setTextureCoords(const Rect& rect) { applyTextureCoords(rect, false); }
+
+void Sprite::applyTextureCoords(const Rect& rect, bool insetRows) {
     const Texture2D* texture = m_pBatchNode ? (m_pTextureAtlas ? m_pTextureAtlas->getTexture() : nullptr) : m_pTexture;
     if (!texture) return;
     const float wide = texelDivisor(texture->getPixelsWide());
     const float high = texelDivisor(texture->getPixelsHigh());
-    const float left = rect.origin.x / wide;
-    const float top = rect.origin.y / high;
     // A rotated rectangle covers its height across the texture and its width down.
-    float right = (rect.origin.x + (m_bRectRotated ? rect.size.height : rect.size.width)) / wide;
-    float bottom = (rect.origin.y + (m_bRectRotated ? rect.size.width : rect.size.height)) / high;
-    float l = left, t = top;
+    const float across = m_bRectRotated ? rect.size.height : rect.size.width;
+    const float down = m_bRectRotated ? rect.size.width : rect.size.height;
+    float l = rect.origin.x / wide;
+    float right = (rect.origin.x + across) / wide;
+    float t = rect.origin.y / high;
+    float bottom = (rect.origin.y + down) / high;
+    if (insetRows) {
+        t = (2.0f * rect.origin.y + 1.0f) / (2.0f * high);
+        bottom = t + (2.0f * down - 2.0f) / (2.0f * high);
+    }
     if (m_bRectRotated) {
         if (m_bFlipX) std::swap(t, bottom);
         if (m_bFlipY) std::swap(l, right);
@@ -190,15 +211,25 @@ void Sprite::setTextureCoords(const Rect& rect) {
     m_stQuad.tr.texCoords = {right, t};
 }
 
-void Sprite::updateLocalVertices() { placeVertices(AffineTransform::identity()); }
+void Sprite::updateLocalVertices() { placeVertices(AffineTransform::identity(), false, nullptr); }
 
-void Sprite::placeVertices(const AffineTransform& transform) {
+void Sprite::placeVertices(const AffineTransform& transform, bool roundUp, V3F_C4B_T2F_Quad* copy) {
+    const float a = transform.a, b = transform.b, c = transform.c, d = transform.d;
+    const float tx = transform.tx, ty = transform.ty;
     const float x1 = m_stOffsetPosition.x;
     const float y1 = m_stOffsetPosition.y;
     const float x2 = x1 + m_stRect.size.width;
     const float y2 = y1 + m_stRect.size.height;
-    setCorners(m_stQuad, transform.apply(Vec2(x1, y1)), transform.apply(Vec2(x2, y1)), transform.apply(Vec2(x1, y2)),
-               transform.apply(Vec2(x2, y2)));
+    const float ax1 = a * x1, bx1 = b * x1, ax2 = a * x2, bx2 = b * x2;
+    const float cy1 = c * y1, dy1 = d * y1, cy2 = c * y2, dy2 = d * y2;
+    float corners[8] = {ax1 + cy1 + tx, bx1 + dy1 + ty, ax2 + cy1 + tx, bx2 + dy1 + ty,
+                        ax1 + cy2 + tx, bx1 + dy2 + ty, ax2 + cy2 + tx, bx2 + dy2 + ty};
+    if (roundUp)
+        for (float& v : corners) v = std::ceil(v);
+    for (V3F_C4B_T2F_Quad* quad : {&m_stQuad, copy})
+        if (quad)
+            storeCorners(*quad, corners[0], corners[1], corners[2], corners[3], corners[4], corners[5], corners[6],
+                         corners[7]);
 }
 
 void Sprite::setDisplayFrame(SpriteFrame* frame) {
@@ -349,18 +380,7 @@ void Sprite::draw() {
     }
     const GLProgram* program = getShaderProgram();
     if (!program || !program->isLinked()) return;
-    program->use();
-    program->setUniformsForBuiltins();
-    GLStateCache::blendFunc(m_stBlendFunc.src, m_stBlendFunc.dst);
-    GLStateCache::bindTexture2D(m_pTexture ? m_pTexture->getName() : 0);
-    GLStateCache::enableVertexAttribs(GLStateCache::kVertexAttribFlagPosition | GLStateCache::kVertexAttribFlagColor |
-                                      GLStateCache::kVertexAttribFlagTexCoords);
-    const GLsizei stride = sizeof(V3F_C4B_T2F);
-    glVertexAttribPointer(GLProgram::kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride, &m_stQuad.tl.vertices);
-    glVertexAttribPointer(GLProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &m_stQuad.tl.colors);
-    glVertexAttribPointer(GLProgram::kAttribTexCoords, 2, GL_FLOAT, GL_FALSE, stride, &m_stQuad.tl.texCoords);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    RenderStats::addDrawCalls(1);
+    QuadRenderer::drawQuad(*program, m_pTexture ? m_pTexture->getName() : 0, m_stBlendFunc, m_stQuad);
     RenderStats::addUploadBytes(sizeof(m_stQuad));
 }
 
@@ -377,30 +397,69 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
     updateLocalVertices();
 }
 
+void Sprite::writeBatchQuad() {
+    // Colours and texture coordinates go to the atlas first; the corners are
+    // then stored into both quads.
+    V3F_C4B_T2F_Quad* slot = nullptr;
+    if (m_pTextureAtlas && m_dwAtlasIndex < m_pTextureAtlas->getCapacity()) {
+        m_pTextureAtlas->updateQuad(m_stQuad, m_dwAtlasIndex);
+        slot = m_pTextureAtlas->getQuads() + m_dwAtlasIndex;
+    }
+    m_bRecursiveDirty = false;
+    setDirty(false);
+    // The batch node is no sprite: a parent sprite is one of the tree.
+    const Sprite* parentSprite = getParent() == m_pBatchNode ? nullptr : static_cast<const Sprite*>(getParent());
+    m_bShouldBeHidden = !isVisible() || (parentSprite && parentSprite->m_bShouldBeHidden);
+    if (m_bShouldBeHidden) {
+        setCorners(m_stQuad, Vec2(), Vec2(), Vec2(), Vec2());
+        if (slot) setCorners(*slot, Vec2(), Vec2(), Vec2(), Vec2());
+        return;
+    }
+    const bool roundUp = roundsBatchVertices();
+    if (parentSprite || getRotation() != 0.0f) {
+        AffineTransform toBatch = nodeToParentTransform();
+        if (parentSprite) toBatch = toBatch.concat(parentSprite->m_stTransformToBatch);
+        m_stTransformToBatch = toBatch;
+        placeVertices(toBatch, roundUp, slot);
+        return;
+    }
+    // An unturned child of the batch node, the common case, written out: this
+    // runs for every moved sprite of every batch node every frame. The node's
+    // transform without its rotation's cosine and sine (1 and 0), and the
+    // corners of placeVertices without the terms that are 0 then, kept in
+    // registers and stored once into each quad (a load of what was just
+    // stored in other widths would wait for the stores to finish).
+    const Vec2& anchor = getAnchorPointInPoints();
+    const Vec2 pivot = isIgnoreAnchorPointForPosition() ? getPosition() + anchor : getPosition();
+    const float a = getScaleX(), d = getScaleY();
+    const float tx = pivot.x - a * anchor.x, ty = pivot.y - d * anchor.y;
+    AffineTransform& t = m_stTransformToBatch;
+    t.a = a;
+    t.b = 0.0f;
+    t.c = 0.0f;
+    t.d = d;
+    t.tx = tx;
+    t.ty = ty;
+    const float x1 = m_stOffsetPosition.x;
+    const float y1 = m_stOffsetPosition.y;
+    float left = a * x1 + tx, right = a * (x1 + m_stRect.size.width) + tx;
+    float bottom = d * y1 + ty, top = d * (y1 + m_stRect.size.height) + ty;
+    if (roundUp) {
+        left = std::ceil(left);
+        right = std::ceil(right);
+        bottom = std::ceil(bottom);
+        top = std::ceil(top);
+    }
+    storeCorners(m_stQuad, left, bottom, right, bottom, left, top, right, top);
+    if (slot) storeCorners(*slot, left, bottom, right, bottom, left, top, right, top);
+}
+
 void Sprite::updateTransform() {
     if (!m_pBatchNode) {
         log("Sprite::updateTransform: the sprite is in no batch node");
         return;
     }
-    if (m_bDirty) {
-        // The batch node is no sprite: a parent sprite is one of the tree.
-        Sprite* parentSprite = getParent() == m_pBatchNode ? nullptr : static_cast<Sprite*>(getParent());
-        if (!isVisible() || (parentSprite && parentSprite->m_bShouldBeHidden)) {
-            setCorners(m_stQuad, Vec2(), Vec2(), Vec2(), Vec2());
-            m_bShouldBeHidden = true;
-        } else {
-            m_bShouldBeHidden = false;
-            AffineTransform toBatch = nodeToParentTransform();
-            if (parentSprite) toBatch = toBatch.concat(parentSprite->m_stTransformToBatch);
-            m_stTransformToBatch = toBatch;
-            placeVertices(toBatch);
-        }
-        adjustBatchQuad(m_stQuad);
-        if (m_pTextureAtlas && m_dwAtlasIndex < m_pTextureAtlas->getCapacity())
-            m_pTextureAtlas->updateQuad(m_stQuad, m_dwAtlasIndex);
-        m_bRecursiveDirty = false;
-        setDirty(false);
-    }
+    if (m_bDirty) writeBatchQuad();
     for (Node* child : getChildren()) static_cast<Sprite*>(child)->updateTransform();
 }
 

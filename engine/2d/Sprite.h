@@ -19,7 +19,9 @@
 // setOpacityModifyRGB override them until the next texture change. Without a
 // program of its own the sprite draws with the engine's textured program.
 //
-// Alone, a sprite draws its quad (in node space) with one draw call. Inside a
+// Alone, a sprite hands its quad (in node space) to the quad renderer, which
+// draws runs of quads of one program, texture and blend function in one draw
+// call. Inside a
 // batch node (SpriteBatchNode, or a sprite that is in one) it draws nothing
 // itself: its quad, transformed into the batch node's space, lives in the batch
 // node's atlas at its atlas index, and the batch node draws all quads at once.
@@ -155,7 +157,7 @@ public:
     void removeAllChildrenWithCleanup(bool cleanup) override;
     void reorderChild(Node* child, int zOrder) override;
 
-    // The quad in node space: one triangle strip, one draw call. Inside a batch
+    // The quad in node space, through the quad renderer. Inside a batch
     // node nothing is drawn (logged: the batch node draws its sprites).
     void draw() override;
 
@@ -174,8 +176,8 @@ public:
     void setDirtyRecursively(bool dirty);
     // Inside a batch node: when dirty, the quad in the batch node's space is
     // computed (all corners at 0 for a sprite that is invisible or under a
-    // hidden sprite), passed through adjustBatchQuad and written to the atlas
-    // at the atlas index; then the sprite children update theirs. Outside a
+    // hidden sprite; rounded up when roundsBatchVertices) and written to the
+    // atlas at the atlas index; then the sprite children update theirs. Outside a
     // batch node: nothing (logged).
     virtual void updateTransform();
     // Node space alone, batch space inside a batch node.
@@ -187,8 +189,11 @@ protected:
     // none: nothing. Flips exchange the coordinates (rotated rectangles
     // exchange the other axis).
     virtual void setTextureCoords(const Rect& rect);
-    // Last say over a batch quad before it goes to the atlas (e.g. rounding).
-    virtual void adjustBatchQuad(V3F_C4B_T2F_Quad& quad) { (void)quad; }
+    // The same, with the rows inset by half a texel when asked (smoothed
+    // sprites: linear filtering then takes nothing of the rows beside).
+    void applyTextureCoords(const Rect& rect, bool insetRows);
+    // Whether the corners of the batch quad are rounded up to whole units.
+    virtual bool roundsBatchVertices() const { return false; }
     // The quad's vertices from the offset position and the rectangle's size
     // (node space; inside a batch node updateTransform places them).
     void updateLocalVertices();
@@ -227,9 +232,13 @@ private:
     bool refusesTexture(const Texture2D* texture) const;
     // Blend function and opacity-modify-RGB for the texture.
     void applyTextureLook();
+    // The dirty quad in the batch node's space, into the atlas too, through
+    // the transform to the batch node (the node-to-parent one, after the
+    // parent sprite's), which is kept for the sprite children.
+    void writeBatchQuad();
     // The quad's corners: the rectangle's size at the offset position, through
-    // the transform.
-    void placeVertices(const AffineTransform& transform);
+    // the transform, rounded up when asked; also into `copy` when given.
+    void placeVertices(const AffineTransform& transform, bool roundUp, V3F_C4B_T2F_Quad* copy);
 };
 
 }  // namespace eng

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/gl/GLProgram.h"
 #include "engine/gl/GLStateCache.h"
+#include "engine/gl/QuadRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/gl/RenderStats.h"
 #include "engine/gl/Texture2D.h"
@@ -61,23 +61,10 @@ bool TextureAtlas::resizeCapacity(unsigned capacity) {
     }
     m_aQuads.resize(capacity, emptyQuad());
     m_aIndices.resize(size_t(capacity) * 6);
-    if (capacity > m_dwCapacity) fillIndices(m_dwCapacity, capacity);
+    if (capacity > m_dwCapacity) QuadRenderer::fillIndices(m_aIndices.data(), m_dwCapacity, capacity);
     m_dwCapacity = capacity;
     m_dwTotalQuads = std::min(m_dwTotalQuads, capacity);
     return true;
-}
-
-void TextureAtlas::fillIndices(unsigned from, unsigned to) {
-    for (unsigned quad = from; quad < to; ++quad) {
-        GLushort* index = &m_aIndices[size_t(quad) * 6];
-        const auto first = GLushort(quad * 4);
-        index[0] = first;      // tl
-        index[1] = first + 1;  // bl
-        index[2] = first + 2;  // tr
-        index[3] = first + 3;  // br
-        index[4] = first + 2;  // tr
-        index[5] = first + 1;  // bl
-    }
 }
 
 bool TextureAtlas::checkRange(const char* what, unsigned index, unsigned amount, unsigned limit) const {
@@ -87,11 +74,7 @@ bool TextureAtlas::checkRange(const char* what, unsigned index, unsigned amount,
     return false;
 }
 
-void TextureAtlas::updateQuad(const V3F_C4B_T2F_Quad& quad, unsigned index) {
-    if (!checkRange("update", index, 1, m_dwCapacity)) return;
-    m_aQuads[index] = quad;
-    m_dwTotalQuads = std::max(m_dwTotalQuads, index + 1);
-}
+void TextureAtlas::refuseUpdate(unsigned index) const { checkRange("update", index, 1, m_dwCapacity); }
 
 void TextureAtlas::insertQuad(const V3F_C4B_T2F_Quad& quad, unsigned index) {
     if (m_dwTotalQuads >= m_dwCapacity) {
@@ -140,17 +123,12 @@ void TextureAtlas::drawNumberOfQuads(unsigned count, unsigned start) const {
     if (start >= m_dwTotalQuads || !m_pTexture || !m_pTexture->getName()) return;
     count = std::min(count, m_dwTotalQuads - start);
     if (count == 0) return;
+    // The quads held by the renderer lie under these.
+    GLStateCache::flush();
     GLStateCache::bindTexture2D(m_pTexture->getName());
     GLStateCache::enableVertexAttribs(GLStateCache::kVertexAttribFlagPosition | GLStateCache::kVertexAttribFlagColor |
                                       GLStateCache::kVertexAttribFlagTexCoords);
-    const auto* first = reinterpret_cast<const unsigned char*>(&m_aQuads[start]);
-    const GLsizei stride = sizeof(V3F_C4B_T2F);
-    glVertexAttribPointer(GLProgram::kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                          first + offsetof(V3F_C4B_T2F, vertices));
-    glVertexAttribPointer(GLProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          first + offsetof(V3F_C4B_T2F, colors));
-    glVertexAttribPointer(GLProgram::kAttribTexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                          first + offsetof(V3F_C4B_T2F, texCoords));
+    QuadRenderer::pointAttribsAt(&m_aQuads[start]);
     // The indices of quad 0 on: they address vertices relative to `first`.
     glDrawElements(GL_TRIANGLES, GLsizei(count) * 6, GL_UNSIGNED_SHORT, m_aIndices.data());
     RenderStats::addDrawCalls();

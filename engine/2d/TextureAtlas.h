@@ -8,7 +8,8 @@
 // and texture-coordinate attributes at the quads and draws them as indexed
 // triangles with one glDrawElements (16-bit indices, so at most kMaxQuads quads).
 // The caller has made its program current with its built-in uniforms and set
-// its blend function, as for any node draw. Each draw counts one draw call and
+// its blend function, as for any node draw; the quads the quad renderer holds
+// are drawn first. Each draw counts one draw call and
 // the quads' bytes as upload bytes (RenderStats). The vertex data stays in
 // client memory: the atlas owns no GL object but the texture it retains, and so
 // survives a GL context loss as it is. GL thread only.
@@ -50,7 +51,12 @@ public:
 
     // Writes the quad at index (below the capacity; others are refused and
     // logged); an index at or past the total makes the total index + 1.
-    void updateQuad(const V3F_C4B_T2F_Quad& quad, unsigned index);
+    // Inline: batch nodes write every moved sprite's quad every frame.
+    void updateQuad(const V3F_C4B_T2F_Quad& quad, unsigned index) {
+        if (index >= m_dwCapacity) return refuseUpdate(index);
+        m_aQuads[index] = quad;
+        if (index >= m_dwTotalQuads) m_dwTotalQuads = index + 1;
+    }
     // Inserts the quad at index (at most the total; the total must be below the
     // capacity), moving the quads from index on up by one.
     void insertQuad(const V3F_C4B_T2F_Quad& quad, unsigned index);
@@ -81,9 +87,9 @@ public:
     void drawNumberOfQuads(unsigned count, unsigned start) const;
 
 private:
-    // Fills the index array for quads [from, to).
-    void fillIndices(unsigned from, unsigned to);
     bool checkRange(const char* what, unsigned index, unsigned amount, unsigned limit) const;
+    // Logs the refusal of an update past the capacity.
+    void refuseUpdate(unsigned index) const;
 
     Texture2D* m_pTexture = nullptr;  // retained
     unsigned m_dwCapacity = 0;

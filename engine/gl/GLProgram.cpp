@@ -132,31 +132,37 @@ void GLProgram::use() const {
 }
 
 void GLProgram::setUniformsForBuiltins() const {
-    const Mat4 mvp = MatrixStack::projection().top() * MatrixStack::modelView().top();
-    setUniformMatrix4(m_nMVPLocation, mvp.m);
+    setMVPMatrix(MatrixStack::projection().top() * MatrixStack::modelView().top());
 }
+
+void GLProgram::setMVPMatrix(const Mat4& matrix) const { setUniformMatrix4(m_nMVPLocation, matrix.m); }
 
 GLint GLProgram::uniformLocation(const char* name) const {
     return m_bLinked && name ? glGetUniformLocation(m_uProgram, name) : -1;
 }
 
 void GLProgram::setUniform1i(GLint location, GLint value) {
+    GLStateCache::flush();
     if (location >= 0) glUniform1i(location, value);
 }
 
 void GLProgram::setUniform1f(GLint location, GLfloat value) {
+    GLStateCache::flush();
     if (location >= 0) glUniform1f(location, value);
 }
 
 void GLProgram::setUniform2f(GLint location, GLfloat x, GLfloat y) {
+    GLStateCache::flush();
     if (location >= 0) glUniform2f(location, x, y);
 }
 
 void GLProgram::setUniform4f(GLint location, GLfloat x, GLfloat y, GLfloat z, GLfloat w) {
+    GLStateCache::flush();
     if (location >= 0) glUniform4f(location, x, y, z, w);
 }
 
 void GLProgram::setUniformMatrix4(GLint location, const GLfloat* matrix) {
+    GLStateCache::flush();
     if (location >= 0) glUniformMatrix4fv(location, 1, GL_FALSE, matrix);
 }
 

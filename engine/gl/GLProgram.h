@@ -8,6 +8,8 @@
 // GL thread only.
 #include <GLES2/gl2.h>
 
+#include "engine/base/Types.h"
+
 namespace eng {
 
 class GLProgram {
@@ -47,8 +49,11 @@ public:
     void use() const;
     // Uploads u_MVPMatrix from the matrix stacks; the program must be current.
     void setUniformsForBuiltins() const;
+    // Uploads u_MVPMatrix as given; the program must be current.
+    void setMVPMatrix(const Mat4& matrix) const;
 
-    // -1 when the program has no such active uniform.
+    // -1 when the program has no such active uniform. The setters draw the
+    // quads the renderer holds first: they were given under the old values.
     GLint uniformLocation(const char* name) const;
     // Uploads to the current program; a location of -1 is ignored, as in GL.
     static void setUniform1i(GLint location, GLint value);

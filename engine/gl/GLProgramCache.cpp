@@ -48,6 +48,8 @@ void GLProgramCache::addProgram(std::unique_ptr<GLProgram> program, const std::s
     if (program) m_aPrograms[key] = std::move(program);
 }
 
+void GLProgramCache::removeProgram(const std::string& key) { m_aPrograms.erase(key); }
+
 void GLProgramCache::reloadDefaultPrograms() {
     for (const DefaultProgram& entry : kDefaultPrograms) {
         std::unique_ptr<GLProgram>& program = m_aPrograms[entry.key];

@@ -31,6 +31,9 @@ public:
     GLProgram* programForKey(const std::string& key) const;
     // Takes the program; one held under the key before is deleted.
     void addProgram(std::unique_ptr<GLProgram> program, const std::string& key);
+    // Deletes the program of the key, if any (an effect let go; a default one
+    // comes back with reloadDefaultPrograms).
+    void removeProgram(const std::string& key);
     // Builds the default programs, again in place after a GL context loss, so
     // that pointers to them stay valid.
     void reloadDefaultPrograms();

@@ -3,8 +3,22 @@
 // texture, blend function or vertex attributes issues no GL call. Every draw of
 // the engine goes through it; invalidate() forgets everything (after GL calls
 // made behind its back, or when the engine is purged), so that the next request
-// of each kind reaches GL. GL thread only.
+// of each kind reaches GL.
+//
+// The quad renderer holds quads back to draw them together. Every request here
+// that changes GL's state draws them first, and so does flush(), which every GL
+// call made past the cache (uploads, uniforms, clears, reads, the viewport, the
+// line width) is preceded by: held quads are drawn under the state they were
+// handed in with.
+//
+// The scissor stack is the one clip of everything that clips: a push clips to
+// the intersection of its box with the current clip, a pop brings the outer
+// clip back, and the scissor test is off while the stack is empty. Boxes are in
+// physical pixels of the frame, lower-left origin. GL thread only.
 #include <GLES2/gl2.h>
+
+#include <cstddef>
+#include <vector>
 
 namespace eng {
 
@@ -31,10 +45,33 @@ public:
     static void blendFunc(GLenum source, GLenum destination);
     // Enables the attributes whose flags are set and disables the others.
     static void enableVertexAttribs(unsigned flags);
+    // Draws the quads the quad renderer holds.
+    static void flush();
+    // Draws what is held, then forgets the state (the scissor stack stays).
     static void invalidate();
+
+    struct ScissorBox {
+        GLint x = 0;
+        GLint y = 0;
+        GLsizei width = 0;
+        GLsizei height = 0;
+        bool operator==(const ScissorBox& other) const {
+            return x == other.x && y == other.y && width == other.width && height == other.height;
+        }
+    };
+    // Negative sizes are taken as 0 (nothing is drawn inside such a clip).
+    static void pushScissor(const ScissorBox& box);
+    // An unbalanced pop is logged and ignored.
+    static void popScissor();
+    // The current clip; false (box untouched) while nothing clips.
+    static bool currentScissor(ScissorBox& box);
+    static size_t scissorDepth() { return s_aScissors.size(); }
+    // Empties the stack and switches the test off (the engine's purge).
+    static void resetScissor();
 
 private:
     static void activeTexture(unsigned unit);
+    static void applyScissor();
 
     static GLuint s_uProgram;
     static GLuint s_auTexture[kTextureUnits];
@@ -42,6 +79,7 @@ private:
     static GLenum s_eBlendSource;
     static GLenum s_eBlendDestination;
     static unsigned s_uAttribFlags;
+    static std::vector<ScissorBox> s_aScissors;
 };
 
 }  // namespace eng

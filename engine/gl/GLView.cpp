@@ -13,6 +13,7 @@
 #include "engine/gl/GLStateCache.h"
 #include "engine/base/Log.h"
 #include "engine/gl/MatrixStack.h"
+#include "engine/gl/RenderStats.h"
 #include "platform/JavaSide.h"
 
 namespace eng {
@@ -109,6 +110,8 @@ Vec2 GLView::convertFrameToDesign(const Vec2& framePoint) const {
 }
 
 bool GLView::makeCurrent() {
+    // Held quads belong to the surface and projection of the moment they came.
+    GLStateCache::flush();
     GLContext* context = GLContext::getInstance();
     if (!context || m_pSurface == EGL_NO_SURFACE || !context->makeCurrent(m_pSurface)) return false;
     applyViewportAndProjection();
@@ -123,6 +126,8 @@ void GLView::clear() {
 void GLView::swapBuffers() {
     GLContext* context = GLContext::getInstance();
     if (!context || !context->isCurrent(m_pSurface)) return;
+    GLStateCache::flush();
+    RenderStats::endFrame();
     // A pbuffer has no front buffer: the swap is EGL's no-op and the finish
     // completes the frame for whoever reads it.
     context->swapBuffers(m_pSurface);
@@ -136,6 +141,7 @@ void GLView::end() {
 
 void GLView::releaseSurface() {
     if (m_pSurface == EGL_NO_SURFACE) return;
+    GLStateCache::flush();
     if (GLContext* context = GLContext::getInstance()) context->destroySurface(m_pSurface);
     m_pSurface = EGL_NO_SURFACE;
 }

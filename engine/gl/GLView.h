@@ -62,7 +62,8 @@ public:
 
     // GLViewBase: the whole frame, bars included.
     void clear() override;
-    // Finishes the frame; the pixels stay readable until the next frame is drawn.
+    // Finishes the frame (the quads held are drawn, the frame's draw calls
+    // counted); the pixels stay readable until the next frame is drawn.
     void swapBuffers() override;
     // Lets the surface go and asks the Java side to end the process. The view can
     // be given a frame size again afterwards.

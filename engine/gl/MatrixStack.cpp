@@ -27,12 +27,19 @@ void MatrixStack::pop() {
         return;
     }
     m_aStack.pop_back();
+    ++m_dwVersion;
 }
 
-void MatrixStack::loadIdentity() { m_aStack.back() = Mat4::identity(); }
+void MatrixStack::loadIdentity() { load(Mat4::identity()); }
 
-void MatrixStack::load(const Mat4& matrix) { m_aStack.back() = matrix; }
+void MatrixStack::load(const Mat4& matrix) {
+    m_aStack.back() = matrix;
+    ++m_dwVersion;
+}
 
-void MatrixStack::multiply(const Mat4& matrix) { m_aStack.back() = m_aStack.back() * matrix; }
+void MatrixStack::multiply(const Mat4& matrix) {
+    m_aStack.back() = m_aStack.back() * matrix;
+    ++m_dwVersion;
+}
 
 }  // namespace eng

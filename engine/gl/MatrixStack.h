@@ -3,6 +3,7 @@
 // and pop, and the projection stack the GL view loads for its design area. The
 // drawing code multiplies projection top by model-view top for its MVP uniform.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/Types.h"
@@ -29,9 +30,13 @@ public:
     void multiply(const Mat4& matrix);
     const Mat4& top() const { return m_aStack.back(); }
     size_t depth() const { return m_aStack.size(); }
+    // Changes whenever the top may have changed (held quads were given under
+    // the projection of their version).
+    uint32_t version() const { return m_dwVersion; }
 
 private:
     std::vector<Mat4> m_aStack;
+    uint32_t m_dwVersion = 0;
 };
 
 }  // namespace eng

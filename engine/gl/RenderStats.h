@@ -9,7 +9,8 @@
 //   old bytes off again);
 // - upload bytes: bytes handed to GL since the last takeUploadBytes(): texture
 //   uploads and the vertex data of the engine's drawing;
-// - draw calls: glDrawArrays/glDrawElements calls of the engine's drawing.
+// - draw calls: glDrawArrays/glDrawElements calls of the engine's drawing, in
+//   all and in the last finished frame (the view's swap ends a frame).
 // Atomics, so that a monitor thread may read them while the GL thread draws.
 #include <atomic>
 #include <cstdint>
@@ -21,6 +22,9 @@ public:
     static void addDrawCalls(uint32_t count = 1) { s_dwDrawCalls.fetch_add(count, std::memory_order_relaxed); }
     static uint32_t getDrawCalls() { return s_dwDrawCalls.load(std::memory_order_relaxed); }
     static void resetDrawCalls() { s_dwDrawCalls.store(0, std::memory_order_relaxed); }
+    // Ends a frame: its draw calls become the frame's count.
+    static void endFrame();
+    static uint32_t getFrameDrawCalls() { return s_dwFrameDrawCalls.load(std::memory_order_relaxed); }
 
     static void addUploadBytes(uint32_t bytes) { s_dwUploadBytes.fetch_add(bytes, std::memory_order_relaxed); }
     static uint32_t getUploadBytes() { return s_dwUploadBytes.load(std::memory_order_relaxed); }
@@ -34,6 +38,8 @@ public:
 
 private:
     static std::atomic<uint32_t> s_dwDrawCalls;
+    static std::atomic<uint32_t> s_dwFrameStart;  // the total when the frame began
+    static std::atomic<uint32_t> s_dwFrameDrawCalls;
     static std::atomic<uint32_t> s_dwUploadBytes;
     static std::atomic<uint32_t> s_dwTextureBytes;
 };

@@ -5,6 +5,8 @@
 
 #include "engine/gl/GLProgramCache.h"
 #include "engine/gl/GLStateCache.h"
+#include "engine/gl/QuadRenderer.h"
+#include "engine/gl/VertexTypes.h"
 #include "engine/io/Image.h"
 #include "engine/base/Log.h"
 #include "engine/gl/RenderStats.h"
@@ -208,6 +210,7 @@ void Texture2D::releaseGLTexture() {
 
 void Texture2D::setFilter(GLint filter) {
     if (!m_uName) return;
+    GLStateCache::flush();
     GLStateCache::bindTexture2D(m_uName);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -226,25 +229,15 @@ void Texture2D::drawInRect(const Rect& rect, const Color4B& color) const {
                                                           : GLProgramCache::kPositionTextureColor;
     const GLProgram* program = GLProgramCache::getInstance()->programForKey(key);
     if (!m_uName || !program || !program->isLinked()) return;
-    // Strip order: lower left, lower right, upper left, upper right; the image's
-    // first row is at the top.
-    const GLfloat positions[] = {rect.getMinX(), rect.getMinY(), rect.getMaxX(), rect.getMinY(),
-                                 rect.getMinX(), rect.getMaxY(), rect.getMaxX(), rect.getMaxY()};
-    const GLfloat texCoords[] = {0.0f, m_fMaxT, m_fMaxS, m_fMaxT, 0.0f, 0.0f, m_fMaxS, 0.0f};
-    const Color4B colors[] = {color, color, color, color};
-
-    program->use();
-    program->setUniformsForBuiltins();
-    GLStateCache::blendFunc(m_bPremultipliedAlpha ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    GLStateCache::bindTexture2D(m_uName);
-    GLStateCache::enableVertexAttribs(GLStateCache::kVertexAttribFlagPosition | GLStateCache::kVertexAttribFlagColor |
-                                      GLStateCache::kVertexAttribFlagTexCoords);
-    glVertexAttribPointer(GLProgram::kAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, positions);
-    glVertexAttribPointer(GLProgram::kAttribTexCoords, 2, GL_FLOAT, GL_FALSE, 0, texCoords);
-    glVertexAttribPointer(GLProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, 0, colors);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    RenderStats::addDrawCalls();
-    RenderStats::addUploadBytes(uint32_t(sizeof(positions) + sizeof(texCoords) + sizeof(colors)));
+    // The image's first row is at the top.
+    V3F_C4B_T2F_Quad quad;
+    quad.tl = {{rect.getMinX(), rect.getMaxY(), 0.0f}, color, {0.0f, 0.0f}};
+    quad.bl = {{rect.getMinX(), rect.getMinY(), 0.0f}, color, {0.0f, m_fMaxT}};
+    quad.tr = {{rect.getMaxX(), rect.getMaxY(), 0.0f}, color, {m_fMaxS, 0.0f}};
+    quad.br = {{rect.getMaxX(), rect.getMinY(), 0.0f}, color, {m_fMaxS, m_fMaxT}};
+    const BlendFunc blend(m_bPremultipliedAlpha ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    QuadRenderer::drawQuad(*program, m_uName, blend, quad);
+    RenderStats::addUploadBytes(uint32_t(sizeof(quad)));
 }
 
 void Texture2D::drawAtPoint(const Vec2& point) const {

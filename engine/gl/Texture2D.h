@@ -15,7 +15,8 @@
 //
 // Counters (RenderStats): each upload adds its bytes to the texture bytes and the
 // upload bytes; deleting or refilling a texture takes its old bytes off the
-// texture bytes. Each drawInRect is one draw call.
+// texture bytes. Each drawInRect hands one quad to the quad renderer (runs of
+// one texture are drawn together) and counts its bytes as upload bytes.
 #include <GLES2/gl2.h>
 
 #include <cstdint>

@@ -3,9 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <cmath>
-#include <cstddef>
 #include <cstring>
-#include <utility>
 
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
@@ -18,8 +16,8 @@
 #include "XRender/XTexture2D.h"
 #include "engine/gl/GLProgram.h"
 #include "engine/gl/GLStateCache.h"
+#include "engine/gl/QuadRenderer.h"
 #include "engine/base/Log.h"
-#include "engine/gl/RenderStats.h"
 #include "engine/2d/SpriteBatchNode.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
@@ -30,12 +28,6 @@ namespace {
 
 // Bytes of one quad, counted as sent to the GPU by every drawn sprite.
 const uint32_t kQuadBytes = sizeof(eng::V3F_C4B_T2F_Quad);
-
-// A texture size that is taken as 1 when it is (nearly) 0.
-float TexelSpan(unsigned pixels) {
-    const float f = float(pixels);
-    return std::fabs(f) < 0.00001f ? 1.0f : f;
-}
 
 void ReleaseTexture(eng::Texture2D*& texture) {
     if (texture) texture->release();
@@ -210,8 +202,11 @@ float XSprite::ScaleFor(float value) const {
 void XSprite::setPosition(const eng::Vec2& position) {
     try {
         if (!IsReady()) return;
-        const eng::Vec2 target(position.x + std::trunc(m_wOffX * getScaleX()),
-                               position.y + std::trunc(m_wOffY * getScaleY()));
+        // Most sprites have no frame offset: no products to cut then.
+        const eng::Vec2 target = (m_wOffX | m_wOffY) == 0
+                                     ? position
+                                     : eng::Vec2(position.x + std::trunc(m_wOffX * getScaleX()),
+                                                 position.y + std::trunc(m_wOffY * getScaleY()));
         if (target == getPosition()) return;
         eng::Sprite::setPosition(target);
     } catch (...) {
@@ -258,90 +253,40 @@ void XSprite::setTextureCoords(const eng::Rect& rect) {
             return;
         }
         // This engine has no content scale: points are pixels.
-        const eng::Texture2D* texture = m_pBatchNode ? m_pBatchNode->getTexture() : m_pTexture;
-        if (!texture) return;
-        const float W = TexelSpan(texture->getPixelsWide());
-        const float H = TexelSpan(texture->getPixelsHigh());
         if (m_pTexPal) m_byAntiAlias = 0;
-        const bool inset = m_byAntiAlias != 0;
-        const float x = rect.origin.x, y = rect.origin.y, w = rect.size.width, h = rect.size.height;
-        // Across the rectangle's width on the texture (its height when rotated).
-        const float span = m_bRectRotated ? h : w;
-        const float down = m_bRectRotated ? w : h;
-        float left = x / W, right = (x + span) / W;
-        float top = y / H, bottom = (y + down) / H;
-        if (inset) {
-            top = (2.0f * y + 1.0f) / (2.0f * H);
-            bottom = top + (2.0f * down - 2.0f) / (2.0f * H);
-        }
-        if (!m_bRectRotated) {
-            if (m_bFlipX) std::swap(left, right);
-            if (m_bFlipY) std::swap(top, bottom);
-            m_stQuad.bl.texCoords = {left, bottom};
-            m_stQuad.br.texCoords = {right, bottom};
-            m_stQuad.tl.texCoords = {left, top};
-            m_stQuad.tr.texCoords = {right, top};
-            return;
-        }
-        if (m_bFlipX) std::swap(top, bottom);
-        if (m_bFlipY) std::swap(left, right);
-        m_stQuad.bl.texCoords = {left, top};
-        m_stQuad.br.texCoords = {left, bottom};
-        m_stQuad.tl.texCoords = {right, top};
-        m_stQuad.tr.texCoords = {right, bottom};
+        applyTextureCoords(rect, m_byAntiAlias != 0);
     } catch (...) {
         X_LOG_CATCH();
     }
 }
 
-void XSprite::adjustBatchQuad(eng::V3F_C4B_T2F_Quad& quad) {
-    if (!m_byAntiAlias) return;
-    for (eng::V3F_C4B_T2F* corner : {&quad.tl, &quad.bl, &quad.tr, &quad.br}) {
-        corner->vertices.x = std::ceil(corner->vertices.x);
-        corner->vertices.y = std::ceil(corner->vertices.y);
-    }
-}
+bool XSprite::roundsBatchVertices() const { return m_byAntiAlias != 0; }
 
 void XSprite::BindTextures() const {
-    eng::GLStateCache::bindTexture2DN(0, m_pTexture ? m_pTexture->getName() : 0);
     eng::GLStateCache::bindTexture2DN(1, m_pTexAlpha ? m_pTexAlpha->getName() : 0);
     eng::GLStateCache::bindTexture2DN(2, m_pTexPal ? m_pTexPal->getName() : 0);
+}
+
+const eng::GLProgram* XSprite::TakeDrawProgram() {
+    const eng::GLProgram* program = getShaderProgram();
+    if (!program) eng::log("No shader program set for this node");
+    // The one-draw program goes with this draw, whichever program draws.
+    if (m_pDrawProgram) program = m_pDrawProgram;
+    m_pDrawProgram = nullptr;
+    return program && program->isLinked() ? program : nullptr;
 }
 
 void XSprite::draw() {
     try {
         if (!m_byLoaded) return;
         if (m_pBatchNode) eng::log("XSprite::draw: a sprite in a batch node is drawn by its batch node");
-        const eng::GLProgram* program = getShaderProgram();
-        if (!program) {
-            eng::log("No shader program set for this node");
-            return;
-        }
-        program->use();
-        program->setUniformsForBuiltins();
-        if (m_pDrawProgram) {
-            m_pDrawProgram->use();
-            m_pDrawProgram->setUniformsForBuiltins();
-            m_pDrawProgram = nullptr;
-        }
-        eng::GLStateCache::blendFunc(m_stBlendFunc.src, m_stBlendFunc.dst);
+        const eng::GLProgram* program = TakeDrawProgram();
+        if (!program) return;
         BindTextures();
-        eng::GLStateCache::enableVertexAttribs(eng::GLStateCache::kVertexAttribFlagPosition |
-                                               eng::GLStateCache::kVertexAttribFlagColor |
-                                               eng::GLStateCache::kVertexAttribFlagTexCoords);
-        const GLsizei stride = sizeof(eng::V3F_C4B_T2F);
-        const char* base = reinterpret_cast<const char*>(&m_stQuad.tl);
-        glVertexAttribPointer(eng::GLProgram::kAttribPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                              base + offsetof(eng::V3F_C4B_T2F, vertices));
-        glVertexAttribPointer(eng::GLProgram::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              base + offsetof(eng::V3F_C4B_T2F, colors));
-        glVertexAttribPointer(eng::GLProgram::kAttribTexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                              base + offsetof(eng::V3F_C4B_T2F, texCoords));
-        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        eng::QuadRenderer::drawQuad(*program, m_pTexture ? m_pTexture->getName() : 0, m_stBlendFunc, m_stQuad);
         const GLenum error = glGetError();
         if (error != GL_NO_ERROR) eng::log("OpenGL error 0x%04X in %s %s %d\n", error, __FILE__, "draw", __LINE__);
         XMemLog::m_dwUpdate += kQuadBytes;
-        eng::RenderStats::addDrawCalls(1);
     } catch (...) {
         X_LOG_CATCH();
     }

@@ -111,7 +111,7 @@ protected:
     // Lets go of the registration, then of the node (back to the pool).
     void CleanupNow() override;
     void setTextureCoords(const eng::Rect& rect) override;
-    void adjustBatchQuad(eng::V3F_C4B_T2F_Quad& quad) override;
+    bool roundsBatchVertices() const override;
     // Pooled sprites outlive their engine references.
     void onLastRelease() override {}
 
@@ -119,7 +119,11 @@ private:
     // Registers the file of the texture just loaded.
     void RegisterFile(const char* path);
     void Flip(bool& flag, bool value);
+    // Units 1 and 2: the alpha and palette textures (0 when none).
     void BindTextures() const;
+    // The program of this draw (the one-draw program when set, which is
+    // cleared either way); null when there is none to draw with.
+    const eng::GLProgram* TakeDrawProgram();
 
     XSprCallback* m_pSprCallback = nullptr;  // registration of a file loaded at once
     uint16_t m_wXA8Frame = kNoXA8Frame;     // the frame shown of an XA8 file

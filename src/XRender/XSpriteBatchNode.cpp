@@ -244,6 +244,8 @@ bool XSpriteBatchNode::OnCreate() {
         SetEngineScale(1.0f);
         eng::SpriteBatchNode::setRotation(1.0f);
         eng::SpriteBatchNode::setRotation(0.0f);
+        setOpacity(0);
+        setOpacity(255);
         // A reused node shows and sorts like a new one.
         eng::SpriteBatchNode::setVisible(true);
         setZOrder(0);

@@ -3,6 +3,8 @@
 // failure, and the queued records going back to their pool.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "SpriteStage.h"
 #include "engine/gl/Texture2D.h"
 #include "engine/2d/TextureAtlas.h"
@@ -175,6 +177,23 @@ TEST_F(BatchRules, NodeOfATextureDrawsAllItsSpritesInOneCall) {
     EXPECT_EQ(node->getPosition(), eng::Vec2(1, 1));
     EXPECT_EQ(DrawCallsOfFrame(), 1u);
     EXPECT_TRUE(xtest::rgbNear(Pixel(21, 5), eng::Color4B(40, 80, 120, 255)));
+}
+
+TEST_F(BatchRules, HandOutResetsTheOpacityThroughZero) {
+    // The opacity set skips an unchanged value: the reset sets another first.
+    struct Recording : XSpriteBatchNode {
+        void setOpacity(uint8_t opacity) override {
+            m_aSeen.push_back(opacity);
+            XSpriteBatchNode::setOpacity(opacity);
+        }
+        std::vector<int> m_aSeen;
+    };
+    Recording node;
+    node.setOpacity(40);
+    node.m_aSeen.clear();
+    ASSERT_TRUE(node.OnCreate());
+    EXPECT_EQ(node.m_aSeen, (std::vector<int>{0, 255}));
+    EXPECT_EQ(node.GetOpacity(), 255);
 }
 
 TEST_F(BatchRules, RefusedCapacityLeavesNoDeliveryForTheNodeGoneBackToThePool) {

@@ -11,6 +11,7 @@
 #include "engine/gl/GLProgram.h"
 #include "engine/gl/GLProgramCache.h"
 #include "engine/gl/GLStateCache.h"
+#include "engine/gl/Shaders.h"
 #include "engine/gl/Texture2D.h"
 
 namespace {
@@ -230,15 +231,42 @@ TEST_F(SpriteRules, DrawBindsTheAlphaTextureAndCountsOneQuad) {
     eng::GLProgram* program = eng::GLProgramCache::getInstance()->programForKey(eng::GLProgramCache::kPositionTextureColor);
     sprite->m_pDrawProgram = program;
 
-    const uint32_t uploaded = XMemLog::m_dwUpdate;
+    uint32_t uploaded = XMemLog::m_dwUpdate;
     EXPECT_EQ(DrawCallsOfFrame(), 1u);
-    EXPECT_EQ(XMemLog::m_dwUpdate - uploaded, sizeof(eng::V3F_C4B_T2F_Quad));
+    const uint32_t one = XMemLog::m_dwUpdate - uploaded;
+    EXPECT_GT(one, 0u);
     EXPECT_EQ(sprite->m_pDrawProgram, nullptr) << "for one draw only";
     GLint bound = 0;
     glActiveTexture(GL_TEXTURE1);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     eng::GLStateCache::invalidate();
     EXPECT_EQ(GLuint(bound), alpha->getName());
+
+    Show(XSprite::createWithTexture(texture));
+    uploaded = XMemLog::m_dwUpdate;
+    Frame();
+    EXPECT_EQ(XMemLog::m_dwUpdate - uploaded, 2 * one) << "every drawn sprite counts its quad";
+}
+
+TEST_F(SpriteRules, DrawWithoutANodeProgramStillTakesTheOneDrawProgram) {
+    const std::string path = AddPng("solid.png", Picture(kSolid));
+    StartPacks();
+    XSprite* sprite = Show(XSprite::createWithTexture(Texture(path)));
+    ASSERT_NE(sprite, nullptr);
+    sprite->setAnchorPoint(eng::Vec2(0, 0));
+    eng::GLProgram effect;
+    ASSERT_TRUE(effect.build(eng::shaders::kPositionTextureColorVert, eng::shaders::kPositionTextureColorFrag));
+    sprite->m_pDrawProgram = &effect;
+    eng::GLProgramCache* programs = eng::GLProgramCache::getInstance();
+    programs->removeProgram(eng::GLProgramCache::kPositionTextureColor);
+    {
+        xtest::LogCapture log;
+        Frame();
+        EXPECT_TRUE(log.contains("No shader program set for this node"));
+    }
+    programs->reloadDefaultPrograms();
+    EXPECT_EQ(sprite->m_pDrawProgram, nullptr) << "cleared though the sprite has no program of its own";
+    EXPECT_TRUE(xtest::rgbNear(Pixel(8, 8), eng::Color4B(250, 200, 100, 255))) << "drawn with the one-draw program";
 }
 
 }  // namespace

@@ -227,7 +227,7 @@ TEST_F(SpriteFrames, SheetFramesLoadThroughTheFrameCacheAndDraw) {
     EXPECT_EQ(red->getContentSize(), eng::Size(8, 8));
     red->setPosition(eng::Vec2(4, 4));
     white->setPosition(eng::Vec2(20, 20));
-    EXPECT_EQ(DrawCallsOfFrame(), 2u);
+    EXPECT_EQ(DrawCallsOfFrame(), 1u) << "two frames of one sheet texture draw together";
     EXPECT_TRUE(rgbNear(Pixel(4, 4), kRed));
     EXPECT_TRUE(rgbNear(Pixel(20, 20), kWhite));
     EXPECT_TRUE(rgbNear(Pixel(12, 12), m_stClear));

@@ -83,9 +83,13 @@ TEST_F(AtlasTest, QuadsOfOneTextureDrawInOneCall) {
     eng::RenderStats::takeUploadBytes();
     draw(atlas);
     EXPECT_EQ(eng::RenderStats::getDrawCalls(), draws + 1);
-    EXPECT_EQ(eng::RenderStats::getUploadBytes(), 8u * sizeof(eng::V3F_C4B_T2F_Quad));
+    const uint32_t eight = eng::RenderStats::takeUploadBytes();
     for (int i = 0; i < 8; ++i) EXPECT_TRUE(xtest::rgbNear(m_gl.pixel(i * 8 + 4, 12), kTexels[i % 4])) << i;
     EXPECT_EQ(m_gl.countPixels(0, 0, 64, 32, [](const eng::Color4B& c) { return c.r || c.g || c.b; }), 8 * 64);
+    draw(atlas, 4, 0);
+    const uint32_t four = eng::RenderStats::takeUploadBytes();
+    EXPECT_GT(four, 0u);
+    EXPECT_EQ(eight, 2 * four) << "the bytes sent grow with the quads drawn";
 }
 
 TEST_F(AtlasTest, LaterQuadsCoverEarlierOnesAndARangeDrawsOnlyItsQuads) {

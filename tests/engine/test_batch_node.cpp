@@ -276,4 +276,40 @@ TEST_F(BatchNodeTest, SpritesOutlivingTheirBatchNodeForgetIt) {
     sprite->release();
 }
 
+TEST_F(BatchNodeTest, BatchCornersAreTheNodeTransformOfTheQuad) {
+    struct Case {
+        const char* name;
+        float scaleX, scaleY, rotation;
+        Vec2 anchor;
+        bool ignoreAnchor;
+    };
+    const Case cases[] = {
+        {"plain", 4, 4, 0, Vec2(0.5f, 0.5f), false},
+        {"stretched, anchored low", 3, 0.5f, 0, Vec2(0, 0), false},
+        {"mirrored, anchor ignored", -2, 5, 0, Vec2(0.25f, 1), true},
+        {"turned", 2, 3, 30, Vec2(0.5f, 0.5f), false},
+    };
+    for (const Case& c : cases) {
+        Owned<Sprite> owned = texelSprite(1, Vec2(20.5f, 11.25f));
+        Sprite* sprite = owned.get();
+        // Before joining: a batch node's sprite may not change the anchor rule.
+        sprite->ignoreAnchorPointForPosition(c.ignoreAnchor);
+        m_pBatch->addChild(sprite);
+        sprite->setScaleX(c.scaleX);
+        sprite->setScaleY(c.scaleY);
+        sprite->setRotation(c.rotation);
+        sprite->setAnchorPoint(c.anchor);
+        drawBatch();
+        const eng::AffineTransform t = sprite->nodeToParentTransform();
+        const Vec2 corners[] = {t.apply(Vec2(0, 0)), t.apply(Vec2(1, 0)), t.apply(Vec2(0, 1)), t.apply(Vec2(1, 1))};
+        const eng::V3F_C4B_T2F_Quad& q = m_pBatch->getTextureAtlas()->getQuads()[sprite->getAtlasIndex()];
+        const eng::V3F_C4B_T2F* vertices[] = {&q.bl, &q.br, &q.tl, &q.tr};
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_FLOAT_EQ(vertices[k]->vertices.x, corners[k].x) << c.name << " corner " << k;
+            EXPECT_FLOAT_EQ(vertices[k]->vertices.y, corners[k].y) << c.name << " corner " << k;
+        }
+        m_pBatch->removeChild(sprite, true);
+    }
+}
+
 }  // namespace

@@ -4,6 +4,10 @@
 #include <string>
 
 #include "GLTestView.h"
+#include "engine/2d/DrawPrimitives.h"
+#include "engine/gl/GLStateCache.h"
+#include "engine/gl/MatrixStack.h"
+#include "engine/gl/RenderStats.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/2d/FrameRateDisplay.h"
 #include "engine/text/LabelTTF.h"
@@ -208,6 +212,28 @@ TEST_F(LabelTest, FrameRateDisplayShowsTheRateInTheLowerLeftCorner) {
               m_gl.countPixels(0, 0, int(size.width), int(size.height), isLit));
     display.releaseLabels();
     EXPECT_EQ(display.getLabel(), nullptr);
+}
+
+TEST_F(LabelTest, LabelQuadsMergeAndKeepTheirPlaceInTheDrawingOrder) {
+    eng::LabelTTF* label = eng::LabelTTF::create("Merge", "Arial", 18.0f);
+    ASSERT_NE(label, nullptr);
+    label->setAnchorPoint(eng::Vec2(0, 0));
+    m_gl.clear(eng::Color4B(0, 0, 0, 255));
+    const uint32_t before = eng::RenderStats::getDrawCalls();
+    // The same label twice: one texture, one draw call.
+    label->setPosition(eng::Vec2(8, 8));
+    label->visit();
+    label->setPosition(eng::Vec2(128, 8));
+    label->visit();
+    eng::GLStateCache::flush();
+    EXPECT_EQ(eng::RenderStats::getDrawCalls() - before, 1u);
+    EXPECT_GT(m_gl.countPixels(0, 0, 128, 96, isLit), 0);
+    EXPECT_GT(m_gl.countPixels(128, 0, 256, 96, isLit), 0);
+    // Held, then covered: the cover comes after the label.
+    label->visit();
+    eng::MatrixStack::modelView().loadIdentity();
+    eng::DrawPrimitives::drawSolidRect(eng::Vec2(128, 0), eng::Vec2(256, 96), eng::Color4F(0, 0, 0, 1));
+    EXPECT_EQ(m_gl.countPixels(128, 0, 256, 96, isLit), 0);
 }
 
 }  // namespace

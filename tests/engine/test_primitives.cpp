@@ -4,6 +4,7 @@
 #include "GLTestView.h"
 #include "engine/2d/DrawPrimitives.h"
 #include "engine/gl/MatrixStack.h"
+#include "engine/gl/RenderStats.h"
 
 namespace {
 
@@ -91,6 +92,19 @@ TEST_F(PrimitivesTest, DrawingFollowsTheModelViewAndKeepsTheDrawColour) {
     EXPECT_FLOAT_EQ(DrawPrimitives::getDrawColor().r, 0.0f);
     DrawPrimitives::reset();
     EXPECT_FLOAT_EQ(DrawPrimitives::getDrawColor().r, 1.0f);
+}
+
+TEST_F(PrimitivesTest, DrawingCountsItsVerticesAsBytesSentToTheGPU) {
+    eng::RenderStats::takeUploadBytes();
+    DrawPrimitives::drawLine(eng::Vec2(0, 0), eng::Vec2(10, 10));
+    const uint32_t line = eng::RenderStats::takeUploadBytes();
+    DrawPrimitives::drawRect(eng::Vec2(0, 0), eng::Vec2(10, 10));
+    const uint32_t outline = eng::RenderStats::takeUploadBytes();
+    DrawPrimitives::drawSolidRect(eng::Vec2(0, 0), eng::Vec2(10, 10), eng::Color4F(1, 1, 1, 1));
+    const uint32_t solid = eng::RenderStats::takeUploadBytes();
+    EXPECT_GT(line, 0u);
+    EXPECT_EQ(outline, 2 * line) << "four corners against two ends";
+    EXPECT_EQ(solid, outline);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/gl/GLProgramCache.h"
 #include "engine/gl/GLStateCache.h"
 #include "engine/gl/MatrixStack.h"
+#include "engine/gl/QuadRenderer.h"
 #include "engine/gl/Shaders.h"
 #include "support/LogCapture.h"
 
@@ -213,6 +214,31 @@ TEST_F(GLStateCacheTest, VertexAttributesFollowTheFlags) {
     EXPECT_TRUE(enabled(eng::GLProgram::kAttribPosition));
     EXPECT_FALSE(enabled(eng::GLProgram::kAttribColor));
     eng::GLStateCache::enableVertexAttribs(eng::GLStateCache::kVertexAttribFlagNone);
+}
+
+TEST_F(GLStateCacheTest, UniformSetsDrawTheQuadsHeldUnderTheOldValues) {
+    eng::GLProgram tint;
+    ASSERT_TRUE(tint.build(eng::shaders::kPositionTextureColorVert,
+                           "uniform lowp vec4 u_tint;\nvoid main() { gl_FragColor = u_tint; }\n"));
+    const GLint location = tint.uniformLocation("u_tint");
+    // A quad over the columns [x0, x1) of the frame.
+    auto column = [](float x0, float x1) {
+        eng::V3F_C4B_T2F_Quad quad;
+        quad.tl.vertices = {x0, 32, 0};
+        quad.bl.vertices = {x0, 0, 0};
+        quad.tr.vertices = {x1, 32, 0};
+        quad.br.vertices = {x1, 0, 0};
+        return quad;
+    };
+    eng::MatrixStack::modelView().loadIdentity();
+    tint.use();
+    eng::GLProgram::setUniform4f(location, 1, 0, 0, 1);
+    eng::QuadRenderer::drawQuad(tint, 0, eng::kBlendFuncDisable, column(0, 16));
+    eng::GLProgram::setUniform4f(location, 0, 1, 0, 1);
+    eng::QuadRenderer::drawQuad(tint, 0, eng::kBlendFuncDisable, column(16, 32));
+    eng::GLStateCache::flush();
+    EXPECT_TRUE(xtest::rgbNear(m_gl.pixel(8, 16), eng::Color4B(255, 0, 0, 255))) << "drawn before the change";
+    EXPECT_TRUE(xtest::rgbNear(m_gl.pixel(24, 16), eng::Color4B(0, 255, 0, 255)));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ImageFixtures.h"
 #include "SpriteFixtures.h"
 #include "engine/gl/GLProgram.h"
+#include "engine/gl/GLStateCache.h"
 #include "engine/gl/RenderStats.h"
 #include "engine/gl/Shaders.h"
 #include "engine/2d/Sprite.h"
@@ -43,6 +44,7 @@ protected:
     void drawAlone(Sprite& sprite) {
         m_gl.clear(kBlack);
         sprite.visit();
+        eng::GLStateCache::flush();
     }
 };
 

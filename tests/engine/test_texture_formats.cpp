@@ -241,6 +241,7 @@ TEST_F(TextureFormatTest, CountersFollowUploadsRefillsDeletionsAndDraws) {
     ASSERT_TRUE(first->initWithImage(&image));
     eng::RenderStats::takeUploadBytes();
     first->drawInRect(eng::Rect(0, 0, 8, 8));
+    eng::GLStateCache::flush();
     EXPECT_EQ(eng::RenderStats::getDrawCalls(), draws + 1);
     EXPECT_GT(eng::RenderStats::getUploadBytes(), 0u);
     first->release();
