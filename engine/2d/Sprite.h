@@ -119,8 +119,8 @@ public:
     bool isFlipY() const { return m_bFlipY; }
     virtual void setColor(const Color3B& color);
     const Color3B& getColor() const { return m_stColor; }
-    virtual void setOpacity(uint8_t opacity);
-    uint8_t getOpacity() const { return m_byOpacity; }
+    void setOpacity(uint8_t opacity) override;
+    uint8_t getOpacity() const override { return m_byOpacity; }
     virtual void setOpacityModifyRGB(bool modify);
     bool isOpacityModifyRGB() const { return m_bOpacityModifyRGB; }
     void setBlendFunc(const BlendFunc& blendFunc) { m_stBlendFunc = blendFunc; }

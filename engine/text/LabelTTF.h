@@ -34,8 +34,8 @@ public:
     float getFontSize() const { return m_fFontSize; }
     void setColor(const Color3B& color) { m_stColor = color; }
     const Color3B& getColor() const { return m_stColor; }
-    void setOpacity(uint8_t opacity) { m_byOpacity = opacity; }
-    uint8_t getOpacity() const { return m_byOpacity; }
+    void setOpacity(uint8_t opacity) override { m_byOpacity = opacity; }
+    uint8_t getOpacity() const override { return m_byOpacity; }
     // NULL for empty text.
     Texture2D* getTexture() const { return m_pTexture; }
 

@@ -67,7 +67,8 @@ public:
     using eng::SpriteBatchNode::setPosition;
     void setPosition(const eng::Vec2& position) override;
     virtual void setPosition(float x, float y);
-    virtual void setOpacity(uint8_t opacity);
+    void setOpacity(uint8_t opacity) override;
+    uint8_t getOpacity() const override { return m_byOpacity; }
     virtual void setColor(const eng::Color3B& color);
 
     void visit() override;
