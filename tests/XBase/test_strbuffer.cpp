@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "XBase/XMemLog.h"
@@ -113,6 +116,60 @@ TEST_F(XStrBufferTest, SizeWrapsAndImpossibleLengthsCopyNothing) {
     XStrBuffer hugeWide(wide, ULONG_MAX / 2);
     EXPECT_EQ(hugeWide.GetWText(), nullptr);
     EXPECT_EQ(Counted(), 2 * kOwnSize);
+}
+
+TEST_F(XStrBufferTest, ARunEndsWithItsScope) {
+    XStrBuffer* first;
+    {
+        const XStrBuffer::XRun run;
+        first = new XStrBuffer("one", 3);
+        new XStrBuffer("two", 3);
+    }
+    EXPECT_EQ(XStrBuffer::CurrPtr(), nullptr);
+    XStrBuffer after("after", 5);
+    EXPECT_EQ(first->GetNext()->GetNext(), nullptr);
+    delete first;
+    EXPECT_STREQ(after.GetText(), "after");
+}
+
+// Two threads build runs in strict alternation, one buffer per turn: each run
+// holds its own thread's buffers only.
+TEST_F(XStrBufferTest, ThreadsBuildRunsOfTheirOwnAtOnce) {
+    constexpr int kPerRun = 4;
+    std::mutex lock;
+    std::condition_variable turned;
+    int turn = 0;  // whose buffer comes next: 0 or 1
+    std::vector<XStrBuffer*> made[2];
+    auto build = [&](int side) {
+        XStrBuffer::CurrPtr() = nullptr;
+        for (int i = 0; i < kPerRun; ++i) {
+            std::unique_lock<std::mutex> hold(lock);
+            turned.wait(hold, [&] { return turn == side; });
+            const std::string text = std::string(1, char('a' + side)) + std::to_string(i);
+            made[side].push_back(new XStrBuffer(text.c_str(), text.size()));
+            turn = 1 - side;
+            turned.notify_all();
+        }
+    };
+    std::thread first(build, 0), second(build, 1);
+    first.join();
+    second.join();
+
+    bool linkedRight = true;
+    for (int side = 0; side < 2; ++side) {
+        for (int i = 0; i < kPerRun; ++i) {
+            XStrBuffer* expected = i + 1 < kPerRun ? made[side][i + 1] : nullptr;
+            EXPECT_EQ(made[side][i]->GetNext(), expected) << side << ' ' << i;
+            linkedRight = linkedRight && made[side][i]->GetNext() == expected;
+        }
+    }
+    // Crossed runs would free each other's buffers: leak them instead.
+    if (!linkedRight) {
+        m_dwStart = XMemLog::m_dwStrBuf.load();
+        return;
+    }
+    delete made[0][0];
+    delete made[1][0];
 }
 
 }  // namespace

@@ -340,8 +340,8 @@ int XTable::LoadTableFromMemory(char* text, unsigned long len) {
 }
 
 int XTable::Parse(char* text, unsigned long len) {
-    // This table's texts form a run of their own.
-    ZUNP::XStrBuffer::CurrPtr() = nullptr;
+    // This table's texts form a run of their own, ended with the parse.
+    const ZUNP::XStrBuffer::XRun run;
     unsigned char* data = reinterpret_cast<unsigned char*>(text);
     size_t size = data ? len : 0;
     eng::xencUnwrap(data, size);

@@ -39,7 +39,7 @@
 // index that no row touches cost nothing.
 //
 // Loaded and read on the GL thread: the load builds a run of ZUNP::XStrBuffer
-// chunks through their shared tail.
+// chunks through the thread's tail and ends it.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
