@@ -14,11 +14,15 @@
 // in a compact array beside the nodes, so that moving a hit to the front
 // touches no other node.
 //
-// A table costs what it holds: nodes are handed out in address order the
-// first time and written by Push; the side index is allocated for N keys but
-// used as a prefix twice the size of the content (rebuilt from the links when
-// it doubles), so a sparse table's index stays in cache and only that prefix
-// is zeroed; Clear and the destructor visit only the nodes in use.
+// A table costs what it holds. All its arrays are one anonymous mapping made
+// by the constructor, so the system commits a page when it is first touched
+// (a malloc of this size is a mapping too, but a sanitizing allocator would
+// write the shadow of all of it at every construction and destruction).
+// Nodes are handed out in address order the first time and written by Push;
+// the side index is sized for N keys but used as a prefix twice the size of
+// the content (rebuilt from the links when it doubles), so a sparse table's
+// index stays in cache and only that prefix is zeroed; Clear and the
+// destructor visit only the nodes in use.
 //
 // With `wide` set a key is a NUL-terminated string of 16-bit units (at any
 // address) instead of bytes, and the key field holds L / 2 units.
@@ -27,9 +31,10 @@
 // L - 1 bytes (L / 2 - 1 units) at a character boundary (GBK double bytes,
 // UTF-16 surrogate pairs). Every operation cuts its key the same way, so a
 // long key is the same key as its cut form.
+#include <sys/mman.h>
+
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 
@@ -57,16 +62,16 @@ public:
     };
 
     XStrHash() {
-        m_pNodes = static_cast<XNode*>(std::malloc(sizeof(XNode) * N));
-        m_pLinks = static_cast<XLink*>(std::malloc(sizeof(XLink) * (N + 1)));
-        m_pdwFree = static_cast<uint32_t*>(std::malloc(sizeof(uint32_t) * N));
-        m_pSlots = static_cast<XSlot*>(std::malloc(sizeof(XSlot) * SLOTS));
-        if (m_pNodes && m_pLinks && m_pdwFree && m_pSlots) {
-            m_pLinks[0] = XLink{};
+        void* block = mmap(nullptr, BLOCK_BYTES, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block != MAP_FAILED) {
+            char* bytes = static_cast<char*>(block);
+            m_pNodes = reinterpret_cast<XNode*>(bytes);
+            m_pLinks = reinterpret_cast<XLink*>(bytes + LINKS_AT);
+            m_pdwFree = reinterpret_cast<uint32_t*>(bytes + FREE_AT);
+            m_pSlots = reinterpret_cast<XSlot*>(bytes + SLOTS_AT);
             m_nFree = int32_t(N);
             ResetIndex();
         } else {
-            FreeNodes();
             XDirector::DebugLog("[XStrHash] cannot allocate %u nodes of %u bytes", unsigned(N),
                                 unsigned(sizeof(XNode)));
         }
@@ -76,7 +81,7 @@ public:
     ~XStrHash() {
         XMemLog::m_dwHash -= MemBytes();
         Clear();
-        FreeNodes();
+        FreeBlock();
     }
 
     XStrHash(const XStrHash&) = delete;
@@ -183,7 +188,7 @@ public:
     int32_t GetFreeCount() const { return m_nFree; }
 
     // Bytes counted in XMemLog::m_dwHash for this table.
-    uint32_t MemBytes() const { return uint32_t(sizeof(*this) + (m_pSlots ? HEAP_BYTES : 0)); }
+    uint32_t MemBytes() const { return uint32_t(sizeof(*this) + (m_pSlots ? BLOCK_BYTES : 0)); }
 
 private:
     // Bucket links by node number (node k is m_pNodes[k - 1]; 0 is none and
@@ -226,9 +231,14 @@ private:
     static constexpr uint32_t SLOTS = SlotCount();
     static constexpr uint16_t WIDE_KEY = 0x8000;
     static constexpr uint32_t FIRST_SLOTS = SLOTS < 16 ? SLOTS : 16;
-    static constexpr uint64_t HEAP_BYTES = uint64_t(N) * (sizeof(XNode) + sizeof(uint32_t)) +
-                                           uint64_t(N + 1) * sizeof(XLink) + uint64_t(SLOTS) * sizeof(XSlot);
-    static_assert(HEAP_BYTES < 0x80000000ull, "table too large for the memory counter");
+    // The mapping: nodes, links (entry 0 the sentinel, zero as mapped), the
+    // free stack, the side index; each part's size keeps the next aligned.
+    static constexpr uint64_t LINKS_AT = uint64_t(N) * sizeof(XNode);
+    static constexpr uint64_t FREE_AT = LINKS_AT + uint64_t(N + 1) * sizeof(XLink);
+    static constexpr uint64_t SLOTS_AT = FREE_AT + uint64_t(N) * sizeof(uint32_t);
+    static constexpr uint64_t BLOCK_BYTES = SLOTS_AT + uint64_t(SLOTS) * sizeof(XSlot);
+    static_assert(BLOCK_BYTES < 0x80000000ull, "table too large for the memory counter");
+    static_assert(LINKS_AT % alignof(XLink) == 0 && SLOTS_AT % alignof(XSlot) == 0, "parts stay aligned");
 
     template <bool W>
     static uint32_t CharAt(const char* key, size_t index) {
@@ -453,11 +463,8 @@ private:
         ++m_nFree;
     }
 
-    void FreeNodes() {
-        std::free(m_pNodes);
-        std::free(m_pLinks);
-        std::free(m_pdwFree);
-        std::free(m_pSlots);
+    void FreeBlock() {
+        if (m_pNodes) munmap(m_pNodes, BLOCK_BYTES);
         m_pNodes = nullptr;
         m_pLinks = nullptr;
         m_pdwFree = nullptr;
@@ -471,7 +478,7 @@ private:
     uint32_t m_dwFresh = 0;         // nodes 1 to m_dwFresh have been handed out
     uint16_t m_wIterBucket = 0;
     uint32_t m_dwIterNode = 0;
-    XNode* m_pNodes = nullptr;      // all N nodes, one allocation
+    XNode* m_pNodes = nullptr;      // all N nodes, at the start of the mapping
     XLink* m_pLinks = nullptr;      // N + 1 links, entry 0 the sentinel
     XSlot* m_pSlots = nullptr;      // the side index, SLOTS entries
     uint32_t m_dwSlotMask = 0;      // the part in use: a power of two, less one
