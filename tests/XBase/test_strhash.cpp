@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <list>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,6 +68,10 @@ TEST(XStrHashTest, HashStrOfWideKeys) {
     // maxLen / 2 units; with maxLen 3 or less only the first unit counts.
     EXPECT_EQ(Hash4096::HashStr(Wide{0x61, 0x62, 0x63}.key(), 4, true), Hash4096::HashStr("ab", 8, false));
     EXPECT_EQ(Hash4096::HashStr(Wide{0x61, 0x62}.key(), 3, true), Hash4096::HashStr("a", 8, false));
+    // A unit that reduces to 0 (255, 510, ...) ends the hash like the terminator.
+    EXPECT_EQ(Hash4096::HashStr(Wide{0xFF, 0x61}.key(), 8, true), 0);
+    EXPECT_EQ(Hash4096::HashStr(Wide{0x61, 0x1FE, 0x62}.key(), 8, true), Hash4096::HashStr("a", 8, false));
+    EXPECT_EQ(Hash4096::HashStr(Wide{0x61, 0x62, 0xFF}.key(), 8, true), Hash4096::HashStr("ab", 8, false));
     // Wide keys need no alignment.
     char buffer[8] = {'x', 'a', 0, 'b', 0, 0, 0};
     EXPECT_EQ(Hash4096::HashStr(buffer + 1, 8, true), Hash4096::HashStr("ab", 8, false));
@@ -223,22 +230,101 @@ TEST(XStrHashTest, LongWideKeysKeepWholeUnitsAndPairs) {
     }
 }
 
-TEST(XStrHashTest, CountsItsRealSizeAndHoldsTheLargestInstance) {
+TEST(XStrHashTest, CountsItsMemoryAndHoldsTheLargestInstance) {
     using Big = ZUNP::XStrHash<int, 10240, 360, 4096, true>;
     const uint32_t start = XMemLog::m_dwHash.load();
     {
         auto hash = std::make_unique<Big>();
-        const size_t expected = sizeof(Big) + 10240 * (sizeof(Big::XNode) + sizeof(Big::XNode*));
-        EXPECT_EQ(XMemLog::m_dwHash.load() - start, expected);
-        EXPECT_EQ(hash->MemBytes(), expected);
+        // Counted whole from the start: every node's key field and the side index.
+        EXPECT_EQ(XMemLog::m_dwHash.load() - start, hash->MemBytes());
+        EXPECT_GT(hash->MemBytes(), 10240u * 360u);
 
         std::vector<std::string> keys;
         for (int i = 0; i < 10240; ++i) keys.push_back("Update/Res/Tex/" + std::to_string(i) + ".png");
         for (const std::string& key : keys) ASSERT_EQ(hash->Push(key.c_str(), &g_aValue[0]), 1) << key;
         EXPECT_EQ(hash->Push("one/more", &g_aValue[0]), 0);
         for (const std::string& key : keys) ASSERT_NE(hash->Find(key.c_str()), nullptr) << key;
+        EXPECT_EQ(XMemLog::m_dwHash.load() - start, hash->MemBytes());
     }
     EXPECT_EQ(XMemLog::m_dwHash.load(), start);
+}
+
+// Wide keys with units that reduce to 0 are whole keys all the same: they
+// differ after such a unit and are found by all their units.
+TEST(XStrHashTest, WideKeysPastAUnitThatEndsTheHash) {
+    Small hash;
+    const Wide ab{0x61, 0xFF, 0x62}, ac{0x61, 0xFF, 0x63}, lead{0x1FE, 0x61};
+    for (const Wide* key : {&ab, &ac, &lead}) ASSERT_EQ(hash.Push(key->key(), &g_aValue[1], true), 1);
+    for (const Wide* key : {&ab, &ac, &lead}) EXPECT_NE(hash.Find(key->key(), true), nullptr);
+    EXPECT_EQ(hash.Find(Wide{0x61, 0xFF}.key(), true), nullptr);
+    EXPECT_EQ(hash.Push(ab.key(), &g_aValue[2], true), 0);
+}
+
+// The table against a plain model of buckets with move-to-front lists, over a
+// long run of pushes, finds and deletions with many keys per bucket: the same
+// answers, and the same walk after every step.
+TEST(XStrHashTest, MatchesAModelOfMoveToFrontBuckets) {
+    constexpr uint32_t kNodes = 48, kBuckets = 16;
+    using Hash = ZUNP::XStrHash<int, kNodes, 24, kBuckets, true>;
+    auto hash = std::make_unique<Hash>();
+    std::vector<std::list<std::string>> model(kBuckets);
+    size_t count = 0;
+    std::vector<std::string> names;
+    for (int i = 0; i < 80; ++i) names.push_back((i % 3 ? "Res/" : "RES/") + std::to_string(i * 37));
+    std::vector<int> values(names.size());
+    for (size_t i = 0; i < values.size(); ++i) values[i] = int(i);
+    auto index = [&](const std::string& key) { return int(std::find(names.begin(), names.end(), key) - names.begin()); };
+    // Moves the key to the front of its model bucket; false when absent.
+    auto touch = [&](const std::string& key) {
+        auto& bucket = model[Hash::HashStr(key.c_str(), 24, false)];
+        auto at = std::find(bucket.begin(), bucket.end(), key);
+        if (at == bucket.end()) return false;
+        bucket.splice(bucket.begin(), bucket, at);
+        return true;
+    };
+    std::mt19937 rng(7);
+    for (int step = 0; step < 4000; ++step) {
+        const std::string& key = names[rng() % names.size()];
+        const char* k = key.c_str();
+        switch (rng() % 4) {
+            case 0: {
+                const bool present = touch(key);
+                auto* node = hash->Find(k);
+                ASSERT_EQ(node != nullptr, present) << step;
+                if (node) {
+                    ASSERT_EQ(node->m_pValue, &values[index(key)]) << step;
+                }
+                break;
+            }
+            case 1:
+            case 2: {
+                const bool added = !touch(key) && count < kNodes;
+                if (added) {
+                    model[Hash::HashStr(k, 24, false)].push_front(key);
+                    ++count;
+                }
+                ASSERT_EQ(hash->Push(k, &values[index(key)]), added ? 1 : 0) << step;
+                break;
+            }
+            default:
+                if (touch(key)) {
+                    model[Hash::HashStr(k, 24, false)].pop_front();
+                    --count;
+                }
+                hash->Del(k);
+                break;
+        }
+        ASSERT_EQ(hash->GetFreeCount(), int32_t(kNodes - count)) << step;
+        std::vector<int> expected;
+        for (const auto& bucket : model)
+            for (const std::string& name : bucket) expected.push_back(index(name));
+        ASSERT_EQ(Walk(*hash), expected) << step;
+        if (step % 1000 == 999) {
+            hash->Clear();
+            for (auto& bucket : model) bucket.clear();
+            count = 0;
+        }
+    }
 }
 
 }  // namespace

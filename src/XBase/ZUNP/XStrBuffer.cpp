@@ -27,7 +27,7 @@ XStrBuffer::~XStrBuffer() {
 }
 
 XStrBuffer*& XStrBuffer::CurrPtr() {
-    static XStrBuffer* pCurr = nullptr;
+    static thread_local XStrBuffer* pCurr = nullptr;
     return pCurr;
 }
 
@@ -49,7 +49,8 @@ void XStrBuffer::Drop() {
     XMemLog::m_dwStrBuf -= uint32_t(sizeof(XStrBuffer)) + (m_pText ? m_wSize : 0u);
     std::free(m_pText);
     m_pText = nullptr;
-    // A run that lost its tail must not be extended through a freed buffer.
+    // A run that lost its tail must not be extended through a freed buffer
+    // (a run freed on another thread than its own is ended by its XRun).
     if (CurrPtr() == this) CurrPtr() = nullptr;
 }
 

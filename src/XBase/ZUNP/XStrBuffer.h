@@ -1,8 +1,12 @@
 #pragma once
 // An owned copy of an 8-bit or 16-bit string. Each new buffer links itself
-// behind the last one made (CurrPtr()), so a loader builds a run of strings by
-// setting CurrPtr() to null first, and frees the run by deleting its first
-// buffer. Buffers after the first must come from new.
+// behind the last one made on its thread (CurrPtr()), so a loader builds a run
+// of strings by setting CurrPtr() to null first, and frees the run by deleting
+// its first buffer. Buffers after the first must come from new.
+//
+// A run that stays the tail after its loader is done takes in whatever buffer
+// the thread makes next, and deleting the run would free that stranger too: a
+// loader builds its run inside an XRun, which ends it.
 #include <cstdint>
 
 namespace ZUNP {
@@ -19,8 +23,19 @@ public:
     XStrBuffer(const XStrBuffer&) = delete;
     XStrBuffer& operator=(const XStrBuffer&) = delete;
 
-    // The tail of the run being built: one slot shared by every thread.
+    // The tail of the run being built on the calling thread: loaders on
+    // different threads build their runs at the same time.
     static XStrBuffer*& CurrPtr();
+
+    // One run built on this thread: starts it (tail null) and ends it when it
+    // goes out of scope, so that no later buffer links into it.
+    class XRun {
+    public:
+        XRun() { CurrPtr() = nullptr; }
+        ~XRun() { CurrPtr() = nullptr; }
+        XRun(const XRun&) = delete;
+        XRun& operator=(const XRun&) = delete;
+    };
 
     // The copy (null when it could not be allocated), as bytes or as units.
     const char* GetText() const { return static_cast<const char*>(m_pText); }

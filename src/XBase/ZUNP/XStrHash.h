@@ -6,6 +6,24 @@
 // of the bucket, so the keys looked up most are found first; that makes even
 // Find a write: one thread at a time, or under the owner's lock.
 //
+// The Pearson buckets decide placement and the order of Next; a key's bucket
+// is hashed once, when it is pushed. Lookups go through a side index instead:
+// open addressing (linear probing, at most half full) on a wide hash of the
+// case-folded key, so a hit costs one probe run and one key compare, not a
+// byte-by-byte Pearson pass and a walk over nodes of L-byte keys. The bucket links sit
+// in a compact array beside the nodes, so that moving a hit to the front
+// touches no other node.
+//
+// A table costs what it holds. All its arrays are one anonymous mapping made
+// by the constructor, so the system commits a page when it is first touched
+// (a malloc of this size is a mapping too, but a sanitizing allocator would
+// write the shadow of all of it at every construction and destruction).
+// Nodes are handed out in address order the first time and written by Push;
+// the side index is sized for N keys but used as a prefix twice the size of
+// the content (rebuilt from the links when it doubles), so a sparse table's
+// index stays in cache and only that prefix is zeroed; Clear and the
+// destructor visit only the nodes in use.
+//
 // With `wide` set a key is a NUL-terminated string of 16-bit units (at any
 // address) instead of bytes, and the key field holds L / 2 units.
 //
@@ -13,10 +31,12 @@
 // L - 1 bytes (L / 2 - 1 units) at a character boundary (GBK double bytes,
 // UTF-16 surrogate pairs). Every operation cuts its key the same way, so a
 // long key is the same key as its cut form.
+#include <sys/mman.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <new>
+#include <type_traits>
 
 #include "XBase/XMemLog.h"
 #include "XBase/ZUNP/XPearson.h"
@@ -29,26 +49,29 @@ namespace ZUNP {
 // `b` is carried by every instance and changes nothing.
 template <typename T, uint32_t N, uint32_t L, uint32_t B, bool b>
 class XStrHash {
-    static_assert(N >= 1 && N <= 0x7FFFFFFFu, "node count");
-    static_assert(L >= 2, "a key field holds at least one byte and its terminator");
+    static_assert(N >= 1 && N <= 0x3FFFFFFFu, "node count");
+    static_assert(L >= 2 && L < 0x8000, "a key field holds at least one byte and its terminator");
     static_assert(B >= 1 && B <= 0xFFFFu, "bucket indexes are 16-bit");
 
 public:
-    // Links first: a bucket walk reads a node's link and the start of its key
-    // from the same cache line.
+    // The length first, so that a compare starts on the value's cache line.
     struct XNode {
         T* m_pValue;
-        XNode* m_pNext;   // within the bucket
+        uint16_t m_wKey;  // the key's bytes, with WIDE_KEY for a wide key
         char m_szKey[L];  // zero-filled behind the key
     };
 
     XStrHash() {
-        m_pNodes = new (std::nothrow) XNode[N]();
-        m_ppFree = new (std::nothrow) XNode*[N];
-        if (m_pNodes && m_ppFree) {
-            for (uint32_t i = 0; i < N; ++i) m_ppFree[m_nFree++] = &m_pNodes[i];
+        void* block = mmap(nullptr, BLOCK_BYTES, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (block != MAP_FAILED) {
+            char* bytes = static_cast<char*>(block);
+            m_pNodes = reinterpret_cast<XNode*>(bytes);
+            m_pLinks = reinterpret_cast<XLink*>(bytes + LINKS_AT);
+            m_pdwFree = reinterpret_cast<uint32_t*>(bytes + FREE_AT);
+            m_pSlots = reinterpret_cast<XSlot*>(bytes + SLOTS_AT);
+            m_nFree = int32_t(N);
+            ResetIndex();
         } else {
-            FreeNodes();
             XDebugLog::Log("[XStrHash] cannot allocate %u nodes of %u bytes", unsigned(N),
                                 unsigned(sizeof(XNode)));
         }
@@ -58,7 +81,7 @@ public:
     ~XStrHash() {
         XMemLog::m_dwHash -= MemBytes();
         Clear();
-        FreeNodes();
+        FreeBlock();
     }
 
     XStrHash(const XStrHash&) = delete;
@@ -76,77 +99,146 @@ public:
 
     // The node of the key, moved to the front of its bucket, or null.
     XNode* Find(const char* key, bool wide = false) {
-        return FindCut(key, key ? KeyLen(key, wide) : 0, wide);
+        XSought sought;
+        if (!Seek(key, wide, sought)) return nullptr;
+        if (!sought.m_dwNode) return nullptr;
+        ToFront(sought);
+        return &Node(sought.m_dwNode);
     }
 
     // 1 when added; 0 for a null value, a null or empty key, a key already
     // present (its node moves to the front) or a full table.
     int Push(const char* key, T* value, bool wide = false) {
-        if (!value || !key) return 0;
-        size_t len = KeyLen(key, wide);
-        if (len == 0 || FindCut(key, len, wide) || m_nFree == 0) return 0;
-        XNode* node = m_ppFree[--m_nFree];
-        size_t bytes = wide ? 2 * len : len;
-        std::memcpy(node->m_szKey, key, bytes);
-        std::memset(node->m_szKey + bytes, 0, L - bytes);
-        node->m_pValue = value;
-        node->m_pNext = m_apBucket[m_wLastBucket];
-        m_apBucket[m_wLastBucket] = node;
+        XSought sought;
+        if (!value || !Seek(key, wide, sought)) return 0;
+        if (sought.m_dwNode) {
+            ToFront(sought);
+            return 0;
+        }
+        if (m_nFree == 0) return 0;
+        if (2 * (N - uint32_t(m_nFree) + 1) > m_dwSlotMask + 1) {
+            GrowIndex();
+            Seek(key, wide, sought);  // the slot moved
+        }
+        const uint32_t number = TakeFree();
+        XNode& node = Node(number);
+        std::memcpy(node.m_szKey, key, sought.m_nBytes);
+        std::memset(node.m_szKey + sought.m_nBytes, 0, L - sought.m_nBytes);
+        node.m_pValue = value;
+        node.m_wKey = sought.m_wKey;
+        XLink& link = m_pLinks[number];
+        link.m_dwHash = sought.m_dwHash;
+        link.m_wBucket = wide ? HashChars<true>(key, sought.m_nLen) : HashChars<false>(key, sought.m_nLen);
+        m_pSlots[sought.m_dwSlot] = SlotOf(number);
+        LinkFront(number);
         return 1;
     }
 
     // A null, empty or absent key changes nothing.
     void Del(const char* key, bool wide = false) {
-        XNode* node = Find(key, wide);
-        if (!node) return;
-        m_apBucket[m_wLastBucket] = node->m_pNext;  // Find put it in front
-        Release(node);
+        XSought sought;
+        if (!Seek(key, wide, sought) || !sought.m_dwNode) return;
+        Unlink(sought.m_dwNode);
+        Unindex(sought.m_dwSlot);
+        Release(sought.m_dwNode);
     }
 
     // Walks the values bucket by bucket, each bucket from its front; null at the end.
     T* Next(bool restart) {
         if (restart) {
             m_wIterBucket = 0;
-            m_pIterNode = nullptr;
+            m_dwIterNode = 0;
         }
         uint32_t bucket = m_wIterBucket;
-        XNode* node = nullptr;
-        if (m_pIterNode) {
-            node = m_pIterNode->m_pNext;
-            if (!node) ++bucket;
+        uint32_t number = 0;
+        if (m_dwIterNode) {
+            number = m_pLinks[m_dwIterNode].m_dwNext;
+            if (!number) ++bucket;
         }
-        while (!node && bucket < B) {
-            node = m_apBucket[bucket];
-            if (!node) ++bucket;
+        while (!number && bucket < B) {
+            number = m_adwBucket[bucket];
+            if (!number) ++bucket;
         }
         m_wIterBucket = uint16_t(bucket);
-        m_pIterNode = node;
-        return node ? node->m_pValue : nullptr;
+        m_dwIterNode = number;
+        return number ? Node(number).m_pValue : nullptr;
     }
 
-    // Every node back to the free stack; the iteration state stays.
+    // Every node back to the free stack, bucket 0 first and each bucket from
+    // its front; the iteration state stays. Visits only the nodes in use.
     void Clear() {
-        for (uint32_t i = 0; i < B; ++i) {
-            XNode* node = m_apBucket[i];
-            m_apBucket[i] = nullptr;
-            while (node) {
-                XNode* next = node->m_pNext;
-                Release(node);
-                node = next;
+        if (!m_pSlots) return;
+        uint32_t used = N - uint32_t(m_nFree);
+        for (uint32_t bucket = 0; used && bucket < B; ++bucket) {
+            uint32_t number = m_adwBucket[bucket];
+            m_adwBucket[bucket] = 0;
+            for (; number; --used) {
+                const uint32_t next = m_pLinks[number].m_dwNext;
+                Wipe(number);
+                number = next;
             }
         }
+        // All nodes are free again: hand them out as a new table would.
+        m_dwReleased = 0;
+        m_dwFresh = 0;
+        m_nFree = int32_t(N);
+        ResetIndex();
     }
 
     int32_t GetFreeCount() const { return m_nFree; }
 
     // Bytes counted in XMemLog::m_dwHash for this table.
-    uint32_t MemBytes() const {
-        return uint32_t(sizeof(*this) + (m_pNodes ? NODE_BYTES : 0));
-    }
+    uint32_t MemBytes() const { return uint32_t(sizeof(*this) + (m_pSlots ? BLOCK_BYTES : 0)); }
 
 private:
-    static constexpr uint64_t NODE_BYTES = uint64_t(N) * (sizeof(XNode) + sizeof(XNode*));
-    static_assert(NODE_BYTES < 0x80000000ull, "table too large for the memory counter");
+    // Bucket links by node number (node k is m_pNodes[k - 1]; 0 is none and
+    // entry 0 a sentinel that absorbs writes through a missing neighbour).
+    struct XLink {
+        uint32_t m_dwNext;  // within the bucket
+        uint32_t m_dwPrev;  // 0 at the front
+        uint32_t m_dwHash;  // the key's side-index hash, to rebuild the index
+        uint16_t m_wBucket;  // of the Pearson hash, set by Push
+    };
+    // One entry of the side index: node numbers and tags of 16 bits when
+    // they fit, so that more of the index stays in cache.
+    typedef typename std::conditional<(N < 0xFFFFu), uint16_t, uint32_t>::type XWord;
+    // The bucket is copied here so that a hit learns whether its node is at
+    // the front without waiting for the node.
+    struct XSlot {
+        XWord m_wTag;   // high bits of the key's hash
+        XWord m_wNode;  // 0: empty
+        uint16_t m_wBucket;
+    };
+    // Where a key stands: its cut length, its side-index hash, and its node
+    // number (with the slot and bucket), or 0 and the empty slot that would take it.
+    struct XSought {
+        size_t m_nLen;
+        size_t m_nBytes;
+        uint16_t m_wKey;  // as the node keeps it
+        uint32_t m_dwHash;
+        uint32_t m_dwSlot;
+        uint32_t m_dwNode;
+        uint16_t m_wBucket;  // of the node found
+    };
+
+    static_assert(std::is_trivial<XNode>::value, "nodes are written by Push, not constructed");
+
+    static constexpr uint32_t SlotCount() {
+        uint32_t slots = 2;
+        while (slots < 2 * N) slots *= 2;
+        return slots;
+    }
+    static constexpr uint32_t SLOTS = SlotCount();
+    static constexpr uint16_t WIDE_KEY = 0x8000;
+    static constexpr uint32_t FIRST_SLOTS = SLOTS < 16 ? SLOTS : 16;
+    // The mapping: nodes, links (entry 0 the sentinel, zero as mapped), the
+    // free stack, the side index; each part's size keeps the next aligned.
+    static constexpr uint64_t LINKS_AT = uint64_t(N) * sizeof(XNode);
+    static constexpr uint64_t FREE_AT = LINKS_AT + uint64_t(N + 1) * sizeof(XLink);
+    static constexpr uint64_t SLOTS_AT = FREE_AT + uint64_t(N) * sizeof(uint32_t);
+    static constexpr uint64_t BLOCK_BYTES = SLOTS_AT + uint64_t(SLOTS) * sizeof(XSlot);
+    static_assert(BLOCK_BYTES < 0x80000000ull, "table too large for the memory counter");
+    static_assert(LINKS_AT % alignof(XLink) == 0 && SLOTS_AT % alignof(XSlot) == 0, "parts stay aligned");
 
     template <bool W>
     static uint32_t CharAt(const char* key, size_t index) {
@@ -154,21 +246,72 @@ private:
         return c - 'A' < 26u ? c + 32u : c;
     }
 
-    // Hash of the first `count` characters (all non-zero); 0 for none.
+    // Pearson hash of the first `count` characters (all non-zero); 0 for
+    // none. A wide unit that reduces to 0 ends the key like its terminator.
     // Each step is h = P[h xor c], read from the row of c.
     template <bool W>
     static uint16_t HashChars(const char* key, size_t count) {
-        if (count == 0) return 0;
+        const uint32_t first = count ? CharAt<W>(key, 0) : 0;
+        if (first == 0) return 0;
         const XPearsonRow* rows = PearsonRows();
-        uint32_t c = CharAt<W>(key, 0);
-        uint32_t h1 = (c + 1) & 0xFFu;
-        uint32_t h2 = g_adwPearson[c];
+        uint32_t h1 = (first + 1) & 0xFFu;
+        uint32_t h2 = g_adwPearson[first];
         for (size_t i = 1; i < count; ++i) {
-            const uint8_t* row = rows[CharAt<W>(key, i)];
+            const uint32_t c = CharAt<W>(key, i);
+            if (W && c == 0) break;
+            const uint8_t* row = rows[c];
             h2 = row[h2];
             h1 = row[h1];
         }
         return uint16_t(B > 256 ? (h1 + 256u * h2) % B : h1 % B);
+    }
+
+    // ---- the side index's hash: 8 bytes a step, ASCII letters folded -----
+
+    static uint64_t Load64(const char* p) {
+        uint64_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    static uint64_t Load32(const char* p) {
+        uint32_t v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+    // Bit 5 set in every byte: 'A' to 'Z' meet 'a' to 'z', as in the
+    // buckets, at one instruction a word. A few other pairs meet as well
+    // ('@' and '`', '[' and '{', ...); they cost a key compare, never a
+    // wrong answer.
+    static uint64_t Fold(uint64_t x) { return x | 0x2020202020202020ull; }
+    static uint64_t Mix(uint64_t x, uint64_t y) {
+        const unsigned __int128 product = static_cast<unsigned __int128>(x) * y;
+        return uint64_t(product) ^ uint64_t(product >> 64);
+    }
+    // The key's first and last (up to) 8 bytes, overlapping when it is short;
+    // the three bytes 0, n / 2 and n - 1 cover a key of 1 to 3 bytes.
+    static void Ends(const char* p, size_t n, uint64_t& first, uint64_t& last) {
+        if (n >= 8) {
+            first = Load64(p);
+            last = Load64(p + n - 8);
+        } else if (n >= 4) {
+            first = Load32(p);
+            last = Load32(p + n - 4);
+        } else {
+            first = uint64_t(uint8_t(p[0])) << 16 | uint64_t(uint8_t(p[n / 2])) << 8 | uint8_t(p[n - 1]);
+            last = 0;
+        }
+    }
+    // Of the key's bytes (a wide key's units as bytes), at least one, 16 a
+    // step. Folding keeps the keys that share a bucket together here too;
+    // equal keys, which alone may match, hash alike either way.
+    static uint64_t SideHash(const char* p, size_t n, bool wide) {
+        constexpr uint64_t k0 = 0xA0761D6478BD642Full, k1 = 0xE7037ED1A0B428DBull;
+        uint64_t seed = k0 ^ (wide ? 0x8EBC6AF09C88C6E3ull : 0);
+        const char* end = p + n;
+        for (; end - p > 16; p += 16) seed = Mix(Fold(Load64(p)) ^ k1, Fold(Load64(p + 8)) ^ seed);
+        uint64_t first, last;
+        Ends(n > 16 ? end - 16 : p, n > 16 ? 16 : n, first, last);
+        return Mix(k1 ^ n, Mix(Fold(first) ^ k1, Fold(last) ^ seed));
     }
 
     // Length in characters of the key as the table keeps it.
@@ -194,51 +337,151 @@ private:
         return splitsPair ? max - 1 : max;
     }
 
-    static bool SameKey(const XNode* node, const char* key, size_t len, bool wide) {
-        size_t bytes = wide ? 2 * len : len;
-        if (std::memcmp(node->m_szKey, key, bytes) != 0 || node->m_szKey[bytes] != 0) return false;
-        return !wide || node->m_szKey[bytes + 1] == 0;
+    // The first n bytes (at least one) alike, read as the hash reads them:
+    // keys are short, and a call to memcmp would cost more than the compare.
+    static bool SameBytes(const char* x, const char* y, size_t n) {
+        const char* end = x + n;
+        for (; end - x > 16; x += 16, y += 16)
+            if ((Load64(x) ^ Load64(y)) | (Load64(x + 8) ^ Load64(y + 8))) return false;
+        const size_t rest = size_t(end - x);
+        uint64_t x0, x1, y0, y1;
+        Ends(x, rest, x0, x1);
+        Ends(y, rest, y0, y1);
+        return ((x0 ^ y0) | (x1 ^ y1)) == 0;
     }
 
-    // Find for a key already cut to `len` characters; sets the last bucket.
-    XNode* FindCut(const char* key, size_t len, bool wide) {
-        m_wLastBucket = wide ? HashChars<true>(key, len) : HashChars<false>(key, len);
-        if (len == 0) return nullptr;
-        XNode** head = &m_apBucket[m_wLastBucket];
-        for (XNode** link = head; *link; link = &(*link)->m_pNext) {
-            XNode* node = *link;
-            if (!SameKey(node, key, len, wide)) continue;
-            if (link != head) {
-                *link = node->m_pNext;
-                node->m_pNext = *head;
-                *head = node;
+    XNode& Node(uint32_t number) const { return m_pNodes[number - 1]; }
+
+    // Cuts the key and looks it up in the side index; false for a null or
+    // empty key or a table without nodes.
+    bool Seek(const char* key, bool wide, XSought& sought) const {
+        if (!key || !m_pSlots) return false;
+        sought.m_nLen = KeyLen(key, wide);
+        if (sought.m_nLen == 0) return false;
+        sought.m_nBytes = wide ? 2 * sought.m_nLen : sought.m_nLen;
+        sought.m_wKey = uint16_t(sought.m_nBytes | (wide ? WIDE_KEY : 0));
+        sought.m_dwHash = uint32_t(SideHash(key, sought.m_nBytes, wide));
+        const XWord tag = TagOf(sought.m_dwHash);
+        // At most half full: every run of entries ends at an empty slot.
+        for (uint32_t slot = sought.m_dwHash & m_dwSlotMask;; slot = (slot + 1) & m_dwSlotMask) {
+            const XSlot& entry = m_pSlots[slot];
+            const bool hit = entry.m_wNode && entry.m_wTag == tag &&
+                             Node(entry.m_wNode).m_wKey == sought.m_wKey &&
+                             SameBytes(Node(entry.m_wNode).m_szKey, key, sought.m_nBytes);
+            if (hit || !entry.m_wNode) {
+                sought.m_dwSlot = slot;
+                sought.m_dwNode = entry.m_wNode;
+                sought.m_wBucket = entry.m_wBucket;
+                return true;
             }
-            return node;
         }
-        return nullptr;
     }
 
-    void Release(XNode* node) {
-        node->m_pValue = nullptr;
-        node->m_pNext = nullptr;
-        std::memset(node->m_szKey, 0, L);
-        m_ppFree[m_nFree++] = node;
+    // Empties a slot and moves back the entries of its run that may take it,
+    // so that no lookup stops early at the hole.
+    void Unindex(uint32_t hole) {
+        const uint32_t mask = m_dwSlotMask;
+        for (uint32_t slot = (hole + 1) & mask; m_pSlots[slot].m_wNode; slot = (slot + 1) & mask) {
+            const uint32_t home = m_pLinks[m_pSlots[slot].m_wNode].m_dwHash & mask;
+            if (((slot - home) & mask) < ((slot - hole) & mask)) continue;
+            m_pSlots[hole] = m_pSlots[slot];
+            hole = slot;
+        }
+        m_pSlots[hole] = XSlot{};
     }
 
-    void FreeNodes() {
-        delete[] m_pNodes;
-        delete[] m_ppFree;
+    // Tags are the hash's high bits, homes its low ones.
+    static XWord TagOf(uint32_t hash) { return XWord(sizeof(XWord) == 2 ? hash >> 16 : hash); }
+
+    XSlot SlotOf(uint32_t number) const {
+        const XLink& link = m_pLinks[number];
+        return XSlot{TagOf(link.m_dwHash), XWord(number), link.m_wBucket};
+    }
+
+    void ResetIndex() {
+        m_dwSlotMask = FIRST_SLOTS - 1;
+        std::memset(m_pSlots, 0, sizeof(XSlot) * FIRST_SLOTS);
+    }
+
+    // Doubles the part of the index in use and enters every key again.
+    void GrowIndex() {
+        const uint32_t mask = 2 * m_dwSlotMask + 1;
+        m_dwSlotMask = mask;
+        std::memset(m_pSlots, 0, sizeof(XSlot) * (mask + 1));
+        for (uint32_t bucket = 0; bucket < B; ++bucket) {
+            for (uint32_t number = m_adwBucket[bucket]; number; number = m_pLinks[number].m_dwNext) {
+                const uint32_t hash = m_pLinks[number].m_dwHash;
+                uint32_t slot = hash & mask;
+                while (m_pSlots[slot].m_wNode) slot = (slot + 1) & mask;
+                m_pSlots[slot] = SlotOf(number);
+            }
+        }
+    }
+
+    void LinkFront(uint32_t number) {
+        XLink& link = m_pLinks[number];
+        uint32_t& head = m_adwBucket[link.m_wBucket];
+        link.m_dwPrev = 0;
+        link.m_dwNext = head;
+        m_pLinks[head].m_dwPrev = number;
+        head = number;
+    }
+
+    void Unlink(uint32_t number) {
+        const XLink& link = m_pLinks[number];
+        if (link.m_dwPrev)
+            m_pLinks[link.m_dwPrev].m_dwNext = link.m_dwNext;
+        else
+            m_adwBucket[link.m_wBucket] = link.m_dwNext;
+        m_pLinks[link.m_dwNext].m_dwPrev = link.m_dwPrev;
+    }
+
+    void ToFront(const XSought& sought) {
+        if (m_adwBucket[sought.m_wBucket] == sought.m_dwNode) return;
+        Unlink(sought.m_dwNode);
+        LinkFront(sought.m_dwNode);
+    }
+
+    // A released node first, else one never used yet.
+    uint32_t TakeFree() {
+        --m_nFree;
+        return m_dwReleased ? m_pdwFree[--m_dwReleased] : ++m_dwFresh;
+    }
+
+    // Value, link and key cleared, as a free node holds nothing.
+    void Wipe(uint32_t number) {
+        XNode& node = Node(number);
+        node.m_pValue = nullptr;
+        node.m_wKey = 0;
+        std::memset(node.m_szKey, 0, L);
+        m_pLinks[number].m_dwNext = 0;
+    }
+
+    void Release(uint32_t number) {
+        Wipe(number);
+        m_pdwFree[m_dwReleased++] = number;
+        ++m_nFree;
+    }
+
+    void FreeBlock() {
+        if (m_pNodes) munmap(m_pNodes, BLOCK_BYTES);
         m_pNodes = nullptr;
-        m_ppFree = nullptr;
+        m_pLinks = nullptr;
+        m_pdwFree = nullptr;
+        m_pSlots = nullptr;
     }
 
-    XNode* m_apBucket[B] = {};
-    XNode** m_ppFree = nullptr;  // the free stack, N entries
-    int32_t m_nFree = 0;
-    uint16_t m_wLastBucket = 0;  // of the last Find, used by Push and Del
+    uint32_t m_adwBucket[B] = {};   // front node number of each bucket, 0 when empty
+    uint32_t* m_pdwFree = nullptr;  // the free stack of released nodes
+    int32_t m_nFree = 0;            // free nodes: released ones and those never used
+    uint32_t m_dwReleased = 0;      // entries on the free stack
+    uint32_t m_dwFresh = 0;         // nodes 1 to m_dwFresh have been handed out
     uint16_t m_wIterBucket = 0;
-    XNode* m_pIterNode = nullptr;
-    XNode* m_pNodes = nullptr;   // all N nodes, one allocation
+    uint32_t m_dwIterNode = 0;
+    XNode* m_pNodes = nullptr;      // all N nodes, at the start of the mapping
+    XLink* m_pLinks = nullptr;      // N + 1 links, entry 0 the sentinel
+    XSlot* m_pSlots = nullptr;      // the side index, SLOTS entries
+    uint32_t m_dwSlotMask = 0;      // the part in use: a power of two, less one
 };
 
 }  // namespace ZUNP

@@ -39,9 +39,9 @@
 // index that no row touches cost nothing.
 //
 // Loaded and read on the GL thread: the load builds a run of ZUNP::XStrBuffer
-// chunks through their shared tail. XTableParser reads the text into the
-// table (with XTableScanner's searches); this class stores and reads it, and
-// the Lua row push is in XTableLua.cpp.
+// chunks through the thread's tail and ends it. XTableParser reads the text
+// into the table (with XTableScanner's searches); this class stores and reads
+// it, and the Lua row push is in XTableLua.cpp.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -39,8 +39,8 @@ int XTableParser::Parse(char* text, unsigned long len) {
 }
 
 int XTableParser::ParseAll(char* text, unsigned long len) {
-    // This table's texts form a run of their own.
-    ZUNP::XStrBuffer::CurrPtr() = nullptr;
+    // This table's texts form a run of their own, ended with the parse.
+    const ZUNP::XStrBuffer::XRun run;
     unsigned char* data = reinterpret_cast<unsigned char*>(text);
     size_t size = data ? len : 0;
     eng::xencUnwrap(data, size);
