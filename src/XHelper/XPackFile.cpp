@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "XBase/XCatch.h"
-#include "XBase/XMemLog.h"
 #include "XBase/XDebugLog.h"
+#include "XBase/XMemLog.h"
 #include "engine/io/PathCheck.h"
 
 namespace {

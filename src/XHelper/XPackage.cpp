@@ -8,8 +8,9 @@
 #include <new>
 
 #include "XBase/XCatch.h"
-#include "XBase/XMemLog.h"
 #include "XBase/XDebugLog.h"
+#include "XBase/XGbkCut.h"
+#include "XBase/XMemLog.h"
 #include "engine/io/RegularFile.h"
 
 namespace {
@@ -21,21 +22,11 @@ struct XFileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
 };
 
-// Length of text cut to at most limit bytes without splitting a GBK pair.
-size_t CutLength(const char* text, size_t limit) {
-    size_t len = 0;
-    while (true) {
-        size_t width = uint8_t(text[len]) >= 0x81 && text[len + 1] ? 2 : 1;
-        if (len + width > limit) return len;
-        len += width;
-    }
-}
-
 void CopyInfo(char (&field)[XPF_MAX_PATH], const char* text) {
     if (!text) text = "";
     size_t len = std::strlen(text);
     if (len >= sizeof field) {
-        len = CutLength(text, sizeof field - 1);
+        len = XGbkCutLength(text, sizeof field - 1);
         XDebugLog::Log("【错误】设置信息过长，截断为%d字节：%s", int(len), text);
     }
     std::memmove(field, text, len);

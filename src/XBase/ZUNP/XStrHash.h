@@ -38,11 +38,12 @@
 #include <cstring>
 #include <type_traits>
 
+#include "XBase/XDebugLog.h"
+#include "XBase/XGbkCut.h"
 #include "XBase/XMemLog.h"
 #include "XBase/ZUNP/XPearson.h"
 #include "XBase/ZUNP/XPearsonRows.h"
 #include "XBase/ZUNP/XWideUnit.h"
-#include "XBase/XDebugLog.h"
 
 namespace ZUNP {
 
@@ -318,15 +319,8 @@ private:
     static size_t KeyLen(const char* key, bool wide) { return wide ? WideKeyLen(key) : ByteKeyLen(key); }
 
     static size_t ByteKeyLen(const char* key) {
-        size_t len = strnlen(key, L);
-        if (len < L) return len;
-        // Too long: keep whole characters; a byte from 0x81 up leads a GBK pair.
-        size_t cut = 0;
-        while (true) {
-            size_t width = uint8_t(key[cut]) >= 0x81 ? 2 : 1;
-            if (cut + width > L - 1) return cut;
-            cut += width;
-        }
+        const size_t len = strnlen(key, L);
+        return len < L ? len : XGbkCutLength(key, L - 1);  // too long: whole characters only
     }
 
     static size_t WideKeyLen(const char* key) {

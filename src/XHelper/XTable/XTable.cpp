@@ -5,6 +5,7 @@
 #include <new>
 
 #include "XBase/XCatch.h"
+#include "XBase/XGbkCut.h"
 #include "XBase/XMemLog.h"
 #include "XBase/ZUNP/XStrBuffer.h"
 #include "XHelper/XTable/XTableParser.h"
@@ -13,17 +14,6 @@
 namespace {
 
 const char s_szUnknownName[] = "[未知表格]";
-
-// Bytes of a GBK text that fit `room` bytes without splitting a double byte.
-size_t GbkFit(const char* text, size_t room) {
-    size_t len = 0;
-    while (text[len]) {
-        const size_t width = static_cast<unsigned char>(text[len]) >= 0x81 && text[len + 1] ? 2 : 1;
-        if (len + width > room) break;
-        len += width;
-    }
-    return len;
-}
 
 }  // namespace
 
@@ -57,7 +47,7 @@ void DelXTable(XTable*& table) {
 }
 
 void XTable::SetName(const char* path) {
-    const size_t len = GbkFit(path, NAME_SIZE - 1);
+    const size_t len = XGbkCutLength(path, NAME_SIZE - 1);
     std::memcpy(m_szName, path, len);
     m_szName[len] = '\0';
 }
