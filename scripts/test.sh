@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the project three times and runs every test of each build:
+# Builds the project four times and runs every test of each build:
 #   build/fuzz     clang + libFuzzer: the fuzz targets, a few seconds each
 #   build/release  gcc, optimised: the whole suite and a smoke run of the benchmarks
 #   build/asan     gcc with AddressSanitizer + UndefinedBehaviorSanitizer: the whole suite
