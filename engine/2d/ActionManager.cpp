@@ -36,6 +36,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         element->m_pTarget = target;
         element->m_bPaused = paused;
     }
+    // The node then asks this manager to pause, resume and remove them.
+    target->m_bActions = true;
     action->retain();
     element->m_aActions.push_back(action);
     action->startWithTarget(target);

@@ -320,6 +320,26 @@ TEST_F(ActionsTest, CleanupAndDestructionLetTheActionsGo) {
     EXPECT_EQ(0u, director().getActionManager()->numberOfRunningActionsInTarget(loose));
 }
 
+// Actions given to a node through the manager itself (the form that can add
+// them paused) are the node's as much as those it runs: it sees them, they
+// wait while it is off the stage, and its clean-up lets them go.
+TEST_F(ActionsTest, ActionsAddedThroughTheManagerFollowTheirNode) {
+    Shade* node = shade("n");
+    node->retain();
+    eng::ActionManager& manager = *director().getActionManager();
+    manager.addAction(MoveBy::create(1.0f, Vec2(10, 0)), node, false);
+    EXPECT_EQ(1u, node->numberOfRunningActions());
+    node->removeFromParentAndCleanup(false);
+    frame(0.5f);
+    EXPECT_EQ("0,0 1,1 255", look(*node));
+    m_pRoot->addChild(node);
+    frame(0.5f);
+    EXPECT_EQ("5,0 1,1 255", look(*node));
+    node->removeFromParentAndCleanup(true);
+    EXPECT_EQ(0u, manager.numberOfRunningActionsInTarget(node));
+    node->release();
+}
+
 TEST_F(ActionsTest, ActionsOfANodeOffTheStageWait) {
     Shade node(nullptr, "off");
     node.runAction(MoveBy::create(1.0f, Vec2(10, 0)));
