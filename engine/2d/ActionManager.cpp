@@ -28,7 +28,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     Element* element = find(target);
     if (!element) {
         m_aIndex[target] = m_aElements.size();
-        m_aElements.push_back(Element{target, {}, paused});
+        m_aElements.push_back(Element{target, {}, paused, 0});
         element = &m_aElements.back();
     } else if (!hasActions(*element)) {
         // A node met again, or a new one at a freed one's address. The slots
@@ -36,6 +36,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         element->m_pTarget = target;
         element->m_bPaused = paused;
     }
+    // The node then asks this manager to pause, resume and remove them.
+    target->m_bActions = true;
     action->retain();
     element->m_aActions.push_back(action);
     action->startWithTarget(target);
@@ -88,6 +90,7 @@ void ActionManager::update(float dt) {
     m_bUpdating = true;
     // Elements and slots added during the walk lie past these counts.
     const size_t count = m_aElements.size();
+    for (Element& element : m_aElements) element.m_nStepped = element.m_aActions.size();
     for (size_t index = 0; index < count; ++index) stepTarget(index, dt);
     m_bUpdating = false;
     compact();
@@ -97,7 +100,7 @@ void ActionManager::stepTarget(size_t index, float dt) {
     if (m_aElements[index].m_bPaused || !hasActions(m_aElements[index])) return;
     Node* target = m_aElements[index].m_pTarget;
     target->retain();
-    const size_t slots = m_aElements[index].m_aActions.size();
+    const size_t slots = m_aElements[index].m_nStepped;
     for (size_t slot = 0; slot < slots && !m_aElements[index].m_bPaused; ++slot) stepAction(index, slot, dt);
     target->release();
 }

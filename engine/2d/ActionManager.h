@@ -53,6 +53,8 @@ private:
         Node* m_pTarget;
         std::vector<Action*> m_aActions;
         bool m_bPaused;
+        // The slots the walk in progress steps: those filled before it began.
+        size_t m_nStepped;
     };
 
     Element* find(const Node* target);

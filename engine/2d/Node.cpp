@@ -269,7 +269,6 @@ void Node::update(float) {}
 ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
 
 Action* Node::runAction(Action* action) {
-    m_bActions = true;
     getActionManager()->addAction(action, this, !m_bRunning);
     return action && action->getTarget() == this ? action : nullptr;
 }

@@ -159,6 +159,9 @@ protected:
     void markTransformDirty() { m_bTransformDirty = true; }
 
 private:
+    // Marks the nodes it is given actions for, however they were added.
+    friend class ActionManager;
+
     // Stores a geometry value that differs from the current one and marks the
     // transform for rebuilding.
     template <class T>
@@ -188,7 +191,7 @@ private:
     bool m_bVisible = true;
     bool m_bRunning = false;
     bool m_bScheduled = false;  // has asked the scheduler for something
-    bool m_bActions = false;    // has run an action
+    bool m_bActions = false;    // has been given an action (set by the action manager)
     bool m_bTransformDirty = true;
     AffineTransform m_stTransform;
 };

@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -20,19 +21,46 @@ namespace {
 thread_local sigjmp_buf* volatile t_pCopyJump = nullptr;
 struct sigaction s_stPrevious;
 
+// A bus error that no copy caused, as if the guard were not there. A fault
+// (raised by the kernel) cannot be ignored: without a handler the kernel ends
+// the process, so an ignoring disposition ends it too; returning would only
+// fault again, for ever.
 void passOn(int signal, siginfo_t* info, void* context) {
+    const bool fault = info && info->si_code > 0;
     if (s_stPrevious.sa_flags & SA_SIGINFO) {
         s_stPrevious.sa_sigaction(signal, info, context);
-    } else if (s_stPrevious.sa_handler == SIG_DFL) {
-        // The fault comes back as the handler returns, and then ends the process.
+    } else if (s_stPrevious.sa_handler == SIG_DFL || (s_stPrevious.sa_handler == SIG_IGN && fault)) {
+        // A fault comes back as the handler returns and then ends the process;
+        // a signal that was sent is raised again to the same end.
         std::signal(signal, SIG_DFL);
+        if (!fault) raise(signal);
     } else if (s_stPrevious.sa_handler != SIG_IGN) {
         s_stPrevious.sa_handler(signal);
     }
 }
 
+// The jump back leaves the handler's signal mask in place, which is more than
+// the copy ran with when a layer installed over the guard (a crash reporter, a
+// runtime's signal chain) blocks signals of its own and calls the guard
+// through: the mask of the interrupted copy is put back first. SA_NODEFER keeps
+// SIGBUS out of our own handler's mask, but a layer that does not pass the flag
+// on leaves it blocked, and a synchronous SIGBUS while it is blocked kills.
+void restoreCopyMask(void* context) {
+    if (context) {
+        pthread_sigmask(SIG_SETMASK, &static_cast<ucontext_t*>(context)->uc_sigmask, nullptr);
+        return;
+    }
+    sigset_t bus;
+    sigemptyset(&bus);
+    sigaddset(&bus, SIGBUS);
+    pthread_sigmask(SIG_UNBLOCK, &bus, nullptr);
+}
+
 void onBusError(int signal, siginfo_t* info, void* context) {
-    if (sigjmp_buf* jump = t_pCopyJump) siglongjmp(*jump, 1);
+    if (sigjmp_buf* jump = t_pCopyJump) {
+        restoreCopyMask(context);
+        siglongjmp(*jump, 1);
+    }
     passOn(signal, info, context);
 }
 
@@ -42,21 +70,11 @@ void installGuard() {
         struct sigaction action;
         std::memset(&action, 0, sizeof action);
         action.sa_sigaction = &onBusError;
-        // SIGBUS stays unblocked in the handler (see unblockBusError).
+        // SIGBUS stays unblocked in the handler (see restoreCopyMask).
         action.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;
         sigemptyset(&action.sa_mask);
         sigaction(SIGBUS, &action, &s_stPrevious);
     });
-}
-
-// The jump back leaves the handler's signal mask in place. SA_NODEFER keeps
-// SIGBUS out of it, but a sanitizer that installs the handler on our behalf
-// may not pass the flag on, and a synchronous SIGBUS while it is blocked kills.
-void unblockBusError() {
-    sigset_t bus;
-    sigemptyset(&bus);
-    sigaddset(&bus, SIGBUS);
-    pthread_sigmask(SIG_UNBLOCK, &bus, nullptr);
 }
 
 // Copies under the guard (count 0: only touches the byte at from); false when
@@ -65,7 +83,6 @@ bool guardedCopy(void* out, const unsigned char* from, size_t count) {
     sigjmp_buf jump;
     if (sigsetjmp(jump, 0) != 0) {
         t_pCopyJump = nullptr;
-        unblockBusError();
         return false;
     }
     t_pCopyJump = &jump;

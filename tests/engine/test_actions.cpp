@@ -266,6 +266,34 @@ TEST_F(ActionsTest, ANodeCleanedUpAndHandedOutAgainInsideACallbackKeepsOnlyItsNe
     node->release();
 }
 
+// Whichever node it goes to, one walked before the callback's or after it,
+// with actions of its own or none, at the address of a node freed in the same
+// step or not, a new action first steps in the next frame.
+TEST_F(ActionsTest, AnActionAddedFromACallbackWaitsForTheNextFrameOnAnyNode) {
+    struct Case {
+        const char* what;
+        bool busy;    // the other node runs an action already
+        bool before;  // the other node got its first action before the callback's node
+    };
+    const Case cases[] = {{"later, idle", false, false}, {"later, busy", true, false}, {"earlier, busy", true, true}};
+    for (const Case& c : cases) {
+        Shade* other = c.before ? shade("other") : nullptr;
+        if (other && c.busy) other->runAction(eng::DelayTime::create(5.0f));
+        Shade* node = shade("n");
+        if (!other) {
+            other = shade("other");
+            if (c.busy) other->runAction(eng::DelayTime::create(5.0f));
+        }
+        node->runAction(call("add", [other] { other->runAction(MoveBy::create(1.0f, Vec2(10, 0))); }));
+        frame(0.5f);
+        EXPECT_EQ("0,0 1,1 255", look(*other)) << c.what;
+        frame(0.5f);
+        EXPECT_EQ("5,0 1,1 255", look(*other)) << c.what;
+        node->removeFromParentAndCleanup(true);
+        other->removeFromParentAndCleanup(true);
+    }
+}
+
 TEST_F(ActionsTest, CleanupAndDestructionLetTheActionsGo) {
     Shade* node = shade("n");
     Action* move = node->runAction(MoveBy::create(1.0f, Vec2(10, 0)));
@@ -290,6 +318,26 @@ TEST_F(ActionsTest, CleanupAndDestructionLetTheActionsGo) {
     loose->release();
     frame(0.5f);
     EXPECT_EQ(0u, director().getActionManager()->numberOfRunningActionsInTarget(loose));
+}
+
+// Actions given to a node through the manager itself (the form that can add
+// them paused) are the node's as much as those it runs: it sees them, they
+// wait while it is off the stage, and its clean-up lets them go.
+TEST_F(ActionsTest, ActionsAddedThroughTheManagerFollowTheirNode) {
+    Shade* node = shade("n");
+    node->retain();
+    eng::ActionManager& manager = *director().getActionManager();
+    manager.addAction(MoveBy::create(1.0f, Vec2(10, 0)), node, false);
+    EXPECT_EQ(1u, node->numberOfRunningActions());
+    node->removeFromParentAndCleanup(false);
+    frame(0.5f);
+    EXPECT_EQ("0,0 1,1 255", look(*node));
+    m_pRoot->addChild(node);
+    frame(0.5f);
+    EXPECT_EQ("5,0 1,1 255", look(*node));
+    node->removeFromParentAndCleanup(true);
+    EXPECT_EQ(0u, manager.numberOfRunningActionsInTarget(node));
+    node->release();
 }
 
 TEST_F(ActionsTest, ActionsOfANodeOffTheStageWait) {
