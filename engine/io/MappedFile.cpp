@@ -127,6 +127,9 @@ bool MappedFile::copy(uint64_t offset, void* out, size_t count) const {
     if (offset > m_qwSize || count > m_qwSize - offset) return false;
     if (count == 0) return true;
     if (!guardedCopy(out, m_pBase + offset, count)) return false;
+    // The check's touch of the next page must not be done before the copy's
+    // loads (weakly ordered CPUs may), or a copy of a zeroed tail could pass.
+    std::atomic_thread_fence(std::memory_order_acquire);
     return stillHolds(offset + count);
 }
 

@@ -1,6 +1,9 @@
 #include "XHelper/XPackIndex.h"
 
+#include <unistd.h>
+
 #include <cstring>
+#include <new>
 
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
@@ -27,7 +30,11 @@ XPackIndex::~XPackIndex() {
 
 bool XPackIndex::AddPack(XPF_PackInfo* pack, int fd, uint64_t size) {
     try {
-        std::unique_ptr<eng::MappedFile> map(new eng::MappedFile);
+        std::unique_ptr<eng::MappedFile> map(new (std::nothrow) eng::MappedFile);
+        if (!map) {
+            close(fd);  // not handed over yet
+            return false;
+        }
         if (!map->map(fd, size)) return false;
         m_vecPacks.reserve(m_vecPacks.size() + 1);
         m_vecMaps.push_back(std::move(map));
