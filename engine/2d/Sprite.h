@@ -216,7 +216,12 @@ protected:
     // A change inside a batch node: this sprite (and, when it has sprite
     // children, every sprite below it) needs its quad rewritten.
     void markDirtyInBatch() {
-        if (!m_pBatchNode || m_bRecursiveDirty) return;
+        if (!m_pBatchNode) return;
+        // Marked with its sprites already; the next write is whole all the same.
+        if (m_bRecursiveDirty) {
+            m_bOnlyMoved = false;
+            return;
+        }
         if (getChildren().empty())
             setDirty(true);
         else

@@ -287,9 +287,16 @@ TEST_F(BatchNodeTest, EveryChangeAroundAMoveReachesTheAtlas) {
     struct Case {
         const char* name;
         Change change;
+        bool withChild = false;  // a sprite child, there before the first draw
     };
     const Case cases[] = {
         {"moved", [&](Sprite& s) { s.setPosition(to); }},
+        {"with a child: moved, then rectangle",
+         [&](Sprite& s) {
+             s.setPosition(to);
+             s.setTextureRect(Rect(1, 0, 1, 1));
+         },
+         true},
         {"rectangle, then moved",
          [&](Sprite& s) {
              s.setTextureRect(Rect(1, 1, 1, 1));
@@ -330,12 +337,14 @@ TEST_F(BatchNodeTest, EveryChangeAroundAMoveReachesTheAtlas) {
     ASSERT_TRUE(reference->initWithTexture(m_pTexture.get(), 4));
     for (const Case& c : cases) {
         Sprite* moved = add(2, Vec2(8, 8));
+        if (c.withChild) add(3, Vec2(3, 3), 0, moved);
         drawBatch();
         c.change(*moved);
         drawBatch();
         const std::vector<unsigned char> drawn = framePixels();
 
         Owned<Sprite> fresh = texelSprite(2, Vec2(8, 8));
+        if (c.withChild) fresh->addChild(texelSprite(3, Vec2(3, 3)).get());
         c.change(*fresh);
         reference->addChild(fresh.get());
         m_gl.clear(kBlack);
