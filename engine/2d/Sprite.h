@@ -237,20 +237,8 @@ protected:
         m_bOnlyMoved = onlyMoved && m_bDirty;
     }
 
-    Texture2D* m_pTexture = nullptr;         // retained
-    Rect m_stRect;                           // texture rectangle, points
-    bool m_bRectRotated = false;
-    Vec2 m_stOffsetPosition;                 // quad's lower-left corner, node space
-    Vec2 m_stUnflippedOffsetPositionFromCenter;
-    V3F_C4B_T2F_Quad m_stQuad;               // node space alone, batch space in a batch node
-    bool m_bFlipX = false;
-    bool m_bFlipY = false;
-    Color3B m_stColor;
-    uint8_t m_byOpacity = 255;
-    bool m_bOpacityModifyRGB = false;
-    BlendFunc m_stBlendFunc = kBlendFuncAlphaNonPremultiplied;
-    GLProgram* m_pShaderProgram = nullptr;   // not owned; NULL: the default
-
+    // What a batch node's draw reads of a moved sprite first, next to the
+    // node's geometry: every moved sprite of a batch is walked twice a frame.
     SpriteBatchNode* m_pBatchNode = nullptr;  // not retained: it owns the sprite through the tree
     TextureAtlas* m_pTextureAtlas = nullptr;  // the batch node's
     unsigned m_dwAtlasIndex = kIndexNotInitialized;
@@ -258,7 +246,21 @@ protected:
     bool m_bRecursiveDirty = false;  // and the children's
     bool m_bOnlyMoved = false;       // dirty by geometry alone: the atlas holds the rest
     bool m_bShouldBeHidden = false;  // invisible in the batch (own or an ancestor's flag)
+    Rect m_stRect;                           // texture rectangle, points
+    bool m_bRectRotated = false;
+    Vec2 m_stOffsetPosition;                 // quad's lower-left corner, node space
+    V3F_C4B_T2F_Quad m_stQuad;               // node space alone, batch space in a batch node
     AffineTransform m_stTransformToBatch;
+
+    Texture2D* m_pTexture = nullptr;         // retained
+    Vec2 m_stUnflippedOffsetPositionFromCenter;
+    bool m_bFlipX = false;
+    bool m_bFlipY = false;
+    Color3B m_stColor;
+    uint8_t m_byOpacity = 255;
+    bool m_bOpacityModifyRGB = false;
+    BlendFunc m_stBlendFunc = kBlendFuncAlphaNonPremultiplied;
+    GLProgram* m_pShaderProgram = nullptr;   // not owned; NULL: the default
 
 private:
     // Inside a batch node a texture other than the batch node's is refused
