@@ -108,20 +108,26 @@ void Node::setZOrder(int zOrder) {
 }
 
 template <class T>
-void Node::assignGeometry(T& field, const T& value) {
-    if (field == value) return;
+bool Node::assignGeometry(T& field, const T& value) {
+    if (field == value) return false;
     field = value;
-    m_stAnchorInPoints = Vec2(m_stContentSize.width * m_stAnchorPoint.x, m_stContentSize.height * m_stAnchorPoint.y);
     markTransformDirty();
+    return true;
 }
 
-void Node::setPosition(const Vec2& position) { assignGeometry(m_stPosition, position); }
+void Node::updateAnchorInPoints() {
+    m_stAnchorInPoints = Vec2(m_stContentSize.width * m_stAnchorPoint.x, m_stContentSize.height * m_stAnchorPoint.y);
+}
 
-void Node::setAnchorPoint(const Vec2& anchor) { assignGeometry(m_stAnchorPoint, anchor); }
+void Node::setAnchorPoint(const Vec2& anchor) {
+    if (assignGeometry(m_stAnchorPoint, anchor)) updateAnchorInPoints();
+}
 
 void Node::ignoreAnchorPointForPosition(bool ignore) { assignGeometry(m_bIgnoreAnchor, ignore); }
 
-void Node::setContentSize(const Size& size) { assignGeometry(m_stContentSize, size); }
+void Node::setContentSize(const Size& size) {
+    if (assignGeometry(m_stContentSize, size)) updateAnchorInPoints();
+}
 
 void Node::setScale(float scale) {
     setScaleX(scale);
@@ -144,9 +150,12 @@ AffineTransform Node::nodeToParentTransform() {
     if (!m_bTransformDirty) return m_stTransform;
     // Scale, then rotate (clockwise) about the anchor point, then move the
     // anchor point (or the origin, when the anchor is ignored) to the position.
+    // Unturned nodes, the common case, skip the cosine and sine: 1 and the
+    // signed zero that sin(+-0) gives.
     const float radians = -m_fRotation * 3.14159265358979323846f / 180.0f;
-    const float cosR = std::cos(radians);
-    const float sinR = std::sin(radians);
+    const bool turned = m_fRotation != 0.0f;
+    const float cosR = turned ? std::cos(radians) : 1.0f;
+    const float sinR = turned ? std::sin(radians) : radians;
     AffineTransform t;
     t.a = cosR * m_fScaleX;
     t.b = sinR * m_fScaleX;

@@ -73,12 +73,17 @@ public:
     unsigned getOrderOfArrival() const { return m_dwOrderOfArrival; }
 
     // Geometry.
-    virtual void setPosition(const Vec2& position);
+    // Inline: pooled sprites move every frame through it.
+    virtual void setPosition(const Vec2& position) {
+        if (position == m_stPosition) return;
+        m_stPosition = position;
+        markTransformDirty();
+    }
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& getPosition() const { return m_stPosition; }
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return m_stAnchorPoint; }
-    // Anchor point times content size.
+    // Anchor point times content size (kept with them).
     const Vec2& getAnchorPointInPoints() const { return m_stAnchorInPoints; }
     virtual void ignoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return m_bIgnoreAnchor; }
@@ -163,9 +168,11 @@ private:
     friend class ActionManager;
 
     // Stores a geometry value that differs from the current one and marks the
-    // transform for rebuilding.
+    // transform for rebuilding; false for an equal value.
     template <class T>
-    void assignGeometry(T& field, const T& value);
+    bool assignGeometry(T& field, const T& value);
+    // Anchor point or content size changed.
+    void updateAnchorInPoints();
     void insertChild(Node* child, int zOrder);
     void detachChild(Node* child, bool cleanup);
     // A copy, so that handlers may change the children while it is walked.

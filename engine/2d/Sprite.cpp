@@ -290,15 +290,6 @@ GLProgram* Sprite::defaultShaderProgram() {
     return GLProgramCache::getInstance()->programForKey(GLProgramCache::kPositionTextureColor);
 }
 
-void Sprite::markDirtyInBatch() {
-    if (!m_pBatchNode || m_bRecursiveDirty) return;
-    if (getChildren().empty()) {
-        setDirty(true);
-        return;
-    }
-    setDirtyRecursively(true);
-}
-
 void Sprite::setDirtyRecursively(bool dirty) {
     m_bRecursiveDirty = dirty;
     setDirty(dirty);
@@ -307,34 +298,29 @@ void Sprite::setDirtyRecursively(bool dirty) {
         if (Sprite* sprite = dynamic_cast<Sprite*>(child)) sprite->setDirtyRecursively(dirty);
 }
 
-void Sprite::setPosition(const Vec2& position) {
-    Node::setPosition(position);
-    markDirtyInBatch();
-}
-
 void Sprite::setRotation(float degrees) {
     Node::setRotation(degrees);
-    markDirtyInBatch();
+    markMovedInBatch();
 }
 
 void Sprite::setScaleX(float scale) {
     Node::setScaleX(scale);
-    markDirtyInBatch();
+    markMovedInBatch();
 }
 
 void Sprite::setScaleY(float scale) {
     Node::setScaleY(scale);
-    markDirtyInBatch();
+    markMovedInBatch();
 }
 
 void Sprite::setScale(float scale) {
     Node::setScale(scale);
-    markDirtyInBatch();
+    markMovedInBatch();
 }
 
 void Sprite::setAnchorPoint(const Vec2& anchor) {
     Node::setAnchorPoint(anchor);
-    markDirtyInBatch();
+    markMovedInBatch();
 }
 
 void Sprite::setVisible(bool visible) {
@@ -393,16 +379,18 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
     }
     m_pTextureAtlas = nullptr;
     m_dwAtlasIndex = kIndexNotInitialized;
-    m_bDirty = m_bRecursiveDirty = m_bShouldBeHidden = false;
+    m_bDirty = m_bRecursiveDirty = m_bOnlyMoved = m_bShouldBeHidden = false;
     updateLocalVertices();
 }
 
 void Sprite::writeBatchQuad() {
-    // Colours and texture coordinates go to the atlas first; the corners are
-    // then stored into both quads.
+    // Colours and texture coordinates go to the atlas first (unless only the
+    // geometry changed and the atlas holds them); the corners are then stored
+    // into both quads.
     V3F_C4B_T2F_Quad* slot = nullptr;
     if (m_pTextureAtlas && m_dwAtlasIndex < m_pTextureAtlas->getCapacity()) {
-        m_pTextureAtlas->updateQuad(m_stQuad, m_dwAtlasIndex);
+        if (!m_bOnlyMoved || m_dwAtlasIndex >= m_pTextureAtlas->getTotalQuads())
+            m_pTextureAtlas->updateQuad(m_stQuad, m_dwAtlasIndex);
         slot = m_pTextureAtlas->getQuads() + m_dwAtlasIndex;
     }
     m_bRecursiveDirty = false;

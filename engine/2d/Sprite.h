@@ -138,7 +138,11 @@ public:
 
     // Geometry and visibility: the node's, and dirty inside a batch node.
     using Node::setPosition;
-    void setPosition(const Vec2& position) override;
+    // Inline: pooled sprites move every frame through it.
+    void setPosition(const Vec2& position) override {
+        Node::setPosition(position);
+        markMovedInBatch();
+    }
     void setRotation(float degrees) override;
     void setScaleX(float scale) override;
     void setScaleY(float scale) override;
@@ -169,9 +173,18 @@ public:
     TextureAtlas* getTextureAtlas() const { return m_pTextureAtlas; }
     void setTextureAtlas(TextureAtlas* atlas) { m_pTextureAtlas = atlas; }
     unsigned getAtlasIndex() const { return m_dwAtlasIndex; }
-    void setAtlasIndex(unsigned index) { m_dwAtlasIndex = index; }
+    // The quad at the new index is not this sprite's: the next write is whole.
+    void setAtlasIndex(unsigned index) {
+        m_dwAtlasIndex = index;
+        m_bOnlyMoved = false;
+    }
     bool isDirty() const { return m_bDirty; }
-    virtual void setDirty(bool dirty) { m_bDirty = dirty; }
+    // Whatever made the sprite dirty, the next write is of the whole quad
+    // (markMovedInBatch narrows it to the corners afterwards).
+    virtual void setDirty(bool dirty) {
+        m_bDirty = dirty;
+        m_bOnlyMoved = false;
+    }
     // This sprite and every sprite below it.
     void setDirtyRecursively(bool dirty);
     // Inside a batch node: when dirty, the quad in the batch node's space is
@@ -202,14 +215,45 @@ protected:
     void updateColor();
     // A change inside a batch node: this sprite (and, when it has sprite
     // children, every sprite below it) needs its quad rewritten.
-    void markDirtyInBatch();
+    void markDirtyInBatch() {
+        if (!m_pBatchNode) return;
+        // Marked with its sprites already; the next write is whole all the same.
+        if (m_bRecursiveDirty) {
+            m_bOnlyMoved = false;
+            return;
+        }
+        if (getChildren().empty())
+            setDirty(true);
+        else
+            setDirtyRecursively(true);
+    }
+    // The same for a change of geometry alone (position, scale, rotation,
+    // anchor): when nothing else is pending, the next write to the atlas
+    // stores the corners only, the colours and texture coordinates there
+    // being the sprite's already.
+    void markMovedInBatch() {
+        const bool onlyMoved = !m_bDirty || m_bOnlyMoved;
+        markDirtyInBatch();
+        m_bOnlyMoved = onlyMoved && m_bDirty;
+    }
 
-    Texture2D* m_pTexture = nullptr;         // retained
+    // What a batch node's draw reads of a moved sprite first, next to the
+    // node's geometry: every moved sprite of a batch is walked twice a frame.
+    SpriteBatchNode* m_pBatchNode = nullptr;  // not retained: it owns the sprite through the tree
+    TextureAtlas* m_pTextureAtlas = nullptr;  // the batch node's
+    unsigned m_dwAtlasIndex = kIndexNotInitialized;
+    bool m_bDirty = false;           // quad to be rewritten into the atlas
+    bool m_bRecursiveDirty = false;  // and the children's
+    bool m_bOnlyMoved = false;       // dirty by geometry alone: the atlas holds the rest
+    bool m_bShouldBeHidden = false;  // invisible in the batch (own or an ancestor's flag)
     Rect m_stRect;                           // texture rectangle, points
     bool m_bRectRotated = false;
     Vec2 m_stOffsetPosition;                 // quad's lower-left corner, node space
-    Vec2 m_stUnflippedOffsetPositionFromCenter;
     V3F_C4B_T2F_Quad m_stQuad;               // node space alone, batch space in a batch node
+    AffineTransform m_stTransformToBatch;
+
+    Texture2D* m_pTexture = nullptr;         // retained
+    Vec2 m_stUnflippedOffsetPositionFromCenter;
     bool m_bFlipX = false;
     bool m_bFlipY = false;
     Color3B m_stColor;
@@ -217,14 +261,6 @@ protected:
     bool m_bOpacityModifyRGB = false;
     BlendFunc m_stBlendFunc = kBlendFuncAlphaNonPremultiplied;
     GLProgram* m_pShaderProgram = nullptr;   // not owned; NULL: the default
-
-    SpriteBatchNode* m_pBatchNode = nullptr;  // not retained: it owns the sprite through the tree
-    TextureAtlas* m_pTextureAtlas = nullptr;  // the batch node's
-    unsigned m_dwAtlasIndex = kIndexNotInitialized;
-    bool m_bDirty = false;           // quad to be rewritten into the atlas
-    bool m_bRecursiveDirty = false;  // and the children's
-    bool m_bShouldBeHidden = false;  // invisible in the batch (own or an ancestor's flag)
-    AffineTransform m_stTransformToBatch;
 
 private:
     // Inside a batch node a texture other than the batch node's is refused

@@ -125,10 +125,11 @@ private:
     // cleared either way); null when there is none to draw with.
     const eng::GLProgram* TakeDrawProgram();
 
+    // Next to the flags above: a position set reads them with the readiness.
+    int16_t m_wOffX = 0;                    // frame offset, times the scale on every position set
+    int16_t m_wOffY = 0;
     XSprCallback* m_pSprCallback = nullptr;  // registration of a file loaded at once
     uint16_t m_wXA8Frame = kNoXA8Frame;     // the frame shown of an XA8 file
     eng::Texture2D* m_pTexPal = nullptr;    // palette, texture unit 2 (retained)
     eng::Texture2D* m_pTexAlpha = nullptr;  // alpha, texture unit 1 (retained)
-    int16_t m_wOffX = 0;                    // frame offset, times the scale on every position set
-    int16_t m_wOffY = 0;
 };

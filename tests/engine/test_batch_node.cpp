@@ -2,6 +2,7 @@
 // removed and reordered (nested ones too), and what a batch node refuses.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "SpriteFixtures.h"
@@ -274,6 +275,95 @@ TEST_F(BatchNodeTest, SpritesOutlivingTheirBatchNodeForgetIt) {
     sprite->visit();
     EXPECT_TRUE(xtest::rgbNear(m_gl.pixel(32, 32), kRed));
     sprite->release();
+}
+
+// A move writes only the corners of a drawn sprite into the atlas; whatever
+// else changed in the same frame, before or after the move, must still reach
+// the atlas and the pixels: the sprite ends as a sprite given the same changes
+// before it joined.
+TEST_F(BatchNodeTest, EveryChangeAroundAMoveReachesTheAtlas) {
+    using Change = std::function<void(Sprite&)>;
+    const Vec2 to(30, 22);
+    struct Case {
+        const char* name;
+        Change change;
+        bool withChild = false;  // a sprite child, there before the first draw
+    };
+    const Case cases[] = {
+        {"moved", [&](Sprite& s) { s.setPosition(to); }},
+        {"with a child: moved, then rectangle",
+         [&](Sprite& s) {
+             s.setPosition(to);
+             s.setTextureRect(Rect(1, 0, 1, 1));
+         },
+         true},
+        {"rectangle, then moved",
+         [&](Sprite& s) {
+             s.setTextureRect(Rect(1, 1, 1, 1));
+             s.setPosition(to);
+         }},
+        {"moved, then rectangle",
+         [&](Sprite& s) {
+             s.setPosition(to);
+             s.setTextureRect(Rect(0, 1, 1, 1));
+         }},
+        {"flipped, then moved and scaled",
+         [&](Sprite& s) {
+             s.setFlipX(true);
+             s.setPosition(to);
+             s.setScale(6.0f);
+         }},
+        {"moved, then coloured",
+         [&](Sprite& s) {
+             s.setPosition(to);
+             s.setColor(eng::Color3B(40, 200, 90));
+             s.setOpacity(180);
+         }},
+        {"anchor after the move, turned and back",
+         [&](Sprite& s) {
+             s.setPosition(to);
+             s.setRotation(30.0f);
+             s.setAnchorPoint(Vec2(0, 0));
+             s.setRotation(0.0f);
+         }},
+        {"hidden and shown again around the move",
+         [&](Sprite& s) {
+             s.setVisible(false);
+             s.setPosition(to);
+             s.setVisible(true);
+         }},
+    };
+    Owned<SpriteBatchNode> reference(new SpriteBatchNode());
+    ASSERT_TRUE(reference->initWithTexture(m_pTexture.get(), 4));
+    for (const Case& c : cases) {
+        Sprite* moved = add(2, Vec2(8, 8));
+        if (c.withChild) add(3, Vec2(3, 3), 0, moved);
+        drawBatch();
+        c.change(*moved);
+        drawBatch();
+        const std::vector<unsigned char> drawn = framePixels();
+
+        Owned<Sprite> fresh = texelSprite(2, Vec2(8, 8));
+        if (c.withChild) fresh->addChild(texelSprite(3, Vec2(3, 3)).get());
+        c.change(*fresh);
+        reference->addChild(fresh.get());
+        m_gl.clear(kBlack);
+        reference->visit();
+        EXPECT_TRUE(framePixels() == drawn) << c.name;
+        const eng::V3F_C4B_T2F_Quad& got = m_pBatch->getTextureAtlas()->getQuads()[moved->getAtlasIndex()];
+        const eng::V3F_C4B_T2F_Quad& want = reference->getTextureAtlas()->getQuads()[fresh->getAtlasIndex()];
+        const eng::V3F_C4B_T2F* gotCorners[] = {&got.bl, &got.br, &got.tl, &got.tr};
+        const eng::V3F_C4B_T2F* wantCorners[] = {&want.bl, &want.br, &want.tl, &want.tr};
+        for (int k = 0; k < 4; ++k) {
+            const eng::V3F_C4B_T2F& g = *gotCorners[k];
+            const eng::V3F_C4B_T2F& w = *wantCorners[k];
+            EXPECT_TRUE(g.vertices.x == w.vertices.x && g.vertices.y == w.vertices.y) << c.name << " corner " << k;
+            EXPECT_TRUE(g.texCoords.u == w.texCoords.u && g.texCoords.v == w.texCoords.v) << c.name << " corner " << k;
+            EXPECT_TRUE(g.colors == w.colors) << c.name << " corner " << k;
+        }
+        m_pBatch->removeChild(moved, true);
+        reference->removeChild(fresh.get(), true);
+    }
 }
 
 TEST_F(BatchNodeTest, BatchCornersAreTheNodeTransformOfTheQuad) {

@@ -177,6 +177,61 @@ TEST_F(EngineStage, TransformFollowsSettersAndChainsThroughParents) {
     EXPECT_EQ(eng::Rect(10, 10, 5, 5), box);
 }
 
+// The anchor in points and the transform are kept between sets: whatever the
+// order of the sets, and through a turn and back, a node ends with the
+// transform of a node given only its final values.
+TEST_F(EngineStage, KeptTransformFollowsSetsInAnyOrder) {
+    const eng::Size size(40, 30);
+    const Vec2 anchor(0.25f, 1.0f), position(7, -3);
+    struct Case {
+        const char* name;
+        void (*sets)(Node&, const eng::Size&, const Vec2&, const Vec2&);
+    };
+    const Case cases[] = {
+        {"anchor and size after the position",
+         [](Node& n, const eng::Size& s, const Vec2& a, const Vec2& p) {
+             n.setPosition(p);
+             n.nodeToParentTransform();
+             n.setAnchorPoint(a);
+             n.nodeToParentTransform();
+             n.setContentSize(s);
+         }},
+        {"size before the anchor, position between",
+         [](Node& n, const eng::Size& s, const Vec2& a, const Vec2& p) {
+             n.setContentSize(eng::Size(1, 1));
+             n.setAnchorPoint(Vec2(1, 0));
+             n.nodeToParentTransform();
+             n.setContentSize(s);
+             n.setPosition(p);
+             n.nodeToParentTransform();
+             n.setAnchorPoint(a);
+         }},
+        {"turned and back to 0",
+         [](Node& n, const eng::Size& s, const Vec2& a, const Vec2& p) {
+             n.setContentSize(s);
+             n.setAnchorPoint(a);
+             n.setPosition(p);
+             n.setRotation(30.0f);
+             n.nodeToParentTransform();
+             n.setRotation(0.0f);
+         }},
+    };
+    Node reference;
+    reference.setContentSize(size);
+    reference.setAnchorPoint(anchor);
+    reference.setPosition(position);
+    const eng::AffineTransform expected = reference.nodeToParentTransform();
+    for (const Case& c : cases) {
+        Node node;
+        c.sets(node, size, anchor, position);
+        EXPECT_EQ(Vec2(10, 30), node.getAnchorPointInPoints()) << c.name;
+        const eng::AffineTransform got = node.nodeToParentTransform();
+        const float gotValues[] = {got.a, got.b, got.c, got.d, got.tx, got.ty};
+        const float expectedValues[] = {expected.a, expected.b, expected.c, expected.d, expected.tx, expected.ty};
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(expectedValues[i], gotValues[i]) << c.name << " value " << i;
+    }
+}
+
 // Records the model-view top's image of its origin when drawn.
 class Probe : public RecordingNode {
 public:
