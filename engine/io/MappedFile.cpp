@@ -97,6 +97,22 @@ bool guardedCopy(void* out, const unsigned char* from, size_t count) {
     return true;
 }
 
+// The truncation check's touch of the next page must not be done before the
+// copy's loads, or a copy of a zeroed tail could pass. x86 keeps loads in
+// order; weakly ordered CPUs need the barrier itself. (An atomic fence says the
+// same, but the thread checker refuses fences.)
+inline void loadBarrier() {
+#if defined(__aarch64__)
+    asm volatile("dmb ishld" ::: "memory");
+#elif defined(__arm__)
+    asm volatile("dmb ish" ::: "memory");
+#elif defined(__x86_64__) || defined(__i386__)
+    asm volatile("" ::: "memory");
+#else
+    std::atomic_thread_fence(std::memory_order_acquire);
+#endif
+}
+
 size_t pageBytes() {
     static const size_t s_nPage = size_t(sysconf(_SC_PAGESIZE));
     return s_nPage;
@@ -127,9 +143,7 @@ bool MappedFile::copy(uint64_t offset, void* out, size_t count) const {
     if (offset > m_qwSize || count > m_qwSize - offset) return false;
     if (count == 0) return true;
     if (!guardedCopy(out, m_pBase + offset, count)) return false;
-    // The check's touch of the next page must not be done before the copy's
-    // loads (weakly ordered CPUs may), or a copy of a zeroed tail could pass.
-    std::atomic_thread_fence(std::memory_order_acquire);
+    loadBarrier();
     return stillHolds(offset + count);
 }
 
