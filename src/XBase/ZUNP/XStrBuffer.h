@@ -2,12 +2,14 @@
 // An owned copy of an 8-bit or 16-bit string. Each new buffer links itself
 // behind the last one made on its thread (CurrPtr()), so a loader builds a run
 // of strings by setting CurrPtr() to null first, and frees the run by deleting
-// its first buffer. Buffers after the first must come from new.
+// its first buffer. Buffers after the first must come from new or New().
 //
 // A run that stays the tail after its loader is done takes in whatever buffer
 // the thread makes next, and deleting the run would free that stranger too: a
 // loader builds its run inside an XRun, which ends it.
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace ZUNP {
 
@@ -22,6 +24,15 @@ public:
 
     XStrBuffer(const XStrBuffer&) = delete;
     XStrBuffer& operator=(const XStrBuffer&) = delete;
+
+    // A buffer on the heap with its copy in the same allocation, one instead
+    // of two for a loader's thousands of short texts; null when there is no
+    // room. Freed by delete like any other.
+    static XStrBuffer* New(const char* text, unsigned long len);
+    static XStrBuffer* New(const uint16_t* text, unsigned long len);
+    // Unsized delete: a buffer from New() is larger than the class.
+    static void* operator new(size_t size) { return ::operator new(size); }
+    static void operator delete(void* p) { ::operator delete(p); }
 
     // The tail of the run being built on the calling thread: loaders on
     // different threads build their runs at the same time.
@@ -45,12 +56,19 @@ public:
     uint16_t GetSize() const { return m_wSize; }
 
 private:
-    void Init(const void* text, unsigned long len, unsigned unitBytes);
+    // What a buffer counts besides its copy: its size on the 32-bit devices.
+    static constexpr uint32_t OWN_COST = 12;
+
+    // Copies into room when given (it holds len + 1 units), else into a copy of its own.
+    XStrBuffer(const void* text, unsigned long len, unsigned unitBytes, void* room);
+    static XStrBuffer* NewWithRoom(const void* text, unsigned long len, unsigned unitBytes);
+    void Init(const void* text, unsigned long len, unsigned unitBytes, void* room);
     void Drop();
 
     void* m_pText = nullptr;
     XStrBuffer* m_pNext = nullptr;
     uint16_t m_wSize = 0;
+    bool m_bInRoom = false;  // the copy lies right after the buffer, in its allocation
 };
 
 }  // namespace ZUNP

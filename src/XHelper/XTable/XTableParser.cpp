@@ -358,19 +358,16 @@ int XTableParser::ParseString(char* record, unsigned short col, const XTableScan
         XDebugLog::Log("%s\n[XTable::ParseColData]警告：第%d列字符串过长！", m_table.m_szName, int(col));
         return 0;
     }
-    ZUNP::XStrBuffer* chunk;
-    if constexpr (W == 1) {
-        chunk = new (std::nothrow) ZUNP::XStrBuffer(reinterpret_cast<const char*>(cell.At(0)), cell.Length());
-    } else {
-        // The chunk reads the units byte-wise, so their address need not be aligned.
-        chunk = new (std::nothrow) ZUNP::XStrBuffer(reinterpret_cast<const uint16_t*>(cell.At(0)), cell.Length());
-    }
-    // A chunk that exists is in the run already, text or not: the run frees it.
-    if (chunk && !m_table.m_pStrBuf) m_table.m_pStrBuf = chunk;
-    if (!chunk || !chunk->GetText()) {
+    // The chunk reads wide units byte-wise, so their address need not be aligned.
+    const unsigned char* units = cell.At(0);
+    ZUNP::XStrBuffer* chunk = W == 1 ? ZUNP::XStrBuffer::New(reinterpret_cast<const char*>(units), cell.Length())
+                                     : ZUNP::XStrBuffer::New(reinterpret_cast<const uint16_t*>(units), cell.Length());
+    if (!chunk) {
         XDebugLog::Log("%s\n[XTable::ParseColData]警告：第%d列申请内存失败！", m_table.m_szName, int(col));
         return 0;
     }
+    // In the run already: the run frees it.
+    if (!m_table.m_pStrBuf) m_table.m_pStrBuf = chunk;
     const size_t capacity = m_table.m_apString.capacity();
     m_table.m_apString.push_back(chunk->GetText());
     if (m_table.m_apString.capacity() != capacity)
