@@ -159,6 +159,7 @@ TEST_F(XStrBufferTest, ARunEndsWithItsScope) {
         new XStrBuffer("two", 3);
     }
     EXPECT_EQ(XStrBuffer::CurrPtr(), nullptr);
+    EXPECT_EQ(Counted(), 2 * (m_dwOwnCost + 4));
     XStrBuffer after("after", 5);
     EXPECT_EQ(first->GetNext()->GetNext(), nullptr);
     delete first;

@@ -10,6 +10,27 @@
 
 namespace ZUNP {
 
+namespace {
+
+// The calling thread's run: its tail and the counter changes held back.
+struct XThreadRun {
+    XStrBuffer* m_pTail = nullptr;
+    uint32_t m_dwHeld = 0;  // added less subtracted, modulo 2^32
+    unsigned m_nDefers = 0;
+};
+
+thread_local XThreadRun t_stRun;
+
+// delta is added modulo 2^32: a subtraction comes wrapped.
+void CountBytes(uint32_t delta) {
+    if (t_stRun.m_nDefers)
+        t_stRun.m_dwHeld += delta;
+    else
+        XMemLog::m_dwStrBuf += delta;
+}
+
+}  // namespace
+
 XStrBuffer::XStrBuffer(const char* text, unsigned long len) { Init(text, len, 1, nullptr); }
 
 XStrBuffer::XStrBuffer(const uint16_t* text, unsigned long len) { Init(text, len, 2, nullptr); }
@@ -30,6 +51,7 @@ XStrBuffer* XStrBuffer::NewWithRoom(const void* text, unsigned long len, unsigne
 }
 
 XStrBuffer::~XStrBuffer() {
+    const XDeferCount defer;
     Drop();
     // Iterative, so a long run cannot exhaust the stack.
     XStrBuffer* next = m_pNext;
@@ -42,9 +64,14 @@ XStrBuffer::~XStrBuffer() {
     }
 }
 
-XStrBuffer*& XStrBuffer::CurrPtr() {
-    static thread_local XStrBuffer* pCurr = nullptr;
-    return pCurr;
+XStrBuffer*& XStrBuffer::CurrPtr() { return t_stRun.m_pTail; }
+
+XStrBuffer::XDeferCount::XDeferCount() { ++t_stRun.m_nDefers; }
+
+XStrBuffer::XDeferCount::~XDeferCount() {
+    if (--t_stRun.m_nDefers || !t_stRun.m_dwHeld) return;
+    XMemLog::m_dwStrBuf += t_stRun.m_dwHeld;
+    t_stRun.m_dwHeld = 0;
 }
 
 void XStrBuffer::Init(const void* text, unsigned long len, unsigned unitBytes, void* room) {
@@ -63,11 +90,11 @@ void XStrBuffer::Init(const void* text, unsigned long len, unsigned unitBytes, v
     XStrBuffer*& tail = CurrPtr();
     if (tail) tail->m_pNext = this;
     tail = this;
-    XMemLog::m_dwStrBuf += OWN_COST + (m_pText ? m_wSize : 0u);
+    CountBytes(OWN_COST + (m_pText ? m_wSize : 0u));
 }
 
 void XStrBuffer::Drop() {
-    XMemLog::m_dwStrBuf -= OWN_COST + (m_pText ? m_wSize : 0u);
+    CountBytes(0u - (OWN_COST + (m_pText ? m_wSize : 0u)));
     if (!m_bInRoom) std::free(m_pText);
     m_pText = nullptr;
     // A run that lost its tail must not be extended through a freed buffer

@@ -38,14 +38,31 @@ public:
     // different threads build their runs at the same time.
     static XStrBuffer*& CurrPtr();
 
+private:
+    // While one is open on a thread, the counter changes of that thread's
+    // buffers are summed, and they reach XMemLog::m_dwStrBuf in one step when
+    // the outermost closes: one atomic add for a run of thousands of buffers.
+    class XDeferCount {
+    public:
+        XDeferCount();
+        ~XDeferCount();
+        XDeferCount(const XDeferCount&) = delete;
+        XDeferCount& operator=(const XDeferCount&) = delete;
+    };
+
+public:
     // One run built on this thread: starts it (tail null) and ends it when it
-    // goes out of scope, so that no later buffer links into it.
+    // goes out of scope, so that no later buffer links into it. Its buffers
+    // are counted when it ends.
     class XRun {
     public:
         XRun() { CurrPtr() = nullptr; }
         ~XRun() { CurrPtr() = nullptr; }
         XRun(const XRun&) = delete;
         XRun& operator=(const XRun&) = delete;
+
+    private:
+        XDeferCount m_stDefer;
     };
 
     // The copy (null when it could not be allocated), as bytes or as units.

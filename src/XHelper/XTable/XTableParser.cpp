@@ -281,6 +281,7 @@ int XTableParser::ParseData(const XTableScanner<W>& whole) {
     m_table.m_dwMaxRowID = limit;
     m_table.m_dwRowCount = rows;
     m_table.AddMemory(size_t(limit) * sizeof(char*));
+    ReserveStrings(rows);
     uint32_t records = 0;
     const int ok = ParseRows<W>(text, records);
     // Counted once: the records made, whether or not all rows parsed.
@@ -351,6 +352,21 @@ size_t XTableParser::ParseColData(char* record, unsigned short col, const XTable
     return cells.Find(stop, to, '\t');
 }
 
+// Room for a handle per text cell that the rows can hold, so that the handles
+// are not moved as they grow.
+void XTableParser::ReserveStrings(uint32_t rows) {
+    size_t texts = 0;
+    for (unsigned col = 0; col < m_table.m_wColCount; ++col)
+        texts += m_table.m_pstColInfo[col].m_byType == XTABLE_COL_STRING;
+    const size_t capacity = m_table.m_apString.capacity();
+    m_table.m_apString.reserve(texts * rows);
+    CountStringRoom(capacity);
+}
+
+void XTableParser::CountStringRoom(size_t capacityBefore) {
+    m_table.AddMemory((m_table.m_apString.capacity() - capacityBefore) * sizeof(const void*));
+}
+
 // Copies the cell into a new chunk of the run and stores its handle.
 template <int W>
 int XTableParser::ParseString(char* record, unsigned short col, const XTableScanner<W>& cell) {
@@ -370,8 +386,7 @@ int XTableParser::ParseString(char* record, unsigned short col, const XTableScan
     if (!m_table.m_pStrBuf) m_table.m_pStrBuf = chunk;
     const size_t capacity = m_table.m_apString.capacity();
     m_table.m_apString.push_back(chunk->GetText());
-    if (m_table.m_apString.capacity() != capacity)
-        m_table.AddMemory((m_table.m_apString.capacity() - capacity) * sizeof(const void*));
+    CountStringRoom(capacity);
     m_table.m_pstColInfo[col].Write(record, uint32_t(m_table.m_apString.size()));
     return 1;
 }
