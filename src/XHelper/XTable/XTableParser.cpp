@@ -364,8 +364,10 @@ void XTableParser::ReserveStrings(uint32_t rows) {
     CountStringRoom(capacity);
 }
 
+// Once per growth, not per text: the counter is shared by all threads.
 void XTableParser::CountStringRoom(size_t capacityBefore) {
-    m_table.AddMemory((m_table.m_apString.capacity() - capacityBefore) * sizeof(const void*));
+    const size_t capacity = m_table.m_apString.capacity();
+    if (capacity != capacityBefore) m_table.AddMemory((capacity - capacityBefore) * sizeof(const void*));
 }
 
 // Copies the cell into a new chunk of the run and stores its handle.
