@@ -29,7 +29,34 @@ void CountBytes(uint32_t delta) {
         XMemLog::m_dwStrBuf += delta;
 }
 
+// Copies the units of text up to its first zero unit, at most len, and zero
+// fills the copy to len + 1 units. Bytes are copied in a loop: the texts are
+// short, and calls to strnlen and memcpy would cost more than the copy.
+void CopyText(char* copy, const void* text, size_t len, unsigned unitBytes) {
+    size_t units = 0;
+    if (text && unitBytes == 1) {
+        const char* from = static_cast<const char*>(text);
+        for (; units < len && from[units]; ++units) copy[units] = from[units];
+    } else if (text) {
+        units = WideLen(text, len);
+        std::memcpy(copy, text, units * unitBytes);
+    }
+    char* rest = copy + units * unitBytes;
+    if (units < len) {
+        std::memset(rest, 0, (len + 1 - units) * unitBytes);
+    } else {
+        for (unsigned i = 0; i < unitBytes; ++i) rest[i] = 0;
+    }
+}
+
 }  // namespace
+
+void* XStrBuffer::operator new(size_t size) {
+    if (void* block = std::malloc(size)) return block;
+    throw std::bad_alloc();
+}
+
+void XStrBuffer::operator delete(void* p) { std::free(p); }
 
 XStrBuffer::XStrBuffer(const char* text, unsigned long len) { Init(text, len, 1, nullptr); }
 
@@ -45,7 +72,7 @@ XStrBuffer* XStrBuffer::New(const uint16_t* text, unsigned long len) { return Ne
 
 XStrBuffer* XStrBuffer::NewWithRoom(const void* text, unsigned long len, unsigned unitBytes) {
     if (len >= (SIZE_MAX - sizeof(XStrBuffer)) / unitBytes) return nullptr;
-    void* block = ::operator new(sizeof(XStrBuffer) + (size_t(len) + 1) * unitBytes, std::nothrow);
+    void* block = std::malloc(sizeof(XStrBuffer) + (size_t(len) + 1) * unitBytes);
     if (!block) return nullptr;
     return ::new (block) XStrBuffer(text, len, unitBytes, static_cast<XStrBuffer*>(block) + 1);
 }
@@ -79,15 +106,8 @@ void XStrBuffer::Init(const void* text, unsigned long len, unsigned unitBytes, v
     m_bInRoom = room != nullptr;
     // A length whose copy would not fit the address space gets no copy.
     m_pText = room ? room : len < SIZE_MAX / unitBytes ? std::malloc((size_t(len) + 1) * unitBytes) : nullptr;
-    if (m_pText) {
-        const size_t units = !text            ? 0
-                             : unitBytes == 1 ? strnlen(static_cast<const char*>(text), len)
-                                              : WideLen(text, len);
-        char* copy = static_cast<char*>(m_pText);
-        if (units) std::memcpy(copy, text, units * unitBytes);
-        std::memset(copy + units * unitBytes, 0, (size_t(len) + 1 - units) * unitBytes);
-    }
-    XStrBuffer*& tail = CurrPtr();
+    if (m_pText) CopyText(static_cast<char*>(m_pText), text, len, unitBytes);
+    XStrBuffer*& tail = t_stRun.m_pTail;
     if (tail) tail->m_pNext = this;
     tail = this;
     CountBytes(OWN_COST + (m_pText ? m_wSize : 0u));
@@ -99,7 +119,7 @@ void XStrBuffer::Drop() {
     m_pText = nullptr;
     // A run that lost its tail must not be extended through a freed buffer
     // (a run freed on another thread than its own is ended by its XRun).
-    if (CurrPtr() == this) CurrPtr() = nullptr;
+    if (t_stRun.m_pTail == this) t_stRun.m_pTail = nullptr;
 }
 
 }  // namespace ZUNP

@@ -9,7 +9,6 @@
 // loader builds its run inside an XRun, which ends it.
 #include <cstddef>
 #include <cstdint>
-#include <new>
 
 namespace ZUNP {
 
@@ -30,9 +29,9 @@ public:
     // room. Freed by delete like any other.
     static XStrBuffer* New(const char* text, unsigned long len);
     static XStrBuffer* New(const uint16_t* text, unsigned long len);
-    // Unsized delete: a buffer from New() is larger than the class.
-    static void* operator new(size_t size) { return ::operator new(size); }
-    static void operator delete(void* p) { ::operator delete(p); }
+    // From malloc, as New() takes them, so that all buffers are freed alike.
+    static void* operator new(size_t size);
+    static void operator delete(void* p);
 
     // The tail of the run being built on the calling thread: loaders on
     // different threads build their runs at the same time.
