@@ -301,7 +301,7 @@ int XTableParser::ParseRows(const XTableScanner<W>& text, uint32_t& records) {
                                 int(id), line);
             return false;
         }
-        char* record = new (std::nothrow) char[m_table.m_wRowSize]();
+        char* record = static_cast<char*>(std::calloc(1, m_table.m_wRowSize));
         if (!record) {
             XDebugLog::Log("%s\n[XTable::ParseData]警告：申请内存失败！ID[%d]在%d行需要%d字节", m_table.m_szName,
                                 int(id), line, int(m_table.m_wRowSize));
