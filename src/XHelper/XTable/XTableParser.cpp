@@ -332,7 +332,8 @@ int XTableParser::ParseRowData(char* record, const XTableScanner<W>& cells) {
 // other character, and the cell's rest is passed over. Inlined into the cell
 // walk: a call per cell costs about 6% of a load's instructions.
 template <int W>
-__attribute__((always_inline)) inline size_t XTableParser::ParseColData(char* record, unsigned short col, const XTableScanner<W>& cells, size_t from) {
+__attribute__((always_inline)) inline size_t XTableParser::ParseColData(char* record, unsigned short col,
+                                                                        const XTableScanner<W>& cells, size_t from) {
     const size_t to = cells.Length();
     if (from >= to || cells.Unit(from) == '\t') {
         XDebugLog::Log("%s\n[XTable::ParseColData]警告：第%d列没有发现数据！", m_table.m_szName, int(col));
