@@ -62,6 +62,31 @@ TEST_F(XStrBufferTest, CopiesAreZeroFilledAndTerminated) {
     }
 }
 
+// A buffer with its copy in one allocation holds and counts what a buffer with
+// a copy of its own does, and goes with its run like any other.
+TEST_F(XStrBufferTest, OneAllocationBuffersMatchTheOthers) {
+    const uint16_t wide[] = {0x41, 0x1FF, 0, 0x42};
+    auto* first = XStrBuffer::New("ab\0cd", 5);
+    ASSERT_NE(first, nullptr);
+    auto* plain = new XStrBuffer("xyz", 3);
+    auto* wideOne = XStrBuffer::New(wide, 4);
+    ASSERT_NE(wideOne, nullptr);
+    auto* empty = XStrBuffer::New(static_cast<const char*>(nullptr), 2);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(std::string(first->GetText(), 6), std::string("ab\0\0\0\0", 6));
+    const uint16_t wideCopy[] = {0x41, 0x1FF, 0, 0, 0};
+    EXPECT_EQ(std::memcmp(wideOne->GetWText(), wideCopy, sizeof wideCopy), 0);
+    EXPECT_EQ(std::string(empty->GetText(), 3), std::string(3, '\0'));
+    EXPECT_EQ(wideOne->GetSize(), 5);
+    EXPECT_EQ(first->GetNext(), plain);
+    EXPECT_EQ(plain->GetNext(), wideOne);
+    EXPECT_EQ(wideOne->GetNext(), empty);
+    EXPECT_EQ(Counted(), 4 * m_dwOwnCost + 6 + 4 + 5 + 3);
+    EXPECT_EQ(XStrBuffer::New("abc", ULONG_MAX), nullptr);
+    EXPECT_EQ(XStrBuffer::New(wide, ULONG_MAX / 2), nullptr);
+    delete first;
+}
+
 TEST_F(XStrBufferTest, WideCopyCountsUnits) {
     const uint16_t text[] = {0x41, 0x1FF, 0, 0x42};
     {
@@ -134,6 +159,7 @@ TEST_F(XStrBufferTest, ARunEndsWithItsScope) {
         new XStrBuffer("two", 3);
     }
     EXPECT_EQ(XStrBuffer::CurrPtr(), nullptr);
+    EXPECT_EQ(Counted(), 2 * (m_dwOwnCost + 4));
     XStrBuffer after("after", 5);
     EXPECT_EQ(first->GetNext()->GetNext(), nullptr);
     delete first;

@@ -70,7 +70,7 @@ void XTable::Clear() {
     m_pStrBuf = nullptr;
     std::vector<const void*>().swap(m_apString);
     if (m_ppRowData) {
-        for (uint32_t id = 0; id < m_dwMaxRowID; ++id) delete[] m_ppRowData[id];
+        for (uint32_t id = 0; id < m_dwMaxRowID; ++id) std::free(m_ppRowData[id]);
         std::free(m_ppRowData);
         m_ppRowData = nullptr;
     }

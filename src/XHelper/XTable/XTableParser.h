@@ -40,6 +40,8 @@ private:
     int ParseRowData(char* record, const XTableScanner<W>& cells);
     template <int W>
     size_t ParseColData(char* record, unsigned short col, const XTableScanner<W>& cells, size_t from);
+    void ReserveStrings(uint32_t rows);
+    void CountStringRoom(size_t capacityBefore);
     template <int W>
     int ParseString(char* record, unsigned short col, const XTableScanner<W>& cell);
     template <int W>
