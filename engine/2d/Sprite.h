@@ -33,7 +33,7 @@
 // Derived sprites (the game's pooled sprite) override the virtual operations:
 // the initialisations, draw, texture and texture-rectangle setting, the
 // texture-coordinate computation, the batch-node hooks (setBatchNode,
-// updateTransform, setDirty), the setters of geometry and look. The state below
+// updateTransform), the setters of geometry and look. The state below
 // is theirs to read; setters keep it consistent. GL thread only.
 #include <cstdint>
 
@@ -138,8 +138,10 @@ public:
 
     // Geometry and visibility: the node's, and dirty inside a batch node.
     using Node::setPosition;
-    // Inline: pooled sprites move every frame through it.
+    // Inline: pooled sprites move every frame through it. An equal position
+    // leaves the quad clean.
     void setPosition(const Vec2& position) override {
+        if (position == getPosition()) return;
         Node::setPosition(position);
         markMovedInBatch();
     }
@@ -180,8 +182,9 @@ public:
     }
     bool isDirty() const { return m_bDirty; }
     // Whatever made the sprite dirty, the next write is of the whole quad
-    // (markMovedInBatch narrows it to the corners afterwards).
-    virtual void setDirty(bool dirty) {
+    // (markMovedInBatch narrows it to the corners afterwards). Not a hook:
+    // every moved sprite of a batch goes through it twice a frame.
+    void setDirty(bool dirty) {
         m_bDirty = dirty;
         m_bOnlyMoved = false;
     }

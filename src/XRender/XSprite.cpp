@@ -207,7 +207,6 @@ void XSprite::setPosition(const eng::Vec2& position) {
                                      ? position
                                      : eng::Vec2(position.x + std::trunc(m_wOffX * getScaleX()),
                                                  position.y + std::trunc(m_wOffY * getScaleY()));
-        if (target == getPosition()) return;
         eng::Sprite::setPosition(target);
     } catch (...) {
         X_LOG_CATCH();
