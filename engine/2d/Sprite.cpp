@@ -339,7 +339,10 @@ void Sprite::ignoreAnchorPointForPosition(bool ignore) {
 void Sprite::addChild(Node* child, int zOrder, int tag) {
     if (m_pBatchNode && !m_pBatchNode->acceptsSprite(child)) return;
     Node::addChild(child, zOrder, tag);
-    if (m_pBatchNode && child->getParent() == this) m_pBatchNode->spriteTreeAdded(static_cast<Sprite*>(child));
+    if (!m_pBatchNode || child->getParent() != this) return;
+    m_pBatchNode->spriteTreeAdded(static_cast<Sprite*>(child));
+    // Written without children, this sprite kept no transform for them.
+    markDirtyInBatch();
 }
 
 void Sprite::removeChild(Node* child, bool cleanup) {
@@ -421,13 +424,17 @@ void Sprite::writeBatchQuad() {
     const Vec2 pivot = isIgnoreAnchorPointForPosition() ? getPosition() + anchor : getPosition();
     const float a = getScaleX(), d = getScaleY();
     const float tx = pivot.x - a * anchor.x, ty = pivot.y - d * anchor.y;
-    AffineTransform& t = m_stTransformToBatch;
-    t.a = a;
-    t.b = 0.0f;
-    t.c = 0.0f;
-    t.d = d;
-    t.tx = tx;
-    t.ty = ty;
+    // Only sprite children read the transform (addChild rewrites a sprite
+    // that takes its first one).
+    if (!getChildren().empty()) {
+        AffineTransform& t = m_stTransformToBatch;
+        t.a = a;
+        t.b = 0.0f;
+        t.c = 0.0f;
+        t.d = d;
+        t.tx = tx;
+        t.ty = ty;
+    }
     const float x1 = m_stOffsetPosition.x;
     const float y1 = m_stOffsetPosition.y;
     float left = a * x1 + tx, right = a * (x1 + m_stRect.size.width) + tx;

@@ -177,6 +177,22 @@ TEST_F(BatchNodeTest, NestedSpritesFollowTheirParentInDrawOrder) {
     EXPECT_TRUE(xtest::rgbNear(m_gl.pixel(54, 40), kBlack));
 }
 
+// A sprite drawn without children keeps no transform for them: its first
+// child, added after draws and moves, still lands in its space.
+TEST_F(BatchNodeTest, FirstChildOfADrawnSpriteFollowsIt) {
+    Sprite* parent = add(0, Vec2(16, 16));
+    drawBatch();
+    parent->setPosition(40.0f, 40.0f);
+    drawBatch();
+    Sprite* child = add(1, Vec2(4, 0.5f), 1, parent);
+    child->setScale(1.0f);
+    drawBatch();
+    expectAtlasMatchesDescendants();
+    EXPECT_TRUE(xtest::rgbNear(m_gl.pixel(40, 40), kRed));
+    EXPECT_TRUE(xtest::rgbNear(m_gl.pixel(54, 40), kGreen));  // (4, 0.5) x 4 from the parent's corner (38, 38)
+    EXPECT_TRUE(xtest::rgbNear(m_gl.pixel(30, 16), kBlack));
+}
+
 TEST_F(BatchNodeTest, ColourAndOpacityOfAChildReachTheDrawnQuad) {
     Sprite* sprite = add(3, Vec2(32, 32));
     drawBatch();
