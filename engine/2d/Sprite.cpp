@@ -389,7 +389,9 @@ void Sprite::setBatchNode(SpriteBatchNode* batchNode) {
 void Sprite::writeBatchQuad() {
     // Colours and texture coordinates go to the atlas first (unless only the
     // geometry changed and the atlas holds them); the corners are then stored
-    // into both quads.
+    // into both quads. The hook first, while nothing else is held in
+    // registers across its call.
+    const bool roundUp = roundsBatchVertices();
     V3F_C4B_T2F_Quad* slot = nullptr;
     if (m_pTextureAtlas && m_dwAtlasIndex < m_pTextureAtlas->getCapacity()) {
         if (!m_bOnlyMoved || m_dwAtlasIndex >= m_pTextureAtlas->getTotalQuads())
@@ -401,19 +403,8 @@ void Sprite::writeBatchQuad() {
     // The batch node is no sprite: a parent sprite is one of the tree.
     const Sprite* parentSprite = getParent() == m_pBatchNode ? nullptr : static_cast<const Sprite*>(getParent());
     m_bShouldBeHidden = !isVisible() || (parentSprite && parentSprite->m_bShouldBeHidden);
-    if (m_bShouldBeHidden) {
-        setCorners(m_stQuad, Vec2(), Vec2(), Vec2(), Vec2());
-        if (slot) setCorners(*slot, Vec2(), Vec2(), Vec2(), Vec2());
-        return;
-    }
-    const bool roundUp = roundsBatchVertices();
-    if (parentSprite || getRotation() != 0.0f) {
-        AffineTransform toBatch = nodeToParentTransform();
-        if (parentSprite) toBatch = toBatch.concat(parentSprite->m_stTransformToBatch);
-        m_stTransformToBatch = toBatch;
-        placeVertices(toBatch, roundUp, slot);
-        return;
-    }
+    if (m_bShouldBeHidden) return hideBatchQuad(slot);
+    if (parentSprite || getRotation() != 0.0f) return writeNestedOrTurnedQuad(parentSprite, roundUp, slot);
     // An unturned child of the batch node, the common case, written out: this
     // runs for every moved sprite of every batch node every frame. The node's
     // transform without its rotation's cosine and sine (1 and 0), and the
@@ -447,6 +438,18 @@ void Sprite::writeBatchQuad() {
     }
     storeCorners(m_stQuad, left, bottom, right, bottom, left, top, right, top);
     if (slot) storeCorners(*slot, left, bottom, right, bottom, left, top, right, top);
+}
+
+void Sprite::hideBatchQuad(V3F_C4B_T2F_Quad* slot) {
+    setCorners(m_stQuad, Vec2(), Vec2(), Vec2(), Vec2());
+    if (slot) setCorners(*slot, Vec2(), Vec2(), Vec2(), Vec2());
+}
+
+void Sprite::writeNestedOrTurnedQuad(const Sprite* parentSprite, bool roundUp, V3F_C4B_T2F_Quad* slot) {
+    AffineTransform toBatch = nodeToParentTransform();
+    if (parentSprite) toBatch = toBatch.concat(parentSprite->m_stTransformToBatch);
+    m_stTransformToBatch = toBatch;
+    placeVertices(toBatch, roundUp, slot);
 }
 
 void Sprite::updateTransform() {

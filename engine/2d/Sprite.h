@@ -275,6 +275,11 @@ private:
     // the transform to the batch node (the node-to-parent one, after the
     // parent sprite's), which is kept for the sprite children.
     void writeBatchQuad();
+    // Its steps away from the common case (kept out of it: its registers).
+    // All corners at 0 in both quads (`slot` may be null).
+    void hideBatchQuad(V3F_C4B_T2F_Quad* slot);
+    // Through the node's transform after the parent sprite's (when any).
+    void writeNestedOrTurnedQuad(const Sprite* parentSprite, bool roundUp, V3F_C4B_T2F_Quad* slot);
     // The quad's corners: the rectangle's size at the offset position, through
     // the transform, rounded up when asked; also into `copy` when given.
     void placeVertices(const AffineTransform& transform, bool roundUp, V3F_C4B_T2F_Quad* copy);
