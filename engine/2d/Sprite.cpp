@@ -392,11 +392,15 @@ void Sprite::writeBatchQuad() {
     // into both quads. The hook first, while nothing else is held in
     // registers across its call.
     const bool roundUp = roundsBatchVertices();
+    // A quad below the total is within the capacity: a moved sprite's index
+    // is checked once.
     V3F_C4B_T2F_Quad* slot = nullptr;
-    if (m_pTextureAtlas && m_dwAtlasIndex < m_pTextureAtlas->getCapacity()) {
-        if (!m_bOnlyMoved || m_dwAtlasIndex >= m_pTextureAtlas->getTotalQuads())
-            m_pTextureAtlas->updateQuad(m_stQuad, m_dwAtlasIndex);
-        slot = m_pTextureAtlas->getQuads() + m_dwAtlasIndex;
+    if (TextureAtlas* atlas = m_pTextureAtlas) {
+        const bool held = m_bOnlyMoved && m_dwAtlasIndex < atlas->getTotalQuads();
+        if (held || m_dwAtlasIndex < atlas->getCapacity()) {
+            if (!held) atlas->updateQuad(m_stQuad, m_dwAtlasIndex);
+            slot = atlas->getQuads() + m_dwAtlasIndex;
+        }
     }
     m_bRecursiveDirty = false;
     setDirty(false);
