@@ -7,15 +7,11 @@
 
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
+#include "XBase/ZUNP/XWordHash.h"
 
 namespace {
 
 constexpr size_t FIRST_SLOTS = 64;
-
-uint64_t Mix(uint64_t h, uint64_t word, uint64_t factor) {
-    h = (h ^ word) * factor;
-    return h ^ (h >> 29);
-}
 
 }  // namespace
 
@@ -81,20 +77,7 @@ bool XPackIndex::Copy(const XFile& file, unsigned char* out) {
     return file.m_pMap->copy(file.m_stInfo.m_dwOffset, out, file.m_stInfo.m_dwSize);
 }
 
-// Eight bytes at a time; the names are short paths, so the length and the
-// last word carry most of the difference.
-uint64_t XPackIndex::Hash(const char* name, size_t len) {
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ len;
-    size_t i = 0;
-    for (; i + 8 <= len; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, name + i, 8);
-        h = Mix(h, word, 0xFF51AFD7ED558CCDull);
-    }
-    uint64_t tail = 0;
-    std::memcpy(&tail, name + i, len - i);
-    return Mix(h, tail, 0xC4CEB9FE1A85EC53ull);
-}
+uint64_t XPackIndex::Hash(const char* name, size_t len) { return ZUNP::XWordHash::Hash<false>(name, len, 0); }
 
 size_t XPackIndex::Probe(const char* name, uint64_t hash) const {
     const size_t mask = m_vecSlots.size() - 1;

@@ -44,6 +44,7 @@
 #include "XBase/ZUNP/XPearson.h"
 #include "XBase/ZUNP/XPearsonRows.h"
 #include "XBase/ZUNP/XWideUnit.h"
+#include "XBase/ZUNP/XWordHash.h"
 
 namespace ZUNP {
 
@@ -267,52 +268,10 @@ private:
         return uint16_t(B > 256 ? (h1 + 256u * h2) % B : h1 % B);
     }
 
-    // ---- the side index's hash: 8 bytes a step, ASCII letters folded -----
-
-    static uint64_t Load64(const char* p) {
-        uint64_t v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
-    }
-    static uint64_t Load32(const char* p) {
-        uint32_t v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
-    }
-    // Bit 5 set in every byte: 'A' to 'Z' meet 'a' to 'z', as in the
-    // buckets, at one instruction a word. A few other pairs meet as well
-    // ('@' and '`', '[' and '{', ...); they cost a key compare, never a
-    // wrong answer.
-    static uint64_t Fold(uint64_t x) { return x | 0x2020202020202020ull; }
-    static uint64_t Mix(uint64_t x, uint64_t y) {
-        const unsigned __int128 product = static_cast<unsigned __int128>(x) * y;
-        return uint64_t(product) ^ uint64_t(product >> 64);
-    }
-    // The key's first and last (up to) 8 bytes, overlapping when it is short;
-    // the three bytes 0, n / 2 and n - 1 cover a key of 1 to 3 bytes.
-    static void Ends(const char* p, size_t n, uint64_t& first, uint64_t& last) {
-        if (n >= 8) {
-            first = Load64(p);
-            last = Load64(p + n - 8);
-        } else if (n >= 4) {
-            first = Load32(p);
-            last = Load32(p + n - 4);
-        } else {
-            first = uint64_t(uint8_t(p[0])) << 16 | uint64_t(uint8_t(p[n / 2])) << 8 | uint8_t(p[n - 1]);
-            last = 0;
-        }
-    }
-    // Of the key's bytes (a wide key's units as bytes), at least one, 16 a
-    // step. Folding keeps the keys that share a bucket together here too;
-    // equal keys, which alone may match, hash alike either way.
+    // The side index's hash: ASCII letters folded, as in the buckets; wide
+    // keys start from a seed of their own.
     static uint64_t SideHash(const char* p, size_t n, bool wide) {
-        constexpr uint64_t k0 = 0xA0761D6478BD642Full, k1 = 0xE7037ED1A0B428DBull;
-        uint64_t seed = k0 ^ (wide ? 0x8EBC6AF09C88C6E3ull : 0);
-        const char* end = p + n;
-        for (; end - p > 16; p += 16) seed = Mix(Fold(Load64(p)) ^ k1, Fold(Load64(p + 8)) ^ seed);
-        uint64_t first, last;
-        Ends(n > 16 ? end - 16 : p, n > 16 ? 16 : n, first, last);
-        return Mix(k1 ^ n, Mix(Fold(first) ^ k1, Fold(last) ^ seed));
+        return XWordHash::Hash<true>(p, n, wide ? 0x8EBC6AF09C88C6E3ull : 0);
     }
 
     // Length in characters of the key as the table keeps it.
@@ -329,19 +288,6 @@ private:
         if (len <= max) return len;
         bool splitsPair = max > 0 && (WideUnitAt(key, max - 1) & 0xFC00u) == 0xD800u;
         return splitsPair ? max - 1 : max;
-    }
-
-    // The first n bytes (at least one) alike, read as the hash reads them:
-    // keys are short, and a call to memcmp would cost more than the compare.
-    static bool SameBytes(const char* x, const char* y, size_t n) {
-        const char* end = x + n;
-        for (; end - x > 16; x += 16, y += 16)
-            if ((Load64(x) ^ Load64(y)) | (Load64(x + 8) ^ Load64(y + 8))) return false;
-        const size_t rest = size_t(end - x);
-        uint64_t x0, x1, y0, y1;
-        Ends(x, rest, x0, x1);
-        Ends(y, rest, y0, y1);
-        return ((x0 ^ y0) | (x1 ^ y1)) == 0;
     }
 
     XNode& Node(uint32_t number) const { return m_pNodes[number - 1]; }
@@ -361,7 +307,7 @@ private:
             const XSlot& entry = m_pSlots[slot];
             const bool hit = entry.m_wNode && entry.m_wTag == tag &&
                              Node(entry.m_wNode).m_wKey == sought.m_wKey &&
-                             SameBytes(Node(entry.m_wNode).m_szKey, key, sought.m_nBytes);
+                             XWordHash::SameBytes(Node(entry.m_wNode).m_szKey, key, sought.m_nBytes);
             if (hit || !entry.m_wNode) {
                 sought.m_dwSlot = slot;
                 sought.m_dwNode = entry.m_wNode;
