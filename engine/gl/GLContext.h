@@ -8,6 +8,8 @@
 // server, or EGL_PLATFORM=surfaceless). GL thread only.
 #include <EGL/egl.h>
 
+#include <cstdint>
+
 namespace eng {
 
 class GLContext {
@@ -27,6 +29,17 @@ public:
     bool makeCurrent(EGLSurface surface);
     bool swapBuffers(EGLSurface surface);
     bool isCurrent(EGLSurface surface) const { return surface != EGL_NO_SURFACE && surface == m_pCurrent; }
+
+    // A real context loss: the context is destroyed and a new one made on the
+    // same configuration, current again on the surface that was current (the
+    // surfaces live on). Every holder of GL names (textures, programs, the
+    // state cache, render textures, the engine's own buffers) forgets them
+    // without deleting them; the caller then rebuilds. False, logged, when no
+    // new context can be made.
+    bool recreateContext();
+    // Counts the contexts made; a GL name made under another generation
+    // belongs to a lost context.
+    static uint32_t generation();
 
     // "surfaceless" or "default": the display that was made.
     const char* platformName() const { return m_szPlatform; }

@@ -194,6 +194,13 @@ Texture2D::PixelFormat Texture2D::defaultAlphaPixelFormat() {
     return s_eDefaultAlphaPixelFormat;
 }
 
+void Texture2D::copyFromFramebuffer(int x, int y, int width, int height) {
+    if (!m_uName) return;
+    GLStateCache::flush();  // the quads held belong to the picture copied
+    GLStateCache::bindTexture2D(m_uName);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
+}
+
 void Texture2D::contextLost() {
     ++s_dwContextGeneration;
 }

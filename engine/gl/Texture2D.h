@@ -56,6 +56,10 @@ public:
     bool initWithImage(const Image* image);
     // Deletes the GL texture; the object stays and can be filled again.
     void releaseGLTexture();
+    // Copies the rectangle (frame pixels, lower-left origin) of the current
+    // framebuffer into the texture's level 0 at (0, 0). GL's error is left for
+    // the caller to read.
+    void copyFromFramebuffer(int x, int y, int width, int height);
 
     // The format that initWithImage gives images with alpha: RGBA8888 (the
     // default), RGBA4444, RGB888 (alpha dropped) or A8 (alpha only).
