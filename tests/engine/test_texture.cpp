@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "GLTestView.h"
+#include "engine/2d/DrawPrimitives.h"
 #include "engine/gl/MatrixStack.h"
 #include "engine/gl/Texture2D.h"
 #include "support/LogCapture.h"
@@ -147,6 +148,32 @@ TEST_F(TextureTest, BadSizesAreRefusedAndLeaveTheTextureEmpty) {
     EXPECT_EQ(eng::Texture2D::bitsPerPixel(Format::RGBA8888), 32u);
     EXPECT_EQ(eng::Texture2D::bitsPerPixel(Format::RGB888), 24u);
     EXPECT_EQ(eng::Texture2D::bitsPerPixel(Format::A8), 8u);
+}
+
+TEST_F(TextureTest, FramebufferCopyLandsAtTheTextureOriginWithGLsRowOrder) {
+    const eng::Color4B red(255, 0, 0, 255), green(0, 255, 0, 255);
+    struct Case {
+        int x, y;
+        std::vector<eng::Color4B> quarters;  // as drawn: upper left, upper right, lower left, lower right
+    };
+    // The frame's bottom row becomes the texture's first row, which draws on top.
+    const Case cases[] = {{0, 0, {red, kBlack, kBlack, green}}, {16, 16, {green, kBlack, kBlack, kBlack}}};
+    for (const Case& c : cases) {
+        // Frame: red lower left, green above it to the right, in (0, 0)-(32, 32).
+        m_gl.clear(kBlack);
+        eng::DrawPrimitives::drawSolidRect(eng::Vec2(0, 0), eng::Vec2(16, 16), eng::Color4F(1, 0, 0, 1));
+        eng::DrawPrimitives::drawSolidRect(eng::Vec2(16, 16), eng::Vec2(32, 32), eng::Color4F(0, 1, 0, 1));
+        eng::Texture2D texture;
+        ASSERT_TRUE(texture.initWithData(nullptr, Format::RGBA8888, 64, 64, eng::Size(32, 32)));
+        texture.setAliasTexParameters();
+        texture.copyFromFramebuffer(c.x, c.y, 32, 32);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        // Drawn back at 1 unit a pixel over (32, 0)-(64, 32), right of the source.
+        texture.drawInRect(eng::Rect(32, 0, 32, 32));
+        const std::vector<eng::Color4B> actual = {m_gl.pixel(40, 24), m_gl.pixel(56, 24), m_gl.pixel(40, 8),
+                                                  m_gl.pixel(56, 8)};
+        expectQuarters(actual, c.quarters);
+    }
 }
 
 }  // namespace
