@@ -5,6 +5,10 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/gl/GLCapabilities.h"
+#include "engine/gl/GLProgramCache.h"
+#include "engine/gl/GLStateCache.h"
+#include "engine/gl/Texture2D.h"
 
 namespace eng {
 namespace {
@@ -116,6 +120,29 @@ bool GLContext::makeCurrent(EGLSurface surface) {
         return false;
     }
     m_pCurrent = surface;
+    return true;
+}
+
+bool GLContext::recreateContext() {
+    const EGLSurface surface = m_pCurrent;
+    GLStateCache::flush();  // the quads held are drawn while their context lives
+    eglMakeCurrent(m_pDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    m_pCurrent = EGL_NO_SURFACE;
+    if (m_pContext != EGL_NO_CONTEXT) eglDestroyContext(m_pDisplay, m_pContext);
+    m_pContext = EGL_NO_CONTEXT;
+    // Every name held now is the dead context's: forgotten by its holder, never deleted.
+    Texture2D::contextLost();
+    GLCapabilities::forget();
+    if (!createContext()) return false;
+    if (surface == EGL_NO_SURFACE) {
+        log("GLContext: context %u made with no surface current; the engine's programs wait for "
+            "GLProgramCache::reloadDefaultPrograms", s_dwGeneration);
+        return true;
+    }
+    if (!makeCurrent(surface)) return false;
+    GLStateCache::invalidate();
+    GLProgramCache::contextRecreated();
+    log("GLContext: context %u made after a loss, current on the same surface", s_dwGeneration);
     return true;
 }
 

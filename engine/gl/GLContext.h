@@ -32,13 +32,18 @@ public:
 
     // A real context loss: the context is destroyed and a new one made on the
     // same configuration, current again on the surface that was current (the
-    // surfaces live on). Every holder of GL names (textures, programs, the
-    // state cache, render textures, the engine's own buffers) forgets them
-    // without deleting them; the caller then rebuilds. False, logged, when no
-    // new context can be made.
+    // surfaces live on, and so do the views). Every holder of GL names forgets
+    // them without deleting them (the new context hands the same numbers out
+    // again): textures (Texture2D::contextLost) and programs and render
+    // textures (by generation) until they are refilled, rebuilt or initialised
+    // again; the state cache forgets every binding; the capabilities are read
+    // again. The engine's default programs are rebuilt in place here, so the
+    // engine draws at once; the caller refills its textures and rebuilds its
+    // own programs and render textures. False, logged, when no new context can
+    // be made.
     bool recreateContext();
-    // Counts the contexts made; a GL name made under another generation
-    // belongs to a lost context.
+    // Counts the contexts made (1 for the first); a GL name made under another
+    // generation belongs to a lost context.
     static uint32_t generation();
 
     // "surfaceless" or "default": the display that was made.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/gl/GLContext.h"
 #include "engine/gl/GLStateCache.h"
 #include "engine/base/Log.h"
 #include "engine/gl/MatrixStack.h"
@@ -56,6 +57,7 @@ GLuint GLProgram::compile(GLenum stage, const char* source) {
 
 bool GLProgram::initWithSources(const char* vertexSource, const char* fragmentSource) {
     reset();
+    m_dwGeneration = GLContext::generation();
     m_uVertShader = compile(GL_VERTEX_SHADER, vertexSource);
     m_uFragShader = m_uVertShader ? compile(GL_FRAGMENT_SHADER, fragmentSource) : 0;
     if (!m_uFragShader) {
@@ -110,25 +112,31 @@ bool GLProgram::build(const char* vertexSource, const char* fragmentSource) {
     return true;
 }
 
+bool GLProgram::ownsLiveNames() const { return m_dwGeneration == GLContext::generation(); }
+
+bool GLProgram::isLinked() const { return m_bLinked && ownsLiveNames(); }
+
 void GLProgram::deleteShaders() {
+    const bool live = ownsLiveNames();
     for (GLuint* shader : {&m_uVertShader, &m_uFragShader}) {
         if (!*shader) continue;
-        if (m_uProgram) glDetachShader(m_uProgram, *shader);
-        glDeleteShader(*shader);
+        if (live && m_uProgram) glDetachShader(m_uProgram, *shader);
+        if (live) glDeleteShader(*shader);
         *shader = 0;
     }
 }
 
 void GLProgram::reset() {
     deleteShaders();
-    if (m_uProgram) GLStateCache::deleteProgram(m_uProgram);
+    // A lost context's name may be a program of the new one by now.
+    if (m_uProgram && ownsLiveNames()) GLStateCache::deleteProgram(m_uProgram);
     m_uProgram = 0;
     m_nMVPLocation = -1;
     m_bLinked = false;
 }
 
 void GLProgram::use() const {
-    GLStateCache::useProgram(m_uProgram);
+    GLStateCache::useProgram(ownsLiveNames() ? m_uProgram : 0);
 }
 
 void GLProgram::setUniformsForBuiltins() const {
@@ -138,7 +146,7 @@ void GLProgram::setUniformsForBuiltins() const {
 void GLProgram::setMVPMatrix(const Mat4& matrix) const { setUniformMatrix4(m_nMVPLocation, matrix.m); }
 
 GLint GLProgram::uniformLocation(const char* name) const {
-    return m_bLinked && name ? glGetUniformLocation(m_uProgram, name) : -1;
+    return isLinked() && name ? glGetUniformLocation(m_uProgram, name) : -1;
 }
 
 void GLProgram::setUniform1i(GLint location, GLint value) {

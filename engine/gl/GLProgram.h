@@ -5,8 +5,15 @@
 // uploaded by setUniformsForBuiltins). Compile and link errors go to the engine log with
 // GL's own report. Derived programs (the game's pooled effect programs) build
 // with the same calls: initWithSources, bindAttribLocation, link, updateUniforms.
-// GL thread only.
+//
+// Context loss: the program and shader names belong to the context they were
+// made in. After a loss the program is not linked any more (the engine's
+// drawing skips it, use() binds no program) and its old names are forgotten,
+// never deleted, by the rebuild or reset (the new context hands the same numbers
+// out again). GL thread only.
 #include <GLES2/gl2.h>
+
+#include <cstdint>
 
 #include "engine/base/Types.h"
 
@@ -42,7 +49,8 @@ public:
     void updateUniforms();
     // initWithSources, the standard attributes, link and updateUniforms in one.
     bool build(const char* vertexSource, const char* fragmentSource);
-    // Deletes the GL program (a rebuild after context loss starts here).
+    // Deletes the GL program, or forgets it when its context is lost (a
+    // rebuild starts here).
     void reset();
 
     // Makes the program current (through the GL state cache).
@@ -63,17 +71,21 @@ public:
     static void setUniformMatrix4(GLint location, const GLfloat* matrix);
 
     GLuint getProgram() const { return m_uProgram; }
-    bool isLinked() const { return m_bLinked; }
+    // Linked in the current GL context.
+    bool isLinked() const;
 
 private:
     // A compiled shader of the stage, or 0 after logging why not.
     static GLuint compile(GLenum stage, const char* source);
     void deleteShaders();
+    // Whether the names were made in the current GL context.
+    bool ownsLiveNames() const;
 
     GLuint m_uProgram = 0;
     GLuint m_uVertShader = 0;
     GLuint m_uFragShader = 0;
     GLint m_nMVPLocation = -1;
+    uint32_t m_dwGeneration = 0;  // the GL context generation of the names
     bool m_bLinked = false;
 };
 

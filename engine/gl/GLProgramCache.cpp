@@ -39,6 +39,10 @@ void GLProgramCache::purge() {
     instanceSlot().reset();
 }
 
+void GLProgramCache::contextRecreated() {
+    if (GLProgramCache* cache = instanceSlot().get()) cache->reloadDefaultPrograms();
+}
+
 GLProgram* GLProgramCache::programForKey(const std::string& key) const {
     auto found = m_aPrograms.find(key);
     return found == m_aPrograms.end() ? nullptr : found->second.get();

@@ -1,7 +1,13 @@
 #pragma once
 // The engine's programs by key. The first getInstance() builds the default
 // programs (a current GL context is needed then); purge() deletes them all, and
-// the next getInstance() builds them again. GL thread only.
+// the next getInstance() builds them again.
+//
+// Context loss: GLContext::recreateContext rebuilds the default programs in
+// place (contextRecreated), so they are back before the first draw after the
+// loss and every pointer to them stays valid. Programs added by others stay in
+// the cache unlinked until their owners rebuild them (the game rebuilds its
+// own). GL thread only.
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +28,9 @@ public:
     static GLProgramCache* getInstance();
     // Deletes the cache with its programs.
     static void purge();
+    // A new GL context is current: the default programs are rebuilt in place
+    // when the cache exists (a cache made later builds them anyway).
+    static void contextRecreated();
 
     GLProgramCache(const GLProgramCache&) = delete;
     GLProgramCache& operator=(const GLProgramCache&) = delete;

@@ -104,6 +104,7 @@ void GLStateCache::invalidate() {
     s_eBlendSource = kUnknownEnum;
     s_eBlendDestination = kUnknownEnum;
     s_uAttribFlags = kUnknownFlags;
+    applyScissor();
 }
 
 void GLStateCache::pushScissor(const ScissorBox& box) {

@@ -47,7 +47,8 @@ public:
     static void enableVertexAttribs(unsigned flags);
     // Draws the quads the quad renderer holds.
     static void flush();
-    // Draws what is held, then forgets the state (the scissor stack stays).
+    // Draws what is held, then forgets the state; the scissor stack stays and
+    // is given to GL again (a new context starts without it).
     static void invalidate();
 
     struct ScissorBox {

@@ -195,9 +195,10 @@ Texture2D::PixelFormat Texture2D::defaultAlphaPixelFormat() {
 }
 
 void Texture2D::copyFromFramebuffer(int x, int y, int width, int height) {
-    if (!m_uName) return;
+    const GLuint name = liveName();
+    if (!name) return;
     GLStateCache::flush();  // the quads held belong to the picture copied
-    GLStateCache::bindTexture2D(m_uName);
+    GLStateCache::bindTexture2D(name);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, width, height);
 }
 
@@ -206,7 +207,8 @@ void Texture2D::contextLost() {
 }
 
 void Texture2D::releaseGLTexture() {
-    if (m_uName && m_dwGeneration == s_dwContextGeneration) GLStateCache::deleteTexture(m_uName);
+    // A lost context's name may be a texture of the new one by now.
+    if (liveName()) GLStateCache::deleteTexture(m_uName);
     RenderStats::subTextureBytes(m_dwUploadedBytes);
     m_dwUploadedBytes = 0;
     m_uName = 0;
@@ -216,9 +218,10 @@ void Texture2D::releaseGLTexture() {
 }
 
 void Texture2D::setFilter(GLint filter) {
-    if (!m_uName) return;
+    const GLuint name = liveName();
+    if (!name) return;
     GLStateCache::flush();
-    GLStateCache::bindTexture2D(m_uName);
+    GLStateCache::bindTexture2D(name);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
 }

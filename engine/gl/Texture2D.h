@@ -9,9 +9,10 @@
 // Refill in place: every init may be called again on the same object (after a GL
 // context loss, or to replace the pixels); the object, and so every sprite,
 // atlas and cache entry that points at it, stays; only its GL name and pixels
-// change. After a context loss call contextLost() first, so that the names of
-// the lost context are forgotten instead of deleted (the new context hands the
-// same numbers out again, and deleting one would delete another texture).
+// change. After a context loss the names of the lost context are forgotten
+// instead of deleted (the new context hands the same numbers out again, and
+// deleting one would delete another texture): GLContext::recreateContext calls
+// contextLost(), and tests call it alone to refill textures on the same context.
 //
 // Counters (RenderStats): each upload adds its bytes to the texture bytes and the
 // upload bytes; deleting or refilling a texture takes its old bytes off the
@@ -68,7 +69,8 @@ public:
 
     // The GL context was lost: every texture's GL name belongs to the dead
     // context. They are forgotten, not deleted, by each texture's next refill or
-    // release; their bytes stay counted until then.
+    // release; their bytes stay counted until then. Textures alone: programs and
+    // framebuffers follow GLContext's generation.
     static void contextLost();
 
     // Linear filtering (the default of every upload) or nearest-neighbour.
@@ -83,6 +85,8 @@ public:
     // The content at its own size with its lower-left corner at the point.
     void drawAtPoint(const Vec2& point) const;
 
+    // 0 while empty. After a context loss the dead context's name until the
+    // refill (whoever rebuilds after the loss tells by it what had a texture).
     GLuint getName() const { return m_uName; }
     unsigned getPixelsWide() const { return m_dwPixelsWide; }
     unsigned getPixelsHigh() const { return m_dwPixelsHigh; }
@@ -99,6 +103,9 @@ public:
     static unsigned bitsPerPixel(PixelFormat format);
 
 private:
+    // The name, or 0 for one of a lost context (the number may be another
+    // texture's in the new one).
+    GLuint liveName() const { return m_dwGeneration == s_dwContextGeneration ? m_uName : 0; }
     void setFilter(GLint filter);
     bool uploadImageData(const Image& image, PixelFormat format, const void* data);
     // RGBA8888 image data converted to the format, then uploaded.
