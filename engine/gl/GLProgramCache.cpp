@@ -14,6 +14,7 @@ struct DefaultProgram {
 
 const DefaultProgram kDefaultPrograms[] = {
     {GLProgramCache::kPositionTextureColor, shaders::kPositionTextureColorVert, shaders::kPositionTextureColorFrag},
+    {GLProgramCache::kPositionTextureGray, shaders::kPositionTextureColorVert, shaders::kPositionTextureGrayFrag},
     {GLProgramCache::kPositionTextureA8Color, shaders::kPositionTextureColorVert,
      shaders::kPositionTextureA8ColorFrag},
     {GLProgramCache::kPositionUColor, shaders::kPositionUColorVert, shaders::kPositionUColorFrag},

@@ -20,6 +20,11 @@ class GLProgramCache {
 public:
     // Textured drawing tinted by the vertex colour (sprites, textures).
     static constexpr const char* kPositionTextureColor = "ShaderPositionTextureColor";
+    // The texel in gray tinted by the vertex colour (greyed-out controls):
+    // gray = dot(texel.rgb, (0.299, 0.587, 0.114)), the output
+    // vec4(gray, gray, gray, texel.a) * vertex colour, so the alpha is the
+    // texel's alpha times the vertex alpha.
+    static constexpr const char* kPositionTextureGray = "ShaderPositionTextureGray";
     // Alpha-only textures tinted by the vertex colour (labels).
     static constexpr const char* kPositionTextureA8Color = "ShaderPositionTextureA8Color";
     // One uniform colour (u_color) for untextured drawing (primitives).

@@ -23,6 +23,16 @@ const char* const kPositionTextureColorFrag =
     "    gl_FragColor = v_fragmentColor * texture2D(u_texture, v_texCoord);\n"
     "}\n";
 
+const char* const kPositionTextureGrayFrag =
+    "varying lowp vec4 v_fragmentColor;\n"
+    "varying mediump vec2 v_texCoord;\n"
+    "uniform sampler2D u_texture;\n"
+    "void main() {\n"
+    "    vec4 texel = texture2D(u_texture, v_texCoord);\n"
+    "    float gray = dot(texel.rgb, vec3(0.299, 0.587, 0.114));\n"
+    "    gl_FragColor = vec4(vec3(gray), texel.a) * v_fragmentColor;\n"
+    "}\n";
+
 const char* const kPositionTextureA8ColorFrag =
     "varying lowp vec4 v_fragmentColor;\n"
     "varying mediump vec2 v_texCoord;\n"

@@ -12,6 +12,9 @@ namespace shaders {
 extern const char* const kPositionTextureColorVert;
 // The texel times the vertex colour.
 extern const char* const kPositionTextureColorFrag;
+// The texel's luma (Rec. 601 weights: gray = dot(rgb, (0.299, 0.587, 0.114)))
+// with its alpha, times the vertex colour.
+extern const char* const kPositionTextureGrayFrag;
 // An alpha-only texel: the vertex colour with its alpha times the texel's alpha.
 extern const char* const kPositionTextureA8ColorFrag;
 // Position only, and one colour for everything drawn: uniform u_color.

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "GLTestView.h"
+#include "SpriteFixtures.h"
+#include "engine/2d/Sprite.h"
 #include "engine/gl/GLProgram.h"
 #include "engine/gl/GLProgramCache.h"
 #include "engine/gl/GLStateCache.h"
@@ -91,7 +93,7 @@ TEST_F(GLProgramTest, BuiltInMatrixIsProjectionTimesModelView) {
 
 TEST_F(GLProgramTest, CacheHoldsLinkedDefaultsAndRebuildsThemAfterPurge) {
     const char* keys[] = {eng::GLProgramCache::kPositionTextureColor, eng::GLProgramCache::kPositionTextureA8Color,
-                          eng::GLProgramCache::kPositionUColor};
+                          eng::GLProgramCache::kPositionUColor, eng::GLProgramCache::kPositionTextureGray};
     for (const char* key : keys) {
         eng::GLProgram* program = eng::GLProgramCache::getInstance()->programForKey(key);
         ASSERT_NE(program, nullptr) << key;
@@ -115,6 +117,42 @@ TEST_F(GLProgramTest, CacheHoldsLinkedDefaultsAndRebuildsThemAfterPurge) {
     eng::GLProgram* ownPointer = own.get();
     eng::GLProgramCache::getInstance()->addProgram(std::move(own), "Own");
     EXPECT_EQ(eng::GLProgramCache::getInstance()->programForKey("Own"), ownPointer);
+}
+
+TEST_F(GLProgramTest, GrayProgramShowsTheTexelsLumaTimesTheVertexColourAlphaKept) {
+    eng::GLProgram* gray = eng::GLProgramCache::getInstance()->programForKey(eng::GLProgramCache::kPositionTextureGray);
+    ASSERT_NE(gray, nullptr);
+    ASSERT_TRUE(gray->isLinked());
+    struct Case {
+        eng::Color4B texel;
+        eng::Color3B colour;
+        uint8_t opacity;
+        eng::Color4B written;  // gray = 0.299 r + 0.587 g + 0.114 b, times the vertex colour
+    };
+    const Case cases[] = {
+        {{255, 0, 0, 255}, {255, 255, 255}, 255, {76, 76, 76, 255}},
+        {{0, 255, 0, 255}, {255, 255, 255}, 255, {150, 150, 150, 255}},
+        {{0, 0, 255, 255}, {255, 255, 255}, 255, {29, 29, 29, 255}},
+        {{200, 100, 50, 128}, {255, 255, 255}, 255, {124, 124, 124, 128}},
+        {{255, 255, 255, 255}, {255, 128, 0}, 128, {255, 128, 0, 128}},
+        {{200, 100, 50, 128}, {128, 255, 255}, 128, {62, 124, 124, 64}},
+    };
+    for (const Case& c : cases) {
+        xtest::Owned<eng::Texture2D> texture = xtest::makeTexture(1, 1, {c.texel});
+        xtest::Owned<eng::Sprite> sprite(eng::Sprite::createWithTexture(texture.get()));
+        sprite->retain();
+        sprite->setShaderProgram(gray);
+        sprite->setBlendFunc(eng::kBlendFuncDisable);  // the fragment as it comes out
+        sprite->setColor(c.colour);
+        sprite->setOpacity(c.opacity);
+        sprite->setPosition(16, 16);
+        sprite->setScale(8.0f);
+        m_gl.clear(eng::Color4B(0, 0, 0, 0));
+        sprite->visit();
+        const eng::Color4B pixel = m_gl.pixel(16, 16);
+        EXPECT_TRUE(xtest::rgbNear(pixel, c.written)) << int(c.texel.r) << " " << int(c.colour.r);
+        EXPECT_NEAR(pixel.a, c.written.a, 1) << int(c.texel.r) << " " << int(c.colour.r);
+    }
 }
 
 // Each request is made once through the cache, then GL is changed behind its
