@@ -8,7 +8,7 @@
 //
 // The object is reusable: initWithWidthAndHeight may run again (it first lets
 // go of what the earlier one made), and releaseGLObjects() lets go of the
-// framebuffer, depth buffer, display sprite, textures and the copy texture
+// framebuffer, depth buffer, display sprite, texture and copy texture
 // while the object stays, ready to be initialised again (a screen copy rebuilt
 // after a context loss). The engine saves no image of the contents (nothing is
 // restored after a loss), so there is none to let go. A render texture may be

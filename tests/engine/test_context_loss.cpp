@@ -18,6 +18,7 @@
 #include "engine/gl/GLContext.h"
 #include "engine/gl/GLProgram.h"
 #include "engine/gl/GLProgramCache.h"
+#include "engine/gl/GLStateCache.h"
 #include "engine/gl/MatrixStack.h"
 #include "engine/gl/Shaders.h"
 #include "support/LogCapture.h"
@@ -91,6 +92,17 @@ TEST_F(ContextLossTest, ViewsKeepDrawingOnTheNewContext) {
     m_gl.clear(kBlack);
     eng::DrawPrimitives::drawSolidRect(eng::Vec2(0, 0), eng::Vec2(8, 8), eng::Color4F(0, 0, 1, 1));
     EXPECT_TRUE(xtest::rgbNear(m_gl.pixel(4, 4), kBlue));
+}
+
+TEST_F(ContextLossTest, TheClipInForceIsGivenToTheNewContext) {
+    eng::GLStateCache::pushScissor({4, 6, 10, 12});
+    loseContext();
+    EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+    GLint box[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(std::vector<GLint>(box, box + 4), (std::vector<GLint>{4, 6, 10, 12}));
+    eng::GLStateCache::popScissor();
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
 }
 
 TEST_F(ContextLossTest, TexturesAndProgramsAreRefilledAndRebuiltInPlace) {
