@@ -25,6 +25,10 @@ bool initialize(EGLDisplay display) {
 
 }  // namespace
 
+uint32_t GLContext::s_dwGeneration = 0;
+
+uint32_t GLContext::generation() { return s_dwGeneration; }
+
 GLContext* GLContext::getInstance() {
     // Never destroyed: surfaces of views that outlive static destruction stay valid.
     static GLContext* s_pContext = [] {
@@ -73,6 +77,12 @@ bool GLContext::chooseConfigAndContext() {
             m_szPlatform, eglGetError());
         return false;
     }
+    return createContext();
+}
+
+bool GLContext::createContext() {
+    // Counted before the attempt: names of an earlier context are dead either way.
+    ++s_dwGeneration;
     const EGLint contextAttribs[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
     if (!eglBindAPI(EGL_OPENGL_ES_API) ||
         (m_pContext = eglCreateContext(m_pDisplay, m_pConfig, EGL_NO_CONTEXT, contextAttribs)) == EGL_NO_CONTEXT) {

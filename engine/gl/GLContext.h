@@ -50,12 +50,15 @@ private:
     bool init();
     bool openDisplay();
     bool chooseConfigAndContext();
+    bool createContext();
 
     EGLDisplay m_pDisplay = EGL_NO_DISPLAY;
     EGLConfig m_pConfig = nullptr;
     EGLContext m_pContext = EGL_NO_CONTEXT;
     EGLSurface m_pCurrent = EGL_NO_SURFACE;
     const char* m_szPlatform = "none";
+
+    static uint32_t s_dwGeneration;
 };
 
 }  // namespace eng
