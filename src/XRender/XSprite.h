@@ -115,6 +115,11 @@ protected:
     bool roundsBatchVertices() const override;
     // Pooled sprites outlive their engine references.
     void onLastRelease() override {}
+    // The program of this draw, current with its uniforms: the shared palette
+    // program for a palettised frame (the one-draw program stays for a later
+    // draw), else the one-draw program when set (cleared), else the node's
+    // own; null when there is none to draw with.
+    const eng::GLProgram* TakeDrawProgram();
 
 private:
     // Registers the file of the texture just loaded.
@@ -122,11 +127,6 @@ private:
     void Flip(bool& flag, bool value);
     // Units 1 and 2: the alpha and palette textures (0 when none).
     void BindTextures() const;
-    // The program of this draw, current with its uniforms: the shared palette
-    // program for a palettised frame (the one-draw program stays for a later
-    // draw), else the one-draw program when set (cleared), else the node's
-    // own; null when there is none to draw with.
-    const eng::GLProgram* TakeDrawProgram();
 
     // Next to the flags above: a position set reads them with the readiness.
     int16_t m_wOffX = 0;                    // frame offset, times the scale on every position set
