@@ -21,6 +21,16 @@ protected:
     // A 100 x 100 marker centred at (200, 150), 200 x 150 left and below the
     // screen centre.
     void AddMarker() { AddBlock(kMarker, 200, 150, 100); }
+    // A map showing the marker through a screen sprite, in the capture mode.
+    XScrSprite& MarkerMap(uint8_t effect) {
+        SCR_EFFECT = effect;
+        m_pScreen = std::make_unique<XScrSprite>();
+        AddMarker();
+        ShowMap(*m_pScreen);
+        return *m_pScreen;
+    }
+
+    std::unique_ptr<XScrSprite> m_pScreen;
 };
 
 struct ModeCase {
@@ -31,10 +41,7 @@ struct ModeCase {
 class CaptureModes : public ScreenSprite, public testing::WithParamInterface<ModeCase> {};
 
 TEST_P(CaptureModes, AZoomGrowsThePictureAboutTheScreenCentre) {
-    SCR_EFFECT = GetParam().effect;
-    XScrSprite screen;
-    AddMarker();
-    ShowMap(screen);
+    XScrSprite& screen = MarkerMap(GetParam().effect);
     XScrSprite::m_fScrScale = 1.2f;
     Frame();
     const float scale = SCR_EFFECT ? 1.2f * fScrScale : 1.2f;
@@ -50,9 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, CaptureModes,
                          [](const testing::TestParamInfo<ModeCase>& i) { return i.param.name; });
 
 TEST_F(ScreenSprite, BackBufferWithoutZoomOrEffectCopiesAndDrawsNothing) {
-    XScrSprite screen;
-    AddMarker();
-    ShowMap(screen);
+    MarkerMap(255);
     // A copy would be the first one checked, and fail at this width.
     XScrTexture::CheckNextCopy();
     SCRPIX_W = 4000;
@@ -62,10 +67,7 @@ TEST_F(ScreenSprite, BackBufferWithoutZoomOrEffectCopiesAndDrawsNothing) {
 }
 
 TEST_F(ScreenSprite, RenderTextureModeCapturesTheSceneAndShowsIt) {
-    SCR_EFFECT = 0;
-    XScrSprite screen;
-    AddMarker();
-    ShowMap(screen);
+    XScrSprite& screen = MarkerMap(0);
     EXPECT_EQ(DrawCallsOfFrame(), 2u) << "the marker into the render texture, then the picture";
     EXPECT_EQ(screen.GetRTTState(), 255);
     EXPECT_EQ(screen.getTexture(), screen.GetRTT().getTexture());
@@ -75,10 +77,7 @@ TEST_F(ScreenSprite, RenderTextureModeCapturesTheSceneAndShowsIt) {
 }
 
 TEST_F(ScreenSprite, ARenderTextureThatCannotBeMadeLeavesEverythingAlone) {
-    SCR_EFFECT = 0;
-    XScrSprite screen;
-    AddMarker();
-    ShowMap(screen);
+    XScrSprite& screen = MarkerMap(0);
     SCR_W = 60000;  // wider than any texture the GPU takes
     xtest::LogCapture quiet;
     EXPECT_EQ(DrawCallsOfFrame(), 1u) << "the marker, straight to the screen; no picture";

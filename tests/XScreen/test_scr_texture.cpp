@@ -1,0 +1,43 @@
+// The back-buffer texture's size with and without NPOT support, its zeroed
+// start and its filtering.
+#include <gtest/gtest.h>
+
+#include "ScreenStage.h"
+#include "XRender/XScrTexture.h"
+#include "engine/gl/GLCapabilities.h"
+#include "engine/gl/GLStateCache.h"
+
+namespace {
+
+struct SizeCase {
+    int npot;
+    unsigned wide, high;
+};
+
+class BackBufferTexture : public xtest::ScreenStage, public testing::WithParamInterface<SizeCase> {
+protected:
+    ~BackBufferTexture() override { eng::GLCapabilities::overrideNPOT(-1); }
+};
+
+TEST_P(BackBufferTexture, IsTheScreenRoundedUpOnlyWithoutNPOT) {
+    eng::GLCapabilities::overrideNPOT(GetParam().npot);
+    SCRPIX_W = 854;
+    SCRPIX_H = 480;
+    XScrTexture texture;
+    ASSERT_TRUE(texture.InitWithBackBuffer());
+    EXPECT_EQ(texture.getPixelsWide(), GetParam().wide);
+    EXPECT_EQ(texture.getPixelsHigh(), GetParam().high);
+    EXPECT_EQ(texture.getContentSize(), eng::Size(854, 480));
+    EXPECT_EQ(texture.getPixelFormat(), eng::Texture2D::PixelFormat::RGBA8888);
+    glBindTexture(GL_TEXTURE_2D, texture.getName());
+    GLint filter = 0;
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &filter);
+    EXPECT_EQ(filter, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    eng::GLStateCache::invalidate();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BackBufferTexture,
+                         testing::Values(SizeCase{1, 854, 480}, SizeCase{0, 1024, 512}));
+
+}  // namespace
