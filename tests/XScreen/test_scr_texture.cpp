@@ -2,6 +2,8 @@
 // start and its filtering.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "ScreenStage.h"
 #include "XRender/XScrTexture.h"
 #include "engine/gl/GLCapabilities.h"
@@ -13,6 +15,7 @@ struct SizeCase {
     int npot;
     unsigned wide, high;
 };
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << "npot" << c.npot; }
 
 class BackBufferTexture : public xtest::ScreenStage, public testing::WithParamInterface<SizeCase> {
 protected:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 
 #include "ScreenStage.h"
 #include "XRender/XShaderBloom.h"
@@ -21,6 +22,7 @@ struct BloomCase {
     uint8_t stored;    // m_byShaderParam after the draw
     uint8_t grey;      // a flat grey of 100 comes out as
 };
+void PrintTo(const BloomCase& c, std::ostream* os) { *os << "param" << int(c.param); }
 
 class BloomStrength : public ScreenEffects, public testing::WithParamInterface<BloomCase> {};
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "ScreenStage.h"
 #include "XConfig.h"
@@ -37,6 +38,7 @@ struct ModeCase {
     const char* name;
     uint8_t effect;  // SCR_EFFECT
 };
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 class CaptureModes : public ScreenSprite, public testing::WithParamInterface<ModeCase> {};
 
@@ -124,6 +126,7 @@ struct OrderCase {
     const char* name;
     int first;  // the sprite (1 or 2) whose BeginRTT runs first
 };
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class Rebuild : public ScreenSprite, public testing::WithParamInterface<OrderCase> {
 protected:
