@@ -9,7 +9,9 @@
 // bloom 13 times (the source and twelve blur taps). The goal is each pass at
 // most 1.5 times the quad's time for each read (counter goal_ratio), so that a
 // pass adds little beyond its own sampling. The last lines printed are each
-// pass's time divided by the quad's.
+// pass's time divided by the quad's. One more plain side, the quad through a
+// raw-GL program doing the heat haze's arithmetic (two sines a pixel), shows
+// how much of the heat pass is that arithmetic on the software rasteriser.
 #include <benchmark/benchmark.h>
 
 #include <GLES2/gl2.h>
@@ -39,12 +41,34 @@ const char* const kFragment =
     "varying mediump vec2 v_texCoord;\n"
     "uniform sampler2D u_texture;\n"
     "void main() { gl_FragColor = texture2D(u_texture, v_texCoord); }\n";
+const char* const kWaveFragment =
+    "precision mediump float;\n"
+    "varying mediump vec2 v_texCoord;\n"
+    "uniform sampler2D u_texture;\n"
+    "void main() {\n"
+    "    vec2 uv = v_texCoord;\n"
+    "    vec2 wave = vec2(sin(100.0 * uv.x * uv.x), sin(100.0 * uv.y * uv.y));\n"
+    "    gl_FragColor = texture2D(u_texture, uv + wave * 0.004);\n"
+    "}\n";
 
 GLuint Compile(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
     return shader;
+}
+
+// The pass-through vertex stage with the fragment stage; 0 when it does not link.
+GLuint Link(const char* fragment) {
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, Compile(GL_VERTEX_SHADER, kVertex));
+    glAttachShader(program, Compile(GL_FRAGMENT_SHADER, fragment));
+    glBindAttribLocation(program, 0, "a_position");
+    glBindAttribLocation(program, 2, "a_texCoord");
+    glLinkProgram(program);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    return linked ? program : 0;
 }
 
 // The view, the screen globals for it and the plain side's program and texture.
@@ -54,14 +78,14 @@ public:
         static Stage s_oStage;
         return s_oStage;
     }
-    bool Ok() const { return m_pView && m_uProgram; }
+    bool Ok() const { return m_pView && m_uProgram && m_uWaveProgram; }
 
     // The plain frame: the copy, then one full-screen quad.
-    void PlainFrame() const {
+    void PlainFrame(bool wave) const {
         glClear(GL_COLOR_BUFFER_BIT);
         glBindTexture(GL_TEXTURE_2D, m_uTexture);
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kWidth, kHeight);
-        glUseProgram(m_uProgram);
+        glUseProgram(wave ? m_uWaveProgram : m_uProgram);
         static const GLfloat corners[] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
         glEnableVertexAttribArray(0);
         glEnableVertexAttribArray(2);
@@ -76,15 +100,8 @@ private:
         if (!m_pView) return;
         XSetScreenGlobals(kWidth, kHeight);
         SCR_EFFECT = 255;
-        m_uProgram = glCreateProgram();
-        glAttachShader(m_uProgram, Compile(GL_VERTEX_SHADER, kVertex));
-        glAttachShader(m_uProgram, Compile(GL_FRAGMENT_SHADER, kFragment));
-        glBindAttribLocation(m_uProgram, 0, "a_position");
-        glBindAttribLocation(m_uProgram, 2, "a_texCoord");
-        glLinkProgram(m_uProgram);
-        GLint linked = 0;
-        glGetProgramiv(m_uProgram, GL_LINK_STATUS, &linked);
-        if (!linked) m_uProgram = 0;
+        m_uProgram = Link(kFragment);
+        m_uWaveProgram = Link(kWaveFragment);
         glGenTextures(1, &m_uTexture);
         glBindTexture(GL_TEXTURE_2D, m_uTexture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kWidth, kHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -97,6 +114,7 @@ private:
 
     std::unique_ptr<eng::GLView> m_pView;
     GLuint m_uProgram = 0;
+    GLuint m_uWaveProgram = 0;
     GLuint m_uTexture = 0;
 };
 
@@ -123,14 +141,18 @@ void BM_Zoom(benchmark::State& state) { Pass(state, 1.2f, 0, 1); }
 void BM_Bloom(benchmark::State& state) { Pass(state, 1.0f, 1, 13); }
 void BM_Heat(benchmark::State& state) { Pass(state, 1.0f, 2, 1); }
 
-void BM_PlainQuad(benchmark::State& state) {
+void Plain(benchmark::State& state, bool wave) {
     if (!Stage::Get().Ok()) return state.SkipWithError("no headless GL view");
+    for (auto _ : state) Stage::Get().PlainFrame(wave);
     // The engine's cached bindings are stale once raw GL has run.
-    for (auto _ : state) Stage::Get().PlainFrame();
     eng::GLStateCache::invalidate();
 }
 
+void BM_PlainQuad(benchmark::State& state) { Plain(state, false); }
+void BM_PlainWaveQuad(benchmark::State& state) { Plain(state, true); }
+
 BENCHMARK(BM_PlainQuad)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PlainWaveQuad)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Zoom)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Heat)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Bloom)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -141,5 +163,8 @@ int main(int argc, char** argv) {
     // The software rasteriser's threads, the same for both sides.
     setenv("LP_NUM_THREADS", "2", 0);
     return xbench::RunWithRatios(argc, argv,
-                                 {{"BM_Zoom", "BM_PlainQuad"}, {"BM_Heat", "BM_PlainQuad"}, {"BM_Bloom", "BM_PlainQuad"}});
+                                 {{"BM_Zoom", "BM_PlainQuad"},
+                                  {"BM_Heat", "BM_PlainQuad"},
+                                  {"BM_Bloom", "BM_PlainQuad"},
+                                  {"BM_Heat", "BM_PlainWaveQuad"}});
 }
