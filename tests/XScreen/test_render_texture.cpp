@@ -17,7 +17,10 @@ const eng::Color4B kMarker(30, 200, 90, 255);
 
 class GameRenderTexture : public xtest::ScreenStage {
 protected:
-    ~GameRenderTexture() override { eng::GLCapabilities::overrideNPOT(-1); }
+    ~GameRenderTexture() override {
+        eng::GLCapabilities::overrideNPOT(-1);
+        eng::GLCapabilities::overrideExtensions(nullptr);
+    }
 };
 
 TEST_F(GameRenderTexture, WithoutNPOTTheTextureIsPaddedAndShownByAPooledFlippedSprite) {
@@ -42,6 +45,24 @@ TEST_F(GameRenderTexture, WithoutNPOTTheTextureIsPaddedAndShownByAPooledFlippedS
     EXPECT_EQ(sprite->getBlendFunc().dst, GLenum(GL_ONE_MINUS_SRC_ALPHA));
     EXPECT_EQ(sprite->getParent(), target);
     target->release();
+}
+
+TEST_F(GameRenderTexture, ACopyTextureComesOnlyWithTheVendorExtension) {
+    struct Case {
+        const char* extensions;
+        bool copy;
+    };
+    for (const Case& c : {Case{"GL_OES_texture_npot GL_QCOM_tiled_rendering", true},
+                          Case{"GL_OES_texture_npot GL_EXT_discard_framebuffer", false}}) {
+        eng::GLCapabilities::overrideExtensions(c.extensions);
+        XRenderTexture* target = XRenderTexture::create(64, 32);
+        ASSERT_NE(target, nullptr) << c.extensions;
+        EXPECT_EQ(target->getCopyTexture() != nullptr, c.copy) << c.extensions;
+        if (c.copy) {
+            EXPECT_EQ(target->getCopyTexture()->getContentSize(), eng::Size(64, 32));
+        }
+        target->release();
+    }
 }
 
 TEST_F(GameRenderTexture, ThePictureDrawnIntoItShowsTheRightWayUp) {

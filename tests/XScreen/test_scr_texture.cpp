@@ -43,4 +43,12 @@ TEST_P(BackBufferTexture, IsTheScreenRoundedUpOnlyWithoutNPOT) {
 INSTANTIATE_TEST_SUITE_P(Sizes, BackBufferTexture,
                          testing::Values(SizeCase{1, 854, 480}, SizeCase{0, 1024, 512}));
 
+TEST_F(BackBufferTexture, ThatCannotBeMadeIsLogged) {
+    SCRPIX_W = 60000;  // wider than any texture the GPU takes
+    XScrTexture texture;
+    xtest::LogCapture log;
+    EXPECT_FALSE(texture.InitWithBackBuffer());
+    EXPECT_TRUE(log.contains("XScrTexture::InitWithBackBuffer failed!"));
+}
+
 }  // namespace

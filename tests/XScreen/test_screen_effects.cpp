@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "ScreenStage.h"
+#include "XRender/XGLProgram.h"
 #include "XRender/XShaderBloom.h"
 #include "XRender/XShaderHeat.h"
 
@@ -78,6 +79,23 @@ TEST_F(ScreenEffects, HeatHazeShiftsAnEdgeSideways) {
     EXPECT_GT(Pixel(35, 30).r, 30) << "the column left of the edge reads from the right";
     EXPECT_LT(Pixel(35, 30).r, 200);
     EXPECT_TRUE(rgbNear(Pixel(10, 30), m_stClear)) << "flat areas stay as they were";
+}
+
+TEST_F(ScreenEffects, WithoutAnEffectAOneDrawProgramDrawsOnce) {
+    XScrSprite screen;
+    AddBlock(eng::Color4B(100, 100, 100, 255), 400, 300, 800);
+    ShowMap(screen);
+    XScrSprite::m_fScrScale = 1.01f;  // a zoom: the copy is drawn
+    XShaderBloom& bloom = XScrSprite::Bloom();
+    bloom.m_fTexWidth = 80;
+    bloom.m_fTexHeight = 60;
+    bloom.m_fParam = 0.75f;
+    screen.m_pDrawProgram = bloom.m_pProgram;
+    Frame();
+    EXPECT_EQ(screen.m_pDrawProgram, nullptr);
+    EXPECT_TRUE(rgbNear(At(400, 300), eng::Color4B(150, 150, 150, 255), 2)) << "with its owner's values";
+    Frame();
+    EXPECT_TRUE(rgbNear(At(400, 300), eng::Color4B(100, 100, 100, 255))) << "then the sprite's own program";
 }
 
 }  // namespace
