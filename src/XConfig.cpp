@@ -3,8 +3,9 @@
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
 #include "XRender/XDirector.h"
+#include "XRender/XScrTexture.h"
 
-uint8_t XConfig::m_byScrEffect = 255;
+uint8_t& XConfig::m_byScrEffect = SCR_EFFECT;
 
 XConfig::XConfig() { XMemLog::m_dwNew += sizeof(XConfig); }
 

@@ -17,6 +17,7 @@ public:
     // when the director cannot be had.
     uint32_t GetTickCount();
 
-    // The screen effects' back-buffer switch; 255 at load.
-    static uint8_t m_byScrEffect;
+    // The screen effects' back-buffer switch; 255 at load. Kept beside the
+    // screen copy, which turns it off on a device that cannot copy.
+    static uint8_t& m_byScrEffect;
 };

@@ -8,8 +8,10 @@
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
 #include "XRender/XDirector.h"
+#include "XRender/XGLProgram.h"
 #include "XRender/XImageRes.h"
 #include "XRender/XPoolCreate.h"
+#include "XRender/XShaderPal.h"
 #include "XRender/XLoader/XResLoader.h"
 #include "XRender/XLoader/XResName.h"
 #include "XRender/XLoader/XSprCallback.h"
@@ -32,6 +34,15 @@ const uint32_t kQuadBytes = sizeof(eng::V3F_C4B_T2F_Quad);
 void ReleaseTexture(eng::Texture2D*& texture) {
     if (texture) texture->release();
     texture = nullptr;
+}
+
+// The palette program of every palettised frame, current with its samplers
+// on units 1 and 2; null while it has no program.
+const eng::GLProgram* PalProgram() {
+    static XShaderPal s_oPal;
+    s_oPal.UseShader();
+    s_oPal.RunBeforeDraw();
+    return s_oPal.m_pProgram;
 }
 
 }  // namespace
@@ -267,10 +278,20 @@ void XSprite::BindTextures() const {
 }
 
 const eng::GLProgram* XSprite::TakeDrawProgram() {
+    if (m_pTexAlpha && m_pTexPal) {
+        const eng::GLProgram* pal = PalProgram();
+        return pal && pal->isLinked() ? pal : nullptr;
+    }
+    // The quad renderer gives the node's program its built-ins when it draws
+    // the quad (uploading them here would draw every held quad first).
     const eng::GLProgram* program = getShaderProgram();
     if (!program) eng::log("No shader program set for this node");
-    // The one-draw program goes with this draw, whichever program draws.
-    if (m_pDrawProgram) program = m_pDrawProgram;
+    // The one-draw program goes with this draw, whichever program draws; its
+    // uniforms draw the quads held under other values first.
+    if (m_pDrawProgram) {
+        m_pDrawProgram->UseForDraw();
+        program = m_pDrawProgram;
+    }
     m_pDrawProgram = nullptr;
     return program && program->isLinked() ? program : nullptr;
 }

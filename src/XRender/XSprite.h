@@ -32,6 +32,7 @@ class GLProgram;
 class SpriteFrame;
 class Texture2D;
 }  // namespace eng
+class XGLProgram;
 class XSprCallback;
 
 class XSprite;
@@ -99,7 +100,7 @@ public:
     eng::Texture2D* GetAlphaTexture() const { return m_pTexAlpha; }
     XSprCallback* GetSprCallback() const { return m_pSprCallback; }
 
-    eng::GLProgram* m_pDrawProgram = nullptr;  // for the next draw only
+    XGLProgram* m_pDrawProgram = nullptr;  // for the next draw only
     uint8_t m_byScalePer = 100;                // percent applied to every scale set
     uint8_t m_byAntiAlias = 0;                 // 0 or 255: smoothing
     uint8_t m_byLockColor = 0;                 // non-zero: colour sets are ignored
@@ -114,6 +115,11 @@ protected:
     bool roundsBatchVertices() const override;
     // Pooled sprites outlive their engine references.
     void onLastRelease() override {}
+    // The program of this draw, current with its uniforms: the shared palette
+    // program for a palettised frame (the one-draw program stays for a later
+    // draw), else the one-draw program when set (cleared), else the node's
+    // own; null when there is none to draw with.
+    const eng::GLProgram* TakeDrawProgram();
 
 private:
     // Registers the file of the texture just loaded.
@@ -121,9 +127,6 @@ private:
     void Flip(bool& flag, bool value);
     // Units 1 and 2: the alpha and palette textures (0 when none).
     void BindTextures() const;
-    // The program of this draw (the one-draw program when set, which is
-    // cleared either way); null when there is none to draw with.
-    const eng::GLProgram* TakeDrawProgram();
 
     // Next to the flags above: a position set reads them with the readiness.
     int16_t m_wOffX = 0;                    // frame offset, times the scale on every position set

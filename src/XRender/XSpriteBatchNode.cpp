@@ -3,11 +3,11 @@
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
 #include "XRender/XDirector.h"
+#include "XRender/XGLProgram.h"
 #include "XRender/XImageRes.h"
 #include "XRender/XPoolCreate.h"
 #include "XRender/XSprite.h"
 #include "XRender/XTexture2D.h"
-#include "engine/gl/GLProgram.h"
 #include "engine/2d/Sprite.h"
 #include "engine/gl/Texture2D.h"
 #include "engine/2d/TextureAtlas.h"
@@ -184,11 +184,8 @@ void XSpriteBatchNode::draw() {
         const eng::TextureAtlas* atlas = getTextureAtlas();
         if (!atlas || !atlas->getTotalQuads()) return;
         useShaderProgram();
-        if (m_pDrawProgram) {
-            m_pDrawProgram->use();
-            m_pDrawProgram->setUniformsForBuiltins();
-            m_pDrawProgram = nullptr;
-        }
+        if (m_pDrawProgram) m_pDrawProgram->UseForDraw();
+        m_pDrawProgram = nullptr;
         updateChildrenTransforms();
         drawAtlasQuads();
     } catch (...) {

@@ -25,9 +25,9 @@
 #include "engine/base/Types.h"
 
 namespace eng {
-class GLProgram;
 class Texture2D;
 }  // namespace eng
+class XGLProgram;
 
 class XSpriteBatchNode;
 template <>
@@ -86,7 +86,7 @@ public:
     const eng::Color3B& GetColor() const { return m_stColor; }
     uint32_t GetQueuedChildren() const { return m_lstChildInfo.m_dwCount; }
 
-    eng::GLProgram* m_pDrawProgram = nullptr;  // for the next draw only
+    XGLProgram* m_pDrawProgram = nullptr;  // for the next draw only
     uint8_t m_byScaleDiv = 0;      // scale sets times 100 / this; 0: as given
     float m_fChildScaleY = 1.0f;   // vertical scale of the children a delivery makes
     uint8_t m_byAntiAlias = 0;     // linear filtering, also given to the children made

@@ -7,6 +7,7 @@
 
 #include "SpriteStage.h"
 #include "XBase/XMemLog.h"
+#include "XRender/XGLProgram.h"
 #include "XRender/XLoader/XSprCallback.h"
 #include "engine/gl/GLProgram.h"
 #include "engine/gl/GLProgramCache.h"
@@ -228,8 +229,9 @@ TEST_F(SpriteRules, DrawBindsTheAlphaTextureAndCountsOneQuad) {
     ASSERT_NE(sprite, nullptr);
     ASSERT_TRUE(sprite->initWithTexture(texture, alpha, nullptr));
     EXPECT_EQ(sprite->GetAlphaTexture(), alpha);
-    eng::GLProgram* program = eng::GLProgramCache::getInstance()->programForKey(eng::GLProgramCache::kPositionTextureColor);
-    sprite->m_pDrawProgram = program;
+    XGLProgram program;  // no owner: nothing to upload
+    ASSERT_TRUE(program.build(eng::shaders::kPositionTextureColorVert, eng::shaders::kPositionTextureColorFrag));
+    sprite->m_pDrawProgram = &program;
 
     uint32_t uploaded = XMemLog::m_dwUpdate;
     EXPECT_EQ(DrawCallsOfFrame(), 1u);
@@ -254,7 +256,7 @@ TEST_F(SpriteRules, DrawWithoutANodeProgramStillTakesTheOneDrawProgram) {
     XSprite* sprite = Show(XSprite::createWithTexture(Texture(path)));
     ASSERT_NE(sprite, nullptr);
     sprite->setAnchorPoint(eng::Vec2(0, 0));
-    eng::GLProgram effect;
+    XGLProgram effect;
     ASSERT_TRUE(effect.build(eng::shaders::kPositionTextureColorVert, eng::shaders::kPositionTextureColorFrag));
     sprite->m_pDrawProgram = &effect;
     eng::GLProgramCache* programs = eng::GLProgramCache::getInstance();
