@@ -132,7 +132,7 @@ std::string command(const std::string& name, const std::vector<long>& v, File& f
     if (file.frames.empty()) return "'" + name + "' needs a frame first";
     Frame& frame = file.frames.back();
     if (name == "index" || name == "alpha") {
-        if (v.size() != 5 || !within(v, 0, 4, -kMaxFrameSide, kMaxFrameSide) || v[2] < 0 || v[3] < 0 ||
+        if (v.size() != 5 || !within(v, 0, 4, -long(kMaxFrameSide), long(kMaxFrameSide)) || v[2] < 0 || v[3] < 0 ||
             !within(v, 4, 5, 0, 255))
             return name + " needs X Y W H V";
         fill(frame, name == "index" ? frame.index : frame.alpha, v);
