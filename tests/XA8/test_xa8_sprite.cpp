@@ -206,10 +206,12 @@ TEST_F(XA8Sprites, AnIdleFrameReleasesUnshownFramesAndANewRequestDecodesAgain) {
     EXPECT_EQ(res->m_pTexPal, nullptr);
     EXPECT_EQ(res->m_apTexIndex[0], nullptr);
 
+    HoldWorker();  // so that the request is seen queued
     XSprite* later = CanvasSprite(path, 0);
     XSprite* other = CanvasSprite(path, 1);
     ASSERT_TRUE(later && other);
     EXPECT_EQ(res->GetState(), XResType::STATE_QUEUED) << "decoded again";
+    ResumeWorker();
     FrameAfterDecode();
     ASSERT_TRUE(later->IsReady());
     EXPECT_EQ(later->getTexture(), res->m_apTexIndex[0]);
