@@ -53,6 +53,16 @@ protected:
         return sprite;
     }
 
+    // Sprites of frames 0 and 1 of the file, delivered; the file's resource
+    // (null when a sprite was refused).
+    XResXA8* ShowFramesZeroAndOne(const std::string& path, XSprite*& first, XSprite*& second) {
+        first = CanvasSprite(path, 0);
+        second = CanvasSprite(path, 1);
+        if (!first || !second) return nullptr;
+        FrameAfterDecode();
+        return Resource(path);
+    }
+
     // One frame with the sprites given placed at the view's bottom centre, so
     // that each frame lands where the canvas holds it, and drawn with the
     // palette lookup (the sprites' own palette program does the same).
@@ -130,11 +140,8 @@ TEST_F(XA8Sprites, WithoutNPOTTheFramesArePaddedToPowersOfTwo) {
     eng::GLCapabilities::overrideNPOT(0);
     const std::string path = AddFixture("padded.xa8", "clears.xa8");
     StartPacks();
-    XSprite* first = CanvasSprite(path, 0);
-    XSprite* second = CanvasSprite(path, 1);
-    ASSERT_TRUE(first && second);
-    FrameAfterDecode();
-    XResXA8* res = Resource(path);
+    XSprite *first = nullptr, *second = nullptr;
+    XResXA8* res = ShowFramesZeroAndOne(path, first, second);
     ASSERT_NE(res, nullptr);
     for (XTexture2D* texture : {res->m_apTexIndex[0], res->m_apTexAlpha[0]}) {
         EXPECT_EQ(texture->getPixelsWide(), 64u);
@@ -187,11 +194,8 @@ TEST_F(XA8Sprites, AFailedResourceNeverBuildsTexturesFromWhatItRead) {
 TEST_F(XA8Sprites, AnIdleFrameReleasesUnshownFramesAndANewRequestDecodesAgain) {
     const std::string path = AddFixture("idle.xa8", "frames.xa8");
     StartPacks();
-    XSprite* first = CanvasSprite(path, 0);
-    XSprite* second = CanvasSprite(path, 1);
-    ASSERT_TRUE(first && second);
-    FrameAfterDecode();
-    XResXA8* res = Resource(path);
+    XSprite *first = nullptr, *second = nullptr;
+    XResXA8* res = ShowFramesZeroAndOne(path, first, second);
     ASSERT_NE(res, nullptr);
     Frame();  // idle: both frames shown
     EXPECT_EQ(res->GetState(), XResType::STATE_DELIVERED);
