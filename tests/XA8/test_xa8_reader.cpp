@@ -94,6 +94,8 @@ TEST(XA8Reader, BadPlanesNameTheirFrameAndPlane) {
     const std::vector<Case> cases = {
         {"the index plane's first code undefined", frame0 + 12, undefined, "ReadFrame[0] : Uncompress failed"},
         {"the alpha plane's first code undefined", alpha0, undefined, "ReadFrame[0A] : Uncompress failed"},
+        {"an index plane of no bytes", frame0 + 12, xa8::packCodes({{256, 9}, {257, 9}}),
+         "ReadFrame[0] : Invalid (nil) or 0"},
         {"a frame one pixel narrower than its planes", frame0 + 4, "\x27", "ReadFrame[0] : Uncompress failed"},
         {"a frame one pixel wider than its planes", frame0 + 4, "\x29", "ReadFrame[0] : 1320 != 41 * 33"},
         {"an index size past the file", frame0 + 11, "\x7F", "ReadFrame[0] : Out of file."},
