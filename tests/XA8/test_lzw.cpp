@@ -92,18 +92,20 @@ TEST(XLZWReader, RoundTripsAcrossClearsAndAFullTable) {
         const char* what;
         std::vector<uint8_t> data;
         unsigned clearEvery;
+        bool clearWhenFull;
     };
     const std::vector<Case> cases = {
-        {"runs of few values", Bytes(20000, 1, 3), 0},
-        {"noise: the table fills and clears", Bytes(40000, 2, 256), 0},
-        {"a clear after every code", Bytes(3000, 3, 4), 1},
-        {"a clear every 300 codes, across the 9 to 10 bit step", Bytes(30000, 4, 256), 300},
-        {"a clear every 1000 codes, across 11 bits", Bytes(30000, 5, 256), 1000},
-        {"one long run", std::vector<uint8_t>(70000, 7), 0},
-        {"a single byte", {42}, 0},
+        {"runs of few values", Bytes(20000, 1, 3), 0, true},
+        {"noise: the table fills and clears", Bytes(40000, 2, 256), 0, true},
+        {"noise: codes go on with a full table", Bytes(40000, 6, 256), 0, false},
+        {"a clear after every code", Bytes(3000, 3, 4), 1, true},
+        {"a clear every 300 codes, across the 9 to 10 bit step", Bytes(30000, 4, 256), 300, true},
+        {"a clear every 1000 codes, across 11 bits", Bytes(30000, 5, 256), 1000, true},
+        {"one long run", std::vector<uint8_t>(70000, 7), 0, true},
+        {"a single byte", {42}, 0, true},
     };
     for (const Case& c : cases) {
-        const std::string plane = xa8::compress(c.data.data(), c.data.size(), c.clearEvery);
+        const std::string plane = xa8::compress(c.data.data(), c.data.size(), c.clearEvery, c.clearWhenFull);
         const std::string decoded = Decode(plane, uint32_t(c.data.size()));
         EXPECT_EQ(decoded, std::string(c.data.begin(), c.data.end())) << c.what;
     }

@@ -184,7 +184,7 @@ bool parseFault(const std::string& name, Fault& fault) {
     return false;
 }
 
-std::string compress(const uint8_t* data, size_t size, unsigned clearEvery) {
+std::string compress(const uint8_t* data, size_t size, unsigned clearEvery, bool clearWhenFull) {
     Emitter out;
     out.emit(kClear);
     if (size == 0) {
@@ -205,7 +205,7 @@ std::string compress(const uint8_t* data, size_t size, unsigned clearEvery) {
         out.emit(current);
         ++sinceClear;
         if (next < kCodes) table.emplace(key, uint16_t(next++));
-        if (next == kCodes || (clearEvery && sinceClear >= clearEvery)) {
+        if ((clearWhenFull && next == kCodes) || (clearEvery && sinceClear >= clearEvery)) {
             out.emit(kClear);
             table.clear();
             next = kFirst;

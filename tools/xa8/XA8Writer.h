@@ -56,8 +56,9 @@ bool parseDescription(std::string_view text, File& file, std::string& error);
 bool parseFault(const std::string& name, Fault& fault);
 
 // The LZW code of the bytes: a clear first, the end code last, a clear each
-// time the table fills and, when clearEvery is not 0, after every clearEvery codes.
-std::string compress(const uint8_t* data, size_t size, unsigned clearEvery = 0);
+// time the table fills (unless clearWhenFull is false: the codes then go on
+// with the full table) and, when clearEvery is not 0, after every clearEvery codes.
+std::string compress(const uint8_t* data, size_t size, unsigned clearEvery = 0, bool clearWhenFull = true);
 // Codes of the given widths packed least significant bit first.
 std::string packCodes(const std::vector<std::pair<uint16_t, unsigned>>& codes);
 
