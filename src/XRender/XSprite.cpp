@@ -14,6 +14,7 @@
 #include "XRender/XShaderPal.h"
 #include "XRender/XLoader/XResLoader.h"
 #include "XRender/XLoader/XResName.h"
+#include "XRender/XLoader/XResXA8.h"
 #include "XRender/XLoader/XSprCallback.h"
 #include "XRender/XTexture2D.h"
 #include "engine/gl/GLProgram.h"
@@ -192,15 +193,17 @@ void XSprite::DeliveryFailed() {
 }
 
 bool XSprite::Deliver(long index) {
-    // Palettised frames have no resource type in this build: only image
-    // resources are delivered.
-    eng::Texture2D* texture = XImageRes::Delivered(index, m_byAntiAlias);
+    XTexture2D* alpha = nullptr;
+    XTexture2D* palette = nullptr;
+    XResXA8* xa8 = XResXA8::AtSlot(index);
+    eng::Texture2D* texture = xa8 ? xa8->Frame(m_wXA8Frame, alpha, palette, m_wOffX, m_wOffY)
+                                  : XImageRes::Delivered(index, m_byAntiAlias);
     if (!texture) return false;
     const eng::Vec2 position = getPosition();
     const eng::Vec2 anchor = getAnchorPoint();
     // Ready first, so that the initialisation's own look sets are taken.
     m_byLoaded = 1;
-    if (!initWithTexture(texture, nullptr, nullptr)) return false;
+    if (!initWithTexture(texture, alpha, palette)) return false;
     setAnchorPoint(anchor);
     setPosition(position);
     return true;

@@ -160,7 +160,7 @@ TEST_F(SpriteRules, RefusedNamesGiveNullAndTheSpriteBackToThePool) {
         EXPECT_TRUE(log.contains(std::string("[ERROR]XSprite::initWithFile ") + name + " failed!")) << name;
     }
     EXPECT_EQ(XSprite::createWithSpriteFrame(nullptr), nullptr);
-    EXPECT_EQ(XSprite::createWithXA8("Role/role.xa8", 0), nullptr) << "no palettised resource in this build";
+    EXPECT_EQ(XSprite::createWithXA8(".xa8", 0), nullptr) << "too short for an .xa8 name";
     EXPECT_EQ(FreeSprites(), free);
 }
 

@@ -62,6 +62,9 @@ XResLoader::XResLoader() {
     XResType::m_afnType[XResType::TYPE_IMAGE] = {&XResType::InitRes_Png, &XResType::ResetRes_Png,
                                                  &XResType::LoadRes_Png};
     XResType::m_afnType[XResType::TYPE_RELOAD] = XResType::m_afnType[XResType::TYPE_IMAGE];
+    XResType::m_afnType[XResType::TYPE_XA8] = {&XResType::InitRes_XA8, &XResType::ResetRes_XA8,
+                                               &XResType::LoadRes_XA8};
+    XResType::m_afnType[XResType::TYPE_XA8_B] = XResType::m_afnType[XResType::TYPE_XA8];
     XMemLog::m_dwNew += sizeof(XResLoader);
 }
 

@@ -4,6 +4,7 @@
 #include "XBase/XMemLog.h"
 #include "XRender/XDirector.h"
 #include "XRender/XLoader/XResPNG.h"
+#include "XRender/XLoader/XResXA8.h"
 
 // All null from the start (constant initialisation); the loader fills it.
 XResType::XResFuncs XResType::m_afnType[XResType::TYPE_COUNT] = {};
@@ -60,4 +61,22 @@ void XResType::ResetRes_Png(XResType* res) {
 int XResType::LoadRes_Png(XResType* res) {
     XResPNG* png = XResPNG::Cast(res);
     return png ? png->LoadImage() : 0;
+}
+
+XResType* XResType::InitRes_XA8(const char*, va_list) {
+    try {
+        XResXA8* res = XMemPool<XResXA8>::TakeFromPool();
+        if (!res) XDirector::DebugLog("XMP_CREATE(XResXA8) failed!");
+        return res;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return nullptr;
+}
+
+void XResType::ResetRes_XA8(XResType*) {}
+
+int XResType::LoadRes_XA8(XResType* res) {
+    XResXA8* xa8 = XResXA8::Cast(res);
+    return xa8 ? xa8->LoadFile() : 0;
 }

@@ -67,6 +67,10 @@ public:
     static XResType* InitRes_Png(const char* name, va_list args);
     static void ResetRes_Png(XResType* res);
     static int LoadRes_Png(XResType* res);
+    // Type 2 and 3 functions (XResXA8); Reset has nothing to prepare.
+    static XResType* InitRes_XA8(const char* name, va_list args);
+    static void ResetRes_XA8(XResType* res);
+    static int LoadRes_XA8(XResType* res);
 
     XResType* next = nullptr;              // in whichever loader list holds it
     char m_szName[NAME_SIZE] = {};         // as requested
