@@ -14,36 +14,14 @@
 #include "XRender/XTexture2D.h"
 #include "XSprite/SpriteStage.h"
 #include "engine/gl/GLCapabilities.h"
-#include "engine/gl/GLProgram.h"
-#include "engine/gl/Shaders.h"
 
 namespace {
-
-// Index on unit 0, alpha on unit 1, palette on unit 2: the colour of entry i
-// with the alpha plane's value.
-const char* const kPaletteFrag =
-    "varying lowp vec4 v_fragmentColor;\n"
-    "varying mediump vec2 v_texCoord;\n"
-    "uniform sampler2D u_texture;\n"
-    "uniform sampler2D u_alpha;\n"
-    "uniform sampler2D u_palette;\n"
-    "void main() {\n"
-    "    float index = texture2D(u_texture, v_texCoord).a;\n"
-    "    gl_FragColor = vec4(texture2D(u_palette, vec2(index, 0.0)).rgb, texture2D(u_alpha, v_texCoord).a);\n"
-    "}\n";
 
 // The view is the fixture's 100 x 80 canvas.
 class XA8Sprites : public xtest::SpriteStage {
 protected:
     XA8Sprites() : SpriteStage(100, 80) {}
 
-    void SetUp() override {
-        SpriteStage::SetUp();
-        ASSERT_TRUE(m_oPalette.build(eng::shaders::kPositionTextureColorVert, kPaletteFrag));
-        m_oPalette.use();
-        eng::GLProgram::setUniform1i(m_oPalette.uniformLocation("u_alpha"), 1);
-        eng::GLProgram::setUniform1i(m_oPalette.uniformLocation("u_palette"), 2);
-    }
     void TearDown() override { eng::GLCapabilities::overrideNPOT(-1); }
 
     // A sprite of frame `frame`, anchored at its bottom centre.
@@ -64,13 +42,10 @@ protected:
     }
 
     // One frame with the sprites given placed at the view's bottom centre, so
-    // that each frame lands where the canvas holds it, and drawn with the
-    // palette lookup (the sprites' own palette program does the same).
+    // that each frame lands where the canvas holds it (they draw through the
+    // shared palette shader).
     void PaletteFrame(std::initializer_list<XSprite*> sprites) {
-        for (XSprite* sprite : sprites) {
-            sprite->setPosition(eng::Vec2(50, 0));
-            sprite->m_pDrawProgram = &m_oPalette;
-        }
+        for (XSprite* sprite : sprites) sprite->setPosition(eng::Vec2(50, 0));
         Frame();
     }
 
@@ -96,8 +71,6 @@ protected:
     std::string AddFixture(const std::string& name, const std::string& file) {
         return AddFile(name, xtest::XA8FixtureBytes(file));
     }
-
-    eng::GLProgram m_oPalette;
 };
 
 TEST_F(XA8Sprites, FramesOfOneFileShareOneDecodeAndShowTheirColoursAtTheirOffsets) {
