@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ShaderStage.h"
+#include "XRender/XGLProgram.h"
 #include "XRender/XShaderColor.h"
 #include "XRender/XShaderHeat.h"
 #include "XRender/XShaderSoul.h"
@@ -79,6 +80,26 @@ TEST_F(ShaderTable, ReloadAllRebuildsInPlaceAndResetsTheValuesReloadSets) {
     xtest::Target target(1, 1);
     DrawQuad(*program, *texture);
     EXPECT_TRUE(xtest::rgbaNear(target.Pixel(0, 0), {255, 0, 0, 255}));
+}
+
+TEST_F(ShaderTable, PooledProgramsComeWithoutAnOwnerAndReportMisuseToTheEngineLog) {
+    XGLProgram* program = XMemPool<XGLProgram>::TakeFromPool();
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(program->m_pOwner, nullptr);
+    XShaderWhite white;
+    program->m_pOwner = &white;
+    XMemPool<XGLProgram>::ReleaseToPool(program, __FILE__, __LINE__);
+    program = XMemPool<XGLProgram>::TakeFromPool();
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(program->m_pOwner, nullptr) << "cleared at hand-out";
+    XMemPool<XGLProgram>::ReleaseToPool(program, __FILE__, __LINE__);
+
+    xtest::LogCapture log;
+    XGLProgram own;
+    XGLProgram* stray = &own;
+    XMemPool<XGLProgram>::ReleaseToPool(stray, "here.cpp", 7);
+    EXPECT_TRUE(log.contains("[XGLProgram::OnException]\nhere.cpp(7) : XMemPoolInst::pushObj() Error : pObj is not "
+                             "create from XMemPool!"));
 }
 
 // The drift rule, step by step, for comparing with what the shader uploads.
