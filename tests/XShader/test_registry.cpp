@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ShaderStage.h"
+#include "XBase/XMemLog.h"
 #include "XRender/XGLProgram.h"
 #include "XRender/XShaderColor.h"
 #include "XRender/XShaderHeat.h"
@@ -40,15 +41,29 @@ TEST_F(ShaderTable, ShadersRegisterInOrderOwnTheirProgramAndLeaveWithTheirObject
     }
     EXPECT_EQ(XShader::m_byNum, before) << "no entry outlives its shader";
     XShader::ReloadAll();
+
+    // A free program waits in the pool, so the count below moves by the shader alone.
+    XGLProgram* spare = XMemPool<XGLProgram>::TakeFromPool();
+    XMemPool<XGLProgram>::ReleaseToPool(spare, __FILE__, __LINE__);
+    const uint32_t counted = XMemLog::m_dwNew;
+    {
+        XShaderWhite white;
+        EXPECT_GT(uint32_t(XMemLog::m_dwNew), counted);
+    }
+    EXPECT_EQ(uint32_t(XMemLog::m_dwNew), counted) << "back to the start with the shader";
 }
 
 TEST_F(ShaderTable, AShaderFindingTheTableFullIsInertWithoutAProgram) {
     std::vector<std::unique_ptr<XShaderWhite>> shaders;
     while (XShader::m_byNum < XShader::kMaxShader) shaders.push_back(std::make_unique<XShaderWhite>());
+    XGLProgram* spare = XMemPool<XGLProgram>::TakeFromPool();
+    XMemPool<XGLProgram>::ReleaseToPool(spare, __FILE__, __LINE__);
+    const uint32_t free = XMemPool<XGLProgram>::GetMemPoolInst()->GetFreeCount();
     xtest::LogCapture log;
     XShaderColor late;
     EXPECT_TRUE(log.contains("[XShader]The shader table is full (16)"));
     EXPECT_EQ(late.m_pProgram, nullptr);
+    EXPECT_EQ(XMemPool<XGLProgram>::GetMemPoolInst()->GetFreeCount(), free) << "its program went back";
     EXPECT_EQ(XShader::m_byNum, XShader::kMaxShader);
     // Its operations do nothing (no program to upload to).
     late.m_fAlpha = 0.5f;
