@@ -37,41 +37,65 @@ void XShader::ReloadAll() {
     }
 }
 
+XGLProgram* XShader::TakeProgram() { return XMemPool<XGLProgram>::TakeFromPool(); }
+
 void XShader::Start(XGLProgram*& program, uint32_t size) {
-    if (!program) return;
-    if (m_byNum >= kMaxShader) {
-        XDirector::DebugLog("[XShader]The shader table is full (%d); the new shader stays without a program.",
-                            int(kMaxShader));
-        XMemPool<XGLProgram>::ReleaseToPool(program, __FILE__, __LINE__);
-        return;
+    try {
+        if (!program) return;
+        if (m_byNum >= kMaxShader) {
+            XDirector::DebugLog("[XShader]The shader table is full (%d); the new shader stays without a program.",
+                                int(kMaxShader));
+            XMemPool<XGLProgram>::ReleaseToPool(program, __FILE__, __LINE__);
+            return;
+        }
+        Reload();
+        m_apShader[m_byNum++] = this;
+        XMemLog::m_dwNew += size;
+    } catch (...) {
+        X_LOG_CATCH();
     }
-    Reload();
-    m_apShader[m_byNum++] = this;
-    XMemLog::m_dwNew += size;
 }
 
-void XShader::Build(XGLProgram& program, const char* fragment) {
-    // A failed compile or link is logged by the engine; the lookups that
-    // follow then report -1, as the engine gives them.
-    if (program.initWithSources(eng::shaders::kPositionTextureColorVert, fragment)) {
-        program.bindAttribLocation(eng::GLProgram::kAttribNamePosition, eng::GLProgram::kAttribPosition);
-        program.bindAttribLocation(eng::GLProgram::kAttribNameColor, eng::GLProgram::kAttribColor);
-        program.bindAttribLocation(eng::GLProgram::kAttribNameTexCoords, eng::GLProgram::kAttribTexCoords);
-        if (program.link()) program.updateUniforms();
+void XShader::Finish(const XGLProgram* program, uint32_t size) {
+    if (program) XMemLog::m_dwNew -= size;
+}
+
+bool XShader::Rebuild(XGLProgram* program, const char* fragment,
+                      std::initializer_list<std::pair<int*, const char*>> uniforms) {
+    try {
+        if (!program) return false;
+        // A failed compile or link is logged by the engine; the lookups then
+        // report -1, as the engine gives them.
+        if (program->initWithSources(eng::shaders::kPositionTextureColorVert, fragment)) {
+            program->bindAttribLocation(eng::GLProgram::kAttribNamePosition, eng::GLProgram::kAttribPosition);
+            program->bindAttribLocation(eng::GLProgram::kAttribNameColor, eng::GLProgram::kAttribColor);
+            program->bindAttribLocation(eng::GLProgram::kAttribNameTexCoords, eng::GLProgram::kAttribTexCoords);
+            if (program->link()) program->updateUniforms();
+        }
+        program->m_pOwner = this;
+        for (const auto& uniform : uniforms) *uniform.first = program->uniformLocation(uniform.second);
+        return true;
+    } catch (...) {
+        X_LOG_CATCH();
+        return false;
     }
-    program.m_pOwner = this;
 }
 
-void XShader::Locate(const XGLProgram& program, std::initializer_list<std::pair<int*, const char*>> uniforms) {
-    for (const auto& uniform : uniforms) *uniform.first = program.uniformLocation(uniform.second);
-}
-
-void XShader::Upload(std::initializer_list<std::pair<int, float>> values) {
-    for (const auto& value : values) eng::GLProgram::setUniform1f(value.first, value.second);
+void XShader::Upload(const XGLProgram* program, std::initializer_list<std::pair<int, float>> values) {
+    try {
+        if (!program) return;
+        for (const auto& value : values) eng::GLProgram::setUniform1f(value.first, value.second);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
 }
 
 void XShader::Use(const XGLProgram* program) {
-    if (!program) return;
-    program->use();
-    program->setUniformsForBuiltins();
+    try {
+        if (!program) return;
+        program->use();
+        program->setUniformsForBuiltins();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
 }

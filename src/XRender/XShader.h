@@ -46,17 +46,26 @@ public:
     static uint8_t m_byNum;  // shaders registered
 
 protected:
+    // Every subclass keeps, in this order, its uniform values, its program and
+    // the locations of its uniforms, and builds on these helpers, which catch
+    // and log what they meet.
+
+    // A program from the pool, or null.
+    static XGLProgram* TakeProgram();
     // The end of a constructor: with a program, Reload and registration (its
     // size counted); a full table gives the program back (null after).
     void Start(XGLProgram*& program, uint32_t size);
-    // Steps 1-3 of a rebuild: the engine's standard vertex stage and
-    // `fragment`, the standard attributes, link, built-ins, owner.
-    void Build(XGLProgram& program, const char* fragment);
-    // Locations by name (-1 for a uniform the program does not have).
-    static void Locate(const XGLProgram& program, std::initializer_list<std::pair<int*, const char*>> uniforms);
-    // Float uniforms of the current program.
-    static void Upload(std::initializer_list<std::pair<int, float>> values);
+    // The destructor's count: a registered shader (one with a program) counted itself.
+    static void Finish(const XGLProgram* program, uint32_t size);
+    // The rebuild: the engine's standard vertex stage and `fragment`, the
+    // standard attributes, link, built-ins, this shader as owner, then the
+    // locations by name (-1 for a uniform the program does not have). False,
+    // with nothing done, without a program.
+    bool Rebuild(XGLProgram* program, const char* fragment,
+                 std::initializer_list<std::pair<int*, const char*>> uniforms);
+    // Float uniforms of the program, which is current; nothing without one.
+    static void Upload(const XGLProgram* program, std::initializer_list<std::pair<int, float>> values);
     // Current, with the built-in uniforms (UseShader of the full-screen and
-    // palette shaders).
+    // palette shaders); nothing without a program.
     static void Use(const XGLProgram* program);
 };

@@ -1,7 +1,5 @@
 #include "XRender/XShaderBloom.h"
 
-#include "XBase/XCatch.h"
-#include "XBase/XMemLog.h"
 #include "XRender/XGLProgram.h"
 
 namespace {
@@ -20,17 +18,18 @@ const char* const kFragment =
     "uniform float f_texWidth;\n"
     "uniform float f_texHeight;\n"
     "uniform float f_param;\n"
+    // The four samples at distance d along both diagonals.
+    "vec4 corners(vec2 uv, vec2 d) {\n"
+    "    vec2 e = vec2(d.x, -d.y);\n"
+    "    return texture2D(u_texture, uv + d) + texture2D(u_texture, uv - d)\n"
+    "         + texture2D(u_texture, uv + e) + texture2D(u_texture, uv - e);\n"
+    "}\n"
     "void main() {\n"
     "    vec2 uv = v_texCoord;\n"
     "    vec2 step = vec2(1.0 / f_texWidth, 1.0 / f_texHeight);\n"
     "    vec4 s = texture2D(u_texture, uv);\n"
-    "    vec4 sum = s * (4.0 / 28.0);\n"
-    "    for (int k = 1; k <= 3; ++k) {\n"
-    "        vec2 d = float(k) * step;\n"
-    "        vec2 e = vec2(d.x, -d.y);\n"
-    "        sum += (float(4 - k) / 28.0) * (texture2D(u_texture, uv + d) + texture2D(u_texture, uv - d)\n"
-    "                                      + texture2D(u_texture, uv + e) + texture2D(u_texture, uv - e));\n"
-    "    }\n"
+    "    vec4 sum = (4.0 * s + 3.0 * corners(uv, step) + 2.0 * corners(uv, 2.0 * step)\n"
+    "              + corners(uv, 3.0 * step)) / 28.0;\n"
     "    const vec3 luma = vec3(0.299, 0.587, 0.114);\n"
     "    float bO = dot(s.rgb, luma);\n"
     "    vec3 q = (sum.rgb * s.rgb + 1.0 - (1.0 - sum.rgb) * (1.0 - s.rgb)) * f_param;\n"
@@ -41,44 +40,21 @@ const char* const kFragment =
 
 }  // namespace
 
-XShaderBloom::XShaderBloom() : m_pProgram(XMemPool<XGLProgram>::TakeFromPool()) {
-    try {
-        Start(m_pProgram, sizeof(XShaderBloom));
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-}
+XShaderBloom::XShaderBloom() : m_pProgram(TakeProgram()) { Start(m_pProgram, sizeof(XShaderBloom)); }
 
-XShaderBloom::~XShaderBloom() {
-    if (m_pProgram) XMemLog::m_dwNew -= sizeof(XShaderBloom);
-}
+XShaderBloom::~XShaderBloom() { Finish(m_pProgram, sizeof(XShaderBloom)); }
 
 void XShaderBloom::RunBeforeDraw() {
-    try {
-        if (!m_pProgram) return;
-        Upload({{m_nTexWidth, m_fTexWidth}, {m_nTexHeight, m_fTexHeight}, {m_nParam, m_fParam}});
-    } catch (...) {
-        X_LOG_CATCH();
-    }
+    Upload(m_pProgram, {{m_nTexWidth, m_fTexWidth}, {m_nTexHeight, m_fTexHeight}, {m_nParam, m_fParam}});
 }
 
 void XShaderBloom::Reload() {
-    try {
-        if (!m_pProgram) return;
-        Build(*m_pProgram, kFragment);
-        Locate(*m_pProgram, {{&m_nTexWidth, "f_texWidth"}, {&m_nTexHeight, "f_texHeight"}, {&m_nParam, "f_param"}});
-        m_fTexWidth = 1.0f;
-        m_fTexHeight = 1.0f;
-        m_fParam = 0.5f;
-    } catch (...) {
-        X_LOG_CATCH();
-    }
+    if (!Rebuild(m_pProgram, kFragment,
+                 {{&m_nTexWidth, "f_texWidth"}, {&m_nTexHeight, "f_texHeight"}, {&m_nParam, "f_param"}}))
+        return;
+    m_fTexWidth = 1.0f;
+    m_fTexHeight = 1.0f;
+    m_fParam = 0.5f;
 }
 
-void XShaderBloom::UseShader() {
-    try {
-        Use(m_pProgram);
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-}
+void XShaderBloom::UseShader() { Use(m_pProgram); }

@@ -1,7 +1,5 @@
 #include "XRender/XShaderColor.h"
 
-#include "XBase/XCatch.h"
-#include "XBase/XMemLog.h"
 #include "XRender/XGLProgram.h"
 
 namespace {
@@ -20,34 +18,15 @@ const char* const kFragment =
 
 }  // namespace
 
-XShaderColor::XShaderColor() : m_pProgram(XMemPool<XGLProgram>::TakeFromPool()) {
-    try {
-        Start(m_pProgram, sizeof(XShaderColor));
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-}
+XShaderColor::XShaderColor() : m_pProgram(TakeProgram()) { Start(m_pProgram, sizeof(XShaderColor)); }
 
-XShaderColor::~XShaderColor() {
-    if (m_pProgram) XMemLog::m_dwNew -= sizeof(XShaderColor);
-}
+XShaderColor::~XShaderColor() { Finish(m_pProgram, sizeof(XShaderColor)); }
 
 void XShaderColor::RunBeforeDraw() {
-    try {
-        if (!m_pProgram) return;
-        Upload({{m_nAlpha, m_fAlpha}, {m_nCr, m_fCr}, {m_nCg, m_fCg}, {m_nCb, m_fCb}});
-    } catch (...) {
-        X_LOG_CATCH();
-    }
+    Upload(m_pProgram, {{m_nAlpha, m_fAlpha}, {m_nCr, m_fCr}, {m_nCg, m_fCg}, {m_nCb, m_fCb}});
 }
 
 void XShaderColor::Reload() {
-    try {
-        if (!m_pProgram) return;
-        Build(*m_pProgram, kFragment);
-        Locate(*m_pProgram, {{&m_nAlpha, "f_alpha"}, {&m_nCr, "f_cr"}, {&m_nCg, "f_cg"}, {&m_nCb, "f_cb"}});
+    if (Rebuild(m_pProgram, kFragment, {{&m_nAlpha, "f_alpha"}, {&m_nCr, "f_cr"}, {&m_nCg, "f_cg"}, {&m_nCb, "f_cb"}}))
         m_fAlpha = 1.0f;
-    } catch (...) {
-        X_LOG_CATCH();
-    }
 }

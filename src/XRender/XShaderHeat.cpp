@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "XBase/XCatch.h"
-#include "XBase/XMemLog.h"
 #include "XRender/XGLProgram.h"
 
 namespace {
@@ -30,45 +29,25 @@ void Drift(float& offset, float& step, long chance) {
 float XShaderHeat::m_fStepX = 0.03f;
 float XShaderHeat::m_fStepY = 0.04f;
 
-XShaderHeat::XShaderHeat() : m_pProgram(XMemPool<XGLProgram>::TakeFromPool()) {
-    try {
-        Start(m_pProgram, sizeof(XShaderHeat));
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-}
+XShaderHeat::XShaderHeat() : m_pProgram(TakeProgram()) { Start(m_pProgram, sizeof(XShaderHeat)); }
 
-XShaderHeat::~XShaderHeat() {
-    if (m_pProgram) XMemLog::m_dwNew -= sizeof(XShaderHeat);
-}
+XShaderHeat::~XShaderHeat() { Finish(m_pProgram, sizeof(XShaderHeat)); }
 
 void XShaderHeat::RunBeforeDraw() {
     try {
         if (!m_pProgram) return;
         Drift(m_fTexOffsetX, m_fStepX, 20);
         Drift(m_fTexOffsetY, m_fStepY, 10);
-        Upload({{m_nTexOffsetX, m_fTexOffsetX}, {m_nTexOffsetY, m_fTexOffsetY}});
+        Upload(m_pProgram, {{m_nTexOffsetX, m_fTexOffsetX}, {m_nTexOffsetY, m_fTexOffsetY}});
     } catch (...) {
         X_LOG_CATCH();
     }
 }
 
 void XShaderHeat::Reload() {
-    try {
-        if (!m_pProgram) return;
-        Build(*m_pProgram, kFragment);
-        Locate(*m_pProgram, {{&m_nTexOffsetX, "f_texOffsetX"}, {&m_nTexOffsetY, "f_texOffsetY"}});
-        m_fTexOffsetX = 0.0f;
-        m_fTexOffsetY = 0.0f;
-    } catch (...) {
-        X_LOG_CATCH();
-    }
+    if (!Rebuild(m_pProgram, kFragment, {{&m_nTexOffsetX, "f_texOffsetX"}, {&m_nTexOffsetY, "f_texOffsetY"}})) return;
+    m_fTexOffsetX = 0.0f;
+    m_fTexOffsetY = 0.0f;
 }
 
-void XShaderHeat::UseShader() {
-    try {
-        Use(m_pProgram);
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-}
+void XShaderHeat::UseShader() { Use(m_pProgram); }

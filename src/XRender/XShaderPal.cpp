@@ -1,7 +1,6 @@
 #include "XRender/XShaderPal.h"
 
 #include "XBase/XCatch.h"
-#include "XBase/XMemLog.h"
 #include "XRender/XGLProgram.h"
 
 namespace {
@@ -27,17 +26,9 @@ const char* const kFragment =
 
 }  // namespace
 
-XShaderPal::XShaderPal() : m_pProgram(XMemPool<XGLProgram>::TakeFromPool()) {
-    try {
-        Start(m_pProgram, sizeof(XShaderPal));
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-}
+XShaderPal::XShaderPal() : m_pProgram(TakeProgram()) { Start(m_pProgram, sizeof(XShaderPal)); }
 
-XShaderPal::~XShaderPal() {
-    if (m_pProgram) XMemLog::m_dwNew -= sizeof(XShaderPal);
-}
+XShaderPal::~XShaderPal() { Finish(m_pProgram, sizeof(XShaderPal)); }
 
 void XShaderPal::RunBeforeDraw() {
     try {
@@ -49,20 +40,6 @@ void XShaderPal::RunBeforeDraw() {
     }
 }
 
-void XShaderPal::Reload() {
-    try {
-        if (!m_pProgram) return;
-        Build(*m_pProgram, kFragment);
-        Locate(*m_pProgram, {{&m_nTexAlpha, "u_texAlpha"}, {&m_nTexPal, "u_texPal"}});
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-}
+void XShaderPal::Reload() { Rebuild(m_pProgram, kFragment, {{&m_nTexAlpha, "u_texAlpha"}, {&m_nTexPal, "u_texPal"}}); }
 
-void XShaderPal::UseShader() {
-    try {
-        Use(m_pProgram);
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-}
+void XShaderPal::UseShader() { Use(m_pProgram); }

@@ -1,7 +1,5 @@
 #include "XRender/XShaderSoul.h"
 
-#include "XBase/XCatch.h"
-#include "XBase/XMemLog.h"
 #include "XRender/XGLProgram.h"
 
 namespace {
@@ -27,35 +25,14 @@ const char* const kFragment =
 
 }  // namespace
 
-XShaderSoul::XShaderSoul() : m_pProgram(XMemPool<XGLProgram>::TakeFromPool()) {
-    try {
-        Start(m_pProgram, sizeof(XShaderSoul));
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-}
+XShaderSoul::XShaderSoul() : m_pProgram(TakeProgram()) { Start(m_pProgram, sizeof(XShaderSoul)); }
 
-XShaderSoul::~XShaderSoul() {
-    if (m_pProgram) XMemLog::m_dwNew -= sizeof(XShaderSoul);
-}
+XShaderSoul::~XShaderSoul() { Finish(m_pProgram, sizeof(XShaderSoul)); }
 
-void XShaderSoul::RunBeforeDraw() {
-    try {
-        if (!m_pProgram) return;
-        Upload({{m_nAlpha, m_fAlpha}, {m_nHurt, m_fHurt}});
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-}
+void XShaderSoul::RunBeforeDraw() { Upload(m_pProgram, {{m_nAlpha, m_fAlpha}, {m_nHurt, m_fHurt}}); }
 
 void XShaderSoul::Reload() {
-    try {
-        if (!m_pProgram) return;
-        Build(*m_pProgram, kFragment);
-        Locate(*m_pProgram, {{&m_nAlpha, "f_alpha"}, {&m_nHurt, "f_hurt"}});
-        m_fAlpha = 1.0f;
-        m_fHurt = 0.0f;
-    } catch (...) {
-        X_LOG_CATCH();
-    }
+    if (!Rebuild(m_pProgram, kFragment, {{&m_nAlpha, "f_alpha"}, {&m_nHurt, "f_hurt"}})) return;
+    m_fAlpha = 1.0f;
+    m_fHurt = 0.0f;
 }

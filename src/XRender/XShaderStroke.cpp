@@ -1,7 +1,5 @@
 #include "XRender/XShaderStroke.h"
 
-#include "XBase/XCatch.h"
-#include "XBase/XMemLog.h"
 #include "XRender/XGLProgram.h"
 
 namespace {
@@ -17,7 +15,8 @@ const char* const kFragment =
     "    vec4 t = texture2D(u_texture, v_texCoord);\n"
     "    if (t.a >= 0.8) {\n"
     "        vec2 d = vec2(3.0 / f_texWidth, 0.0);\n"
-    "        if (texture2D(u_texture, v_texCoord - d).a < 0.2 || texture2D(u_texture, v_texCoord + d).a < 0.2) {\n"
+    "        if (texture2D(u_texture, v_texCoord - d).a < 0.2\n"
+    "            || texture2D(u_texture, v_texCoord + d).a < 0.2) {\n"
     "            gl_FragColor = vec4(1.0, 1.0, 0.4, t.a);\n"
     "            return;\n"
     "        }\n"
@@ -27,38 +26,23 @@ const char* const kFragment =
 
 }  // namespace
 
-XShaderStroke::XShaderStroke() : m_pProgram(XMemPool<XGLProgram>::TakeFromPool()) {
-    try {
-        Start(m_pProgram, sizeof(XShaderStroke));
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-}
+XShaderStroke::XShaderStroke() : m_pProgram(TakeProgram()) { Start(m_pProgram, sizeof(XShaderStroke)); }
 
-XShaderStroke::~XShaderStroke() {
-    if (m_pProgram) XMemLog::m_dwNew -= sizeof(XShaderStroke);
-}
+XShaderStroke::~XShaderStroke() { Finish(m_pProgram, sizeof(XShaderStroke)); }
 
 void XShaderStroke::RunBeforeDraw() {
-    try {
-        if (!m_pProgram) return;
-        Upload({{m_nTexWidth, m_fTexWidth}, {m_nTexHeight, m_fTexHeight}, {m_nAlpha, m_fAlpha}, {m_nHurt, m_fHurt}});
-    } catch (...) {
-        X_LOG_CATCH();
-    }
+    // f_texHeight and f_alpha go up too, though the stage reads neither.
+    Upload(m_pProgram,
+           {{m_nTexWidth, m_fTexWidth}, {m_nTexHeight, m_fTexHeight}, {m_nAlpha, m_fAlpha}, {m_nHurt, m_fHurt}});
 }
 
 void XShaderStroke::Reload() {
-    try {
-        if (!m_pProgram) return;
-        Build(*m_pProgram, kFragment);
-        Locate(*m_pProgram, {{&m_nTexWidth, "f_texWidth"},
-                             {&m_nTexHeight, "f_texHeight"},
-                             {&m_nAlpha, "f_alpha"},
-                             {&m_nHurt, "f_hurt"}});
-        m_fAlpha = 0.01f;
-        m_fHurt = 0.0f;
-    } catch (...) {
-        X_LOG_CATCH();
-    }
+    if (!Rebuild(m_pProgram, kFragment,
+                 {{&m_nTexWidth, "f_texWidth"},
+                  {&m_nTexHeight, "f_texHeight"},
+                  {&m_nAlpha, "f_alpha"},
+                  {&m_nHurt, "f_hurt"}}))
+        return;
+    m_fAlpha = 0.01f;
+    m_fHurt = 0.0f;
 }

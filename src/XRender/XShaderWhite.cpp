@@ -1,7 +1,5 @@
 #include "XRender/XShaderWhite.h"
 
-#include "XBase/XCatch.h"
-#include "XBase/XMemLog.h"
 #include "XRender/XGLProgram.h"
 
 namespace {
@@ -17,34 +15,12 @@ const char* const kFragment =
 
 }  // namespace
 
-XShaderWhite::XShaderWhite() : m_pProgram(XMemPool<XGLProgram>::TakeFromPool()) {
-    try {
-        Start(m_pProgram, sizeof(XShaderWhite));
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-}
+XShaderWhite::XShaderWhite() : m_pProgram(TakeProgram()) { Start(m_pProgram, sizeof(XShaderWhite)); }
 
-XShaderWhite::~XShaderWhite() {
-    if (m_pProgram) XMemLog::m_dwNew -= sizeof(XShaderWhite);
-}
+XShaderWhite::~XShaderWhite() { Finish(m_pProgram, sizeof(XShaderWhite)); }
 
-void XShaderWhite::RunBeforeDraw() {
-    try {
-        if (!m_pProgram) return;
-        Upload({{m_nAlpha, m_fAlpha}});
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-}
+void XShaderWhite::RunBeforeDraw() { Upload(m_pProgram, {{m_nAlpha, m_fAlpha}}); }
 
 void XShaderWhite::Reload() {
-    try {
-        if (!m_pProgram) return;
-        Build(*m_pProgram, kFragment);
-        Locate(*m_pProgram, {{&m_nAlpha, "f_alpha"}});
-        m_fAlpha = 1.0f;
-    } catch (...) {
-        X_LOG_CATCH();
-    }
+    if (Rebuild(m_pProgram, kFragment, {{&m_nAlpha, "f_alpha"}})) m_fAlpha = 1.0f;
 }

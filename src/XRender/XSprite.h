@@ -12,8 +12,10 @@
 // - m_byAntiAlias chooses linear filtering for a delivered texture, insets the
 //   vertical texture coordinates by half a texel and rounds batch vertices up
 //   to whole units.
-// - m_pDrawProgram is a program for the next draw only; m_byLockColor keeps
-//   colour sets out (glyph outlines).
+// - m_pDrawProgram is a program for the next draw only, with its shader's
+//   values; a frame with alpha and palette textures draws through the shared
+//   palette shader instead and leaves it. m_byLockColor keeps colour sets out
+//   (glyph outlines).
 // - Files loaded at once are registered with the loader, which rebuilds their
 //   texture after a GL context loss.
 //
