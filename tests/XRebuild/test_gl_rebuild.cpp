@@ -43,7 +43,20 @@ const Color4B kTaker(0, 255, 0, 255);
 struct Box {
     int x0, y0, x1, y1;
     bool Holds(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+    Box Grown(int by) const { return {x0 - by, y0 - by, x1 + by, y1 + by}; }
 };
+
+// Where the sprites show (the view is 80 x 60 pixels for 800 x 600 units): the
+// middle 8 x 8 pixels of each 10 x 10 and the whole of the gone file's.
+const Box kPngBox{6, 41, 14, 49};
+const Box kJpegBox{21, 41, 29, 49};
+const Box kSheetBox{36, 41, 44, 49};
+const Box kFileBox{51, 41, 59, 49};
+const Box kFileArea{50, 40, 60, 50};
+const Box kShaderBox{66, 41, 74, 49};
+const Box kLowerHalf{0, 0, 80, 30};  // the palettised frame's, alone
+// How far bloom carries a picture's change.
+const int kBloomReach = 3;
 
 std::string Solid(const Color4B& c) {
     std::ostringstream text;
@@ -183,12 +196,79 @@ protected:
         return count;
     }
 
+    // The files in the pack, a sprite of each kind, both screen sprites with
+    // their maps, and frames until everything is delivered; each map has drawn
+    // once.
+    void ShowScene() {
+        const std::string png = AddPng("a.png", xtest::Picture(Solid(kPng)));
+        const std::string jpeg = AddJpeg("b.jpg", xtest::Picture(Solid(kJpeg)));
+        AddPng("sheet.png", xtest::Picture("size 16 8\nblock 0 0 8 8 240 220 40\nblock 8 0 8 8 255 255 255\n"));
+        const std::string frame = Name("leaf");
+        const std::string sheet = AddFile("sheet.plist", Plist(frame, "sheet.png"));
+        m_szFile = AddPng("file.png", xtest::Picture(Solid(kFile)));
+        const std::string palettised = AddFile("pal.xa8", PalettisedFile());
+        StartPacks();
+        XSingleton<XSpriteFrameCache>::InstancePtr()->addSpriteFramesWithFile(sheet.c_str());
+        m_aShown = {
+            {"threaded PNG", Place(XSprite::create(png.c_str(), true), 100, 450, 100), kPngBox, kPng},
+            {"JPEG with alpha", Place(XSprite::create(jpeg.c_str(), true), 250, 450, 100), kJpegBox, kJpeg},
+            {"sheet frame", Place(XSprite::createWithSpriteFrameName(frame.c_str()), 400, 450, 100), kSheetBox, kSheet},
+            {"shader sprite", Place(XSprite::create(png.c_str(), true), 700, 450, 100), kShaderBox, kShader},
+        };
+        m_pShaderSprite = m_aShown[3].sprite;
+        m_pLoadedAtOnce = Place(XSprite::create(m_szFile.c_str(), false), 550, 450, 100);
+        XSprite* framed = Place(XSprite::createWithXA8(palettised.c_str(), 0), 400, 150, 160);
+        for (const Shown& s : m_aShown) ASSERT_NE(s.sprite, nullptr) << s.what;
+        ASSERT_NE(m_pLoadedAtOnce, nullptr);
+        ASSERT_NE(framed, nullptr);
+        m_pOne = std::make_unique<XScrSprite>();
+        m_pTwo = std::make_unique<XScrSprite>();
+        ASSERT_EQ(XScrSprite::m_byScrSprNum, 2);
+        AddMap(*m_pOne, 1);
+        AddMap(*m_pTwo, 2);
+        ASSERT_TRUE(FramesUntil([this] { return Placed(); }));
+        Shot(2);
+    }
+
+    void ExpectShown(const std::vector<Color4B>& pixels, const std::string& what) const {
+        for (const Shown& s : m_aShown) EXPECT_EQ(Count(pixels, s.box, s.colour), 64) << what << ", " << s.what;
+    }
+
+    // After the rebuild's start: the cursor counts down from 2 as each screen
+    // sprite captures in the order of the case, and only the one that captured
+    // has rebuilt.
+    void ExpectScreenSpritesRebuildInTurn() {
+        EXPECT_EQ(XScrSprite::m_byReloadID, 2);
+        const int first = GetParam().first;
+        XScrSprite& second = first == 1 ? *m_pTwo : *m_pOne;
+        const eng::Texture2D* secondsOld = second.GetRTT().getTexture();
+        Shot(first);
+        EXPECT_EQ(XScrSprite::m_byReloadID, 1);
+        EXPECT_EQ((first == 1 ? *m_pOne : *m_pTwo).GetRTTState(), 255);
+        EXPECT_EQ(second.GetRTT().getTexture(), secondsOld) << "not drawn yet";
+        Shot(3 - first);
+        EXPECT_EQ(XScrSprite::m_byReloadID, 0);
+        EXPECT_EQ(second.GetRTTState(), 255);
+    }
+
+    struct Shown {
+        const char* what;
+        XSprite* sprite;
+        Box box;
+        Color4B colour;
+    };
+    std::vector<Shown> m_aShown;  // the sprites whose textures come back
+    XSprite* m_pLoadedAtOnce = nullptr;  // loaded synchronously; its file goes
+    std::string m_szFile;                // its file
+    std::unique_ptr<XScrSprite> m_pOne;
+    std::unique_ptr<XScrSprite> m_pTwo;
+
+private:
     eng::Node* m_pScene = eng::Node::create();
     XSprite* m_pShaderSprite = nullptr;
     XShaderColor m_oColor;
     int m_nMap = 1;
 
-private:
     struct Placing {
         XSprite* sprite;
         eng::Vec2 centre;
@@ -198,84 +278,36 @@ private:
 };
 
 TEST_P(GLRebuild, EveryTextureAndProgramComesBackInPlaceAfterARealLoss) {
-    const std::string png = AddPng("a.png", xtest::Picture(Solid(kPng)));
-    const std::string jpeg = AddJpeg("b.jpg", xtest::Picture(Solid(kJpeg)));
-    AddPng("sheet.png", xtest::Picture("size 16 8\nblock 0 0 8 8 240 220 40\nblock 8 0 8 8 255 255 255\n"));
-    const std::string frame = Name("leaf");
-    const std::string sheet = AddFile("sheet.plist", Plist(frame, "sheet.png"));
-    const std::string file = AddPng("file.png", xtest::Picture(Solid(kFile)));
-    const std::string palettised = AddFile("pal.xa8", PalettisedFile());
-    StartPacks();
-    XSingleton<XSpriteFrameCache>::InstancePtr()->addSpriteFramesWithFile(sheet.c_str());
-
-    struct Shown {
-        const char* what;
-        XSprite* sprite;
-        Box box;  // where it shows
-        Color4B colour;
-    };
-    const std::vector<Shown> shown = {
-        {"threaded PNG", Place(XSprite::create(png.c_str(), true), 100, 450, 100), {6, 41, 14, 49}, kPng},
-        {"JPEG with alpha", Place(XSprite::create(jpeg.c_str(), true), 250, 450, 100), {21, 41, 29, 49}, kJpeg},
-        {"sheet frame", Place(XSprite::createWithSpriteFrameName(frame.c_str()), 400, 450, 100), {36, 41, 44, 49},
-         kSheet},
-        {"shader sprite", Place(XSprite::create(png.c_str(), true), 700, 450, 100), {66, 41, 74, 49}, kShader},
-    };
-    XSprite* loadedAtOnce = Place(XSprite::create(file.c_str(), false), 550, 450, 100);
-    const Box fileBox{51, 41, 59, 49};
-    const Box fileArea{50, 40, 60, 50};
-    XSprite* framed = Place(XSprite::createWithXA8(palettised.c_str(), 0), 400, 150, 160);
-    const Box lowerHalf{0, 0, 80, 30};
-    for (const Shown& s : shown) ASSERT_NE(s.sprite, nullptr) << s.what;
-    ASSERT_NE(loadedAtOnce, nullptr);
-    ASSERT_NE(framed, nullptr);
-    m_pShaderSprite = shown[3].sprite;
-    auto one = std::make_unique<XScrSprite>();
-    auto two = std::make_unique<XScrSprite>();
-    ASSERT_EQ(XScrSprite::m_byScrSprNum, 2);
-    AddMap(*one, 1);
-    AddMap(*two, 2);
-    ASSERT_TRUE(FramesUntil([this] { return Placed(); }));
-    Shot(2);
+    ShowScene();
+    ASSERT_FALSE(HasFailure());
     const std::vector<Color4B> before = Shot(1);
     const std::vector<Color4B> bloomBefore = Shot(1, true);
-    for (const Shown& s : shown) EXPECT_EQ(Count(before, s.box, s.colour), 64) << s.what;
-    EXPECT_EQ(Count(before, fileBox, kFile), 64);
-    EXPECT_GT(80 * 30 - Count(before, lowerHalf, kBlack), 100) << "the palettised frame shows";
+    ExpectShown(before, "before the loss");
+    EXPECT_EQ(Count(before, kFileBox, kFile), 64);
+    EXPECT_GT(80 * 30 - Count(before, kLowerHalf, kBlack), 100) << "the palettised frame shows";
     std::string firstChange;
     EXPECT_GT(Differ(before, bloomBefore, {}, firstChange), 100) << "bloom changes the picture";
-    const GLuint fileName = loadedAtOnce->getTexture()->getName();
+    const GLuint fileName = m_pLoadedAtOnce->getTexture()->getName();
     std::vector<eng::Texture2D*> textures;
-    for (const Shown& s : shown) textures.push_back(s.sprite->getTexture());
+    for (const Shown& s : m_aShown) textures.push_back(s.sprite->getTexture());
 
     ASSERT_TRUE(eng::GLContext::getInstance()->recreateContext());
-    RemoveFile(file);
+    RemoveFile(m_szFile);
     StartPacks();
     xtest::LogCapture log;
     const uint32_t reTotal = XResLoader::_dwReTotal;
     XGLRebuild::Run();
     EXPECT_GE(XResLoader::_dwReTotal, reTotal + 4) << "the PNG, JPEG, sheet and file textures";
-    EXPECT_EQ(XScrSprite::m_byReloadID, 2);
-
-    // Each screen sprite rebuilds at its own next capture, in either order.
-    XScrSprite* first = GetParam().first == 1 ? one.get() : two.get();
-    const eng::Texture2D* oldSecond = (first == one.get() ? two : one)->GetRTT().getTexture();
-    Shot(GetParam().first);
-    EXPECT_EQ(XScrSprite::m_byReloadID, 1);
-    EXPECT_EQ(first->GetRTTState(), 255);
-    EXPECT_EQ((first == one.get() ? two : one)->GetRTT().getTexture(), oldSecond) << "not drawn yet";
-    Shot(3 - GetParam().first);
-    EXPECT_EQ(XScrSprite::m_byReloadID, 0);
+    ExpectScreenSpritesRebuildInTurn();
 
     ASSERT_TRUE(FramesUntil([] { return XResLoader::_dwReloaded >= XResLoader::_dwReTotal; }));
     EXPECT_EQ(XResLoader::_dwReloaded, XResLoader::_dwReTotal);
-    for (size_t i = 0; i < shown.size(); ++i)
-        EXPECT_EQ(shown[i].sprite->getTexture(), textures[i]) << shown[i].what << ": the same texture object";
-    EXPECT_TRUE(log.contains("can not load " + file));
+    for (size_t i = 0; i < m_aShown.size(); ++i)
+        EXPECT_EQ(m_aShown[i].sprite->getTexture(), textures[i]) << m_aShown[i].what << ": the same texture object";
+    EXPECT_TRUE(log.contains("can not load " + m_szFile));
     EXPECT_TRUE(log.contains("[ERROR]XSprCallback::ResHandle load res failed."));
-    EXPECT_EQ(loadedAtOnce->getTexture()->getName(), 0u) << "its refill failed";
-
-    EXPECT_EQ(loadedAtOnce->GetSprCallback()->m_byReloading, 0);
+    EXPECT_EQ(m_pLoadedAtOnce->GetSprCallback()->m_byReloading, 0) << "its reload ended";
+    EXPECT_EQ(m_pLoadedAtOnce->getTexture()->getName(), 0u) << "its refill failed";
     // The number that the gone file's texture had is another texture's now
     // (the rebuild's own, or one made here: names count up).
     std::vector<xtest::Owned<eng::Texture2D>> takers;
@@ -285,14 +317,16 @@ TEST_P(GLRebuild, EveryTextureAndProgramComesBackInPlaceAfterARealLoss) {
     for (int map : {1, 2}) {
         const std::vector<Color4B> after = Shot(map);
         const std::string what = "map " + std::to_string(map);
-        for (const Shown& s : shown) EXPECT_EQ(Count(after, s.box, s.colour), 64) << what << ", " << s.what;
-        EXPECT_EQ(Count(after, fileBox, kBlack), 64) << what << ": the gone file's sprite shows no picture";
-        // Palettised frames are not rebuilt (their decodes are dropped at a
-        // loss, by design): the frame stays empty.
-        EXPECT_EQ(Count(after, lowerHalf, kBlack), 80 * 30) << what << ": the palettised frame";
-        ExpectSameOutside(before, after, {fileArea, lowerHalf}, what);
+        ExpectShown(after, what);
+        EXPECT_EQ(Count(after, kFileBox, kBlack), 64) << what << ": the gone file's sprite shows no picture";
+        // Palettised frames are not refilled after a loss (their resource's
+        // reload does nothing, by design): the frame stays empty and shows no
+        // other texture's pixels either.
+        EXPECT_EQ(Count(after, kLowerHalf, kBlack), 80 * 30) << what << ": the palettised frame";
+        ExpectSameOutside(before, after, {kFileArea, kLowerHalf}, what);
     }
-    ExpectSameOutside(bloomBefore, Shot(1, true), {{47, 38, 62, 52}, {0, 0, 80, 33}}, "bloom");
+    ExpectSameOutside(bloomBefore, Shot(1, true), {kFileArea.Grown(kBloomReach), kLowerHalf.Grown(kBloomReach)},
+                      "bloom");
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, GLRebuild,
