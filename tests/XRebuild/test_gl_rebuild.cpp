@@ -311,7 +311,7 @@ TEST_P(GLRebuild, EveryTextureAndProgramComesBackInPlaceAfterARealLoss) {
     // The number that the gone file's texture had is another texture's now
     // (the rebuild's own, or one made here: names count up).
     std::vector<xtest::Owned<eng::Texture2D>> takers;
-    while (takers.size() < 64 && !glIsTexture(fileName)) takers.push_back(xtest::makeTexture(1, 1, {kTaker}));
+    if (!glIsTexture(fileName)) takers = xtest::texturesUntilNumber(fileName, kTaker);
     ASSERT_TRUE(glIsTexture(fileName));
 
     for (int map : {1, 2}) {

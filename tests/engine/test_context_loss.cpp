@@ -72,15 +72,6 @@ protected:
         for (size_t i = 0; i < actual.size(); ++i) EXPECT_TRUE(xtest::rgbNear(actual[i], expected[i], 2)) << what << i;
     }
 
-    // New green textures until one is given the number (names count up, so
-    // the new context hands a dead number out again soon).
-    static std::vector<xtest::Owned<eng::Texture2D>> texturesUntilNumber(GLuint name) {
-        std::vector<xtest::Owned<eng::Texture2D>> textures;
-        while (textures.size() < 64 && (textures.empty() || textures.back()->getName() != name))
-            textures.push_back(xtest::makeTexture(1, 1, {kGreen}));
-        return textures;
-    }
-
     eng::GLContext* m_pContext = nullptr;
 };
 
@@ -160,7 +151,7 @@ TEST_F(ContextLossTest, StaleNamesAreForgottenNeverDeleted) {
 
     loseContext();
     // New objects until each old number is handed out again (names count up).
-    std::vector<xtest::Owned<eng::Texture2D>> textures = texturesUntilNumber(textureName);
+    std::vector<xtest::Owned<eng::Texture2D>> textures = xtest::texturesUntilNumber(textureName, kGreen);
     ASSERT_EQ(textures.back()->getName(), textureName);
     std::vector<std::unique_ptr<eng::GLProgram>> programs;
     while (programs.size() < 64 && (programs.empty() || programs.back()->getProgram() != programName)) {
@@ -214,7 +205,7 @@ TEST_F(ContextLossTest, ALostTextureBindsNoTextureUntilRefilled) {
     const GLuint deadName = lost->getName();
 
     loseContext();
-    std::vector<xtest::Owned<eng::Texture2D>> textures = texturesUntilNumber(deadName);
+    std::vector<xtest::Owned<eng::Texture2D>> textures = xtest::texturesUntilNumber(deadName, kGreen);
     ASSERT_EQ(textures.back()->getName(), deadName) << "the new context hands the dead number out again";
     EXPECT_EQ(lost->getName(), 0u);
     EXPECT_TRUE(lost->hasPixels()) << "it had pixels: the rebuild refills it";
