@@ -238,7 +238,8 @@ void Texture2D::drawInRect(const Rect& rect, const Color4B& color) const {
     const char* key = m_ePixelFormat == PixelFormat::A8 ? GLProgramCache::kPositionTextureA8Color
                                                           : GLProgramCache::kPositionTextureColor;
     const GLProgram* program = GLProgramCache::getInstance()->programForKey(key);
-    if (!m_uName || !program || !program->isLinked()) return;
+    const GLuint name = liveName();
+    if (!name || !program || !program->isLinked()) return;
     // The image's first row is at the top.
     V3F_C4B_T2F_Quad quad;
     quad.tl = {{rect.getMinX(), rect.getMaxY(), 0.0f}, color, {0.0f, 0.0f}};
@@ -246,7 +247,7 @@ void Texture2D::drawInRect(const Rect& rect, const Color4B& color) const {
     quad.tr = {{rect.getMaxX(), rect.getMaxY(), 0.0f}, color, {m_fMaxS, 0.0f}};
     quad.br = {{rect.getMaxX(), rect.getMinY(), 0.0f}, color, {m_fMaxS, m_fMaxT}};
     const BlendFunc blend(m_bPremultipliedAlpha ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    QuadRenderer::drawQuad(*program, m_uName, blend, quad);
+    QuadRenderer::drawQuad(*program, name, blend, quad);
     RenderStats::addUploadBytes(uint32_t(sizeof(quad)));
 }
 

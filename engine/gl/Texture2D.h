@@ -85,9 +85,13 @@ public:
     // The content at its own size with its lower-left corner at the point.
     void drawAtPoint(const Vec2& point) const;
 
-    // 0 while empty. After a context loss the dead context's name until the
-    // refill (whoever rebuilds after the loss tells by it what had a texture).
-    GLuint getName() const { return m_uName; }
+    // The GL name to bind: 0 while empty, and 0 after a context loss until the
+    // refill (the dead context's number may be another texture's by now, and
+    // binding it would show that texture's pixels).
+    GLuint getName() const { return liveName(); }
+    // Pixels were uploaded and not released since: true across a context loss
+    // too, so whoever rebuilds after the loss tells by it what had a texture.
+    bool hasPixels() const { return m_uName != 0; }
     unsigned getPixelsWide() const { return m_dwPixelsWide; }
     unsigned getPixelsHigh() const { return m_dwPixelsHigh; }
     const Size& getContentSize() const { return m_stContentSize; }

@@ -10,6 +10,7 @@
 // name for the life of the process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -115,6 +116,13 @@ protected:
     std::string AddFile(const std::string& name, const std::string& bytes) {
         m_aEntries.push_back({Name(name), bytes, 0});
         return Name(name);
+    }
+
+    // The file leaves the pack that the next StartPacks writes.
+    void RemoveFile(const std::string& name) {
+        m_aEntries.erase(std::remove_if(m_aEntries.begin(), m_aEntries.end(),
+                                        [&name](const xpack::PackEntry& entry) { return entry.name == name; }),
+                         m_aEntries.end());
     }
 
     // Writes the full pack of the files added and starts the packs on it.

@@ -133,8 +133,11 @@ TEST_F(XSpriteFrameCacheTest, ContextLossRefillsTheFirstSixteenSheetTexturesOnce
         EXPECT_EQ(info.m_pTexture->getPixelsWide(), 16u) << int(i);
         EXPECT_TRUE(xtest::rgbNear(Shows(*info.m_pTexture), kRed)) << int(i);
     }
-    // The 17th sheet's texture is not remembered and stays as it was.
-    EXPECT_TRUE(xtest::rgbNear(Shows(*m_cache.textureForKey("ui/s16.png")), kRed));
+    // The 17th sheet's texture is not remembered, so not refilled: it keeps
+    // the lost context's name and so binds as no texture.
+    const eng::Texture2D* unremembered = m_cache.textureForKey("ui/s16.png");
+    EXPECT_TRUE(unremembered->hasPixels());
+    EXPECT_EQ(unremembered->getName(), 0u);
 }
 
 // A texture path longer than the record is kept, cut to fit it with its

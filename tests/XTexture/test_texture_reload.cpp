@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "TextureStage.h"
+#include "engine/SpriteFixtures.h"
+#include "engine/gl/GLContext.h"
 #include "XRender/XLoader/XResLoader.h"
 #include "XRender/XLoader/XResPNG.h"
 #include "XRender/XTexture2D.h"
@@ -100,6 +102,27 @@ TEST_F(XTexture2DReloadTest, FailedDecodeEndsTheReloadAndGivesBackItsHold) {
     EXPECT_TRUE(log.contains("can not load ui/missing.png"));
     EXPECT_TRUE(log.contains(kFailed));
     EXPECT_TRUE(xtest::rgbNear(Shows(*m_pTexture), kRed));  // not refilled
+}
+
+// After a real loss a texture whose refill failed keeps no name of the new
+// context: the texture that is given its old number does not show through it.
+TEST_F(XTexture2DReloadTest, AFailedReloadAfterARealLossShowsNoOtherTexture) {
+    StartPacks({{"ui/other.png", xtest::SolidPng(2, 2, kGreen)}});
+    const GLuint deadName = m_pTexture->getName();
+    ASSERT_TRUE(eng::GLContext::getInstance()->recreateContext());
+    const uint32_t loaded = XResLoader::_dwLoaded;
+    xtest::LogCapture log;
+    QueueReload("ui/missing.png");
+    ASSERT_TRUE(DeliverUntil([&] { return XResLoader::_dwLoaded == loaded + 1; }));
+    EXPECT_TRUE(log.contains(kFailed));
+    EXPECT_EQ(m_pTexture->m_byReloading, 0);
+
+    const auto takers = xtest::texturesUntilNumber(deadName, kGreen);
+    ASSERT_EQ(takers.back()->getName(), deadName);
+    EXPECT_TRUE(xtest::rgbNear(Shows(*takers.back()), kGreen));
+    EXPECT_EQ(m_pTexture->getName(), 0u);
+    EXPECT_TRUE(m_pTexture->hasPixels()) << "it had pixels: the next loss reloads it again";
+    EXPECT_TRUE(xtest::rgbNear(Shows(*m_pTexture), eng::Color4B(0, 0, 0, 255))) << "nothing drawn";
 }
 
 // Arguments that are no reload's outcome change nothing; a decoded outcome,

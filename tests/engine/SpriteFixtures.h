@@ -43,6 +43,16 @@ inline Owned<eng::Texture2D> makeTexture(unsigned wide, unsigned high, const std
     return texture;
 }
 
+// New 1 x 1 textures of the colour until one is given the GL name (names
+// count up, so after a context loss the new context hands a dead number out
+// again soon); the last one holds it unless 64 did not reach it.
+inline std::vector<Owned<eng::Texture2D>> texturesUntilNumber(GLuint name, const eng::Color4B& colour) {
+    std::vector<Owned<eng::Texture2D>> textures;
+    while (textures.size() < 64 && (textures.empty() || textures.back()->getName() != name))
+        textures.push_back(makeTexture(1, 1, {colour}));
+    return textures;
+}
+
 // 2 x 2 texels: red upper left, green upper right, blue lower left, white lower right.
 inline Owned<eng::Texture2D> quadrantTexture() { return makeTexture(2, 2, {kRed, kGreen, kBlue, kWhite}); }
 

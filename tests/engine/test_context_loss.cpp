@@ -151,9 +151,7 @@ TEST_F(ContextLossTest, StaleNamesAreForgottenNeverDeleted) {
 
     loseContext();
     // New objects until each old number is handed out again (names count up).
-    std::vector<xtest::Owned<eng::Texture2D>> textures;
-    while (textures.size() < 64 && (textures.empty() || textures.back()->getName() != textureName))
-        textures.push_back(xtest::makeTexture(1, 1, {kGreen}));
+    std::vector<xtest::Owned<eng::Texture2D>> textures = xtest::texturesUntilNumber(textureName, kGreen);
     ASSERT_EQ(textures.back()->getName(), textureName);
     std::vector<std::unique_ptr<eng::GLProgram>> programs;
     while (programs.size() < 64 && (programs.empty() || programs.back()->getProgram() != programName)) {
@@ -195,6 +193,34 @@ TEST_F(ContextLossTest, StaleNamesAreForgottenNeverDeleted) {
     target.setPosition(4, 4);
     target.visit();
     EXPECT_TRUE(xtest::rgbNear(m_gl.pixel(4, 4), kBlue));
+}
+
+// Between the loss and its refill (or for good, when the refill fails) a
+// texture of the lost context binds as no texture: its old number is another
+// texture's by now, and its sprites must not show that one's pixels.
+TEST_F(ContextLossTest, ALostTextureBindsNoTextureUntilRefilled) {
+    xtest::Owned<eng::Texture2D> lost = xtest::makeTexture(1, 1, {kRed});
+    eng::Sprite* sprite = eng::Sprite::createWithTexture(lost.get());
+    ASSERT_NE(sprite, nullptr);
+    const GLuint deadName = lost->getName();
+
+    loseContext();
+    std::vector<xtest::Owned<eng::Texture2D>> textures = xtest::texturesUntilNumber(deadName, kGreen);
+    ASSERT_EQ(textures.back()->getName(), deadName) << "the new context hands the dead number out again";
+    EXPECT_EQ(lost->getName(), 0u);
+    EXPECT_TRUE(lost->hasPixels()) << "it had pixels: the rebuild refills it";
+    for (const eng::Color4B& colour : shown(*sprite))
+        EXPECT_FALSE(xtest::rgbNear(colour, kGreen)) << "the sprite shows another texture's pixels";
+    m_gl.clear(kBlack);
+    lost->drawInRect(eng::Rect(0, 0, 16, 16));
+    EXPECT_TRUE(xtest::rgbNear(m_gl.pixel(8, 8), kBlack));
+
+    ASSERT_TRUE(lost->initWithData(std::vector<eng::Color4B>{kBlue}.data(), Format::RGBA8888, 1, 1,
+                                   eng::Size(1, 1)));
+    EXPECT_NE(lost->getName(), 0u);
+    expectColours(shown(*sprite), std::vector<eng::Color4B>(4, kBlue), "refilled ");
+    lost->releaseGLTexture();
+    EXPECT_FALSE(lost->hasPixels());
 }
 
 TEST_F(ContextLossTest, RenderTextureInitialisedAgainDrawsOnTheNewContext) {

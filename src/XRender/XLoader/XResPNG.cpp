@@ -51,7 +51,7 @@ void XResPNG::Release() {
 // empty texture has nothing to rebuild (its reload would never complete).
 void XResPNG::Reload() {
     try {
-        if (!m_pTexture || m_pTexture->m_byReloading || !m_pTexture->getName()) return;
+        if (!m_pTexture || m_pTexture->m_byReloading || !m_pTexture->hasPixels()) return;
         ++XResLoader::_dwReTotal;
         m_pTexture->retain();
         m_pTexture->m_byReloading = 255;
@@ -109,7 +109,7 @@ int XResPNG::LoadImage() {
 int XResPNG::UploadImage() {
     try {
         if (!m_pTexture || GetState() == STATE_FAILED) return 0;
-        if (!m_pImage) return m_pTexture->getName() ? 1 : 0;
+        if (!m_pImage) return m_pTexture->hasPixels() ? 1 : 0;
         const int uploaded = XTextureCache::InitTexture(m_szName, m_pImage, m_pTexture);
         DropImage();
         return uploaded;
