@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "XBase/XCatch.h"
-
+#include "XHelper/XLua/XLuaCall.h"
+#include "XHelper/XLua/XLuaStackTop.h"
 #include "XRender/XDirector.h"
 #include "engine/script/LuaEngine.h"
 
@@ -101,15 +102,11 @@ void XTimerManger::CallHandler(const stTimeInfo& timer) {
     try {
         lua_State* L = timer.m_pLuaState;
         if (!L || !lua_checkstack(L, 4)) return;
-        const int top = lua_gettop(L);
-        if (eng::LuaEngine::pushFunction(L, timer.m_nLuaFunc)) {
-            lua_pushinteger(L, timer.m_nParam);
-            if (lua_pcall(L, 1, 0, 0) != 0) {
-                const char* message = lua_tostring(L, -1);
-                XDirector::DebugLog("[ERROR] XTimerManger::OnFrame callback Info is[%s]!!!", message ? message : "");
-            }
-        }
-        lua_settop(L, top);
+        const XLuaStackTop top(L);
+        if (!eng::LuaEngine::pushFunction(L, timer.m_nLuaFunc)) return;
+        lua_pushinteger(L, timer.m_nParam);
+        if (!XLuaCall::Call(L, 1, 0))
+            XDirector::DebugLog("[ERROR] XTimerManger::OnFrame callback Info is[%s]!!!", XLuaCall::Message(L));
     } catch (...) {
         X_LOG_CATCH();
     }

@@ -2,6 +2,8 @@
 
 #include "XBase/XCatch.h"
 #include "XEvent/XEventID.h"
+#include "XHelper/XLua/XLuaCall.h"
+#include "XHelper/XLua/XLuaStackTop.h"
 #include "XRender/XDirector.h"
 #include "engine/script/LuaEngine.h"
 
@@ -129,19 +131,14 @@ void XEventManger::CallHandler(int id, const XEvent& handler, const XPush& push)
     try {
         lua_State* L = handler.m_pLuaState;
         if (!L || !lua_checkstack(L, 8)) return;
-        const int top = lua_gettop(L);
-        if (eng::LuaEngine::pushFunction(L, handler.m_nLuaFunc)) {
-            const int args = push.m_pfnPush(L, push.m_pArgs);
-            if (lua_pcall(L, args, 0, 0) != 0) {
-                const char* message = lua_tostring(L, -1);
-                if (push.m_szClass)
-                    XDirector::DebugLog("[ERROR] Event is [%s] Class is [%s] Info is[%s]!!!", NameOf(id),
-                                        push.m_szClass, message ? message : "");
-                else
-                    XDirector::DebugLog("[ERROR] Event is [%s] Info is[%s]!!!", NameOf(id), message ? message : "");
-            }
-        }
-        lua_settop(L, top);
+        const XLuaStackTop top(L);
+        if (!eng::LuaEngine::pushFunction(L, handler.m_nLuaFunc)) return;
+        if (XLuaCall::Call(L, push.m_pfnPush(L, push.m_pArgs), 0)) return;
+        if (push.m_szClass)
+            XDirector::DebugLog("[ERROR] Event is [%s] Class is [%s] Info is[%s]!!!", NameOf(id), push.m_szClass,
+                                XLuaCall::Message(L));
+        else
+            XDirector::DebugLog("[ERROR] Event is [%s] Info is[%s]!!!", NameOf(id), XLuaCall::Message(L));
     } catch (...) {
         X_LOG_CATCH();
     }

@@ -221,7 +221,7 @@ TEST_F(EventBus, AFailingHandlerIsLoggedAndTheNextStillRunsOnAnUnchangedStack) {
     lua_settop(L, 0);
     EXPECT_EQ(eval("got"), "next");
     EXPECT_TRUE(m_log.contains("[ERROR] Event is [CONNECTSERVER_FAILD] Class is [] Info is[no route]!!!"));
-    EXPECT_TRUE(m_log.contains("[ERROR] Event is [EXIT_GAME] Info is[]!!!"));
+    EXPECT_TRUE(m_log.contains("[ERROR] Event is [EXIT_GAME] Info is[(error object is not a string)]!!!"));
     EXPECT_TRUE(m_log.contains("[ERROR] Event is [EXIT_GAME] Info is[gone]!!!"));
 }
 
