@@ -86,6 +86,13 @@ void LuaEngine::pushUserObject(lua_State* L, void* object, const char* className
     tolua_pushusertype(L, object, className);
 }
 
+lua_State* LuaEngine::callerState(lua_State* L) const {
+    // The threads of one state share its registry.
+    if (L && m_pState && lua_topointer(L, LUA_REGISTRYINDEX) == lua_topointer(m_pState, LUA_REGISTRYINDEX))
+        return m_pState;
+    return L;
+}
+
 void LuaEngine::close() {
     if (!m_pState) return;
     lua_close(m_pState);

@@ -33,6 +33,11 @@ public:
     // object or a class that tolua does not know pushes nil.
     static void pushUserObject(lua_State* L, void* object, const char* className);
 
+    // The state that C code keeps for a call from L: this engine's state when L
+    // is one of its coroutines (a coroutine may be suspended or gone when the
+    // call comes), else L itself.
+    lua_State* callerState(lua_State* L) const;
+
     // Closes the state; the next getLuaState makes a new one (tests).
     void close();
     // Closes the default instance's state.

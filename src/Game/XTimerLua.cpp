@@ -17,7 +17,8 @@ int ArgInt(lua_State* L, int index) { return XNumCast<int>(lua_tonumber(L, index
 int Register(lua_State* L, int parameter, int repeat) {
     const float seconds = float(lua_tonumber(L, 1));
     const int function = eng::LuaEngine::retainFunction(L, 2);
-    lua_pushinteger(L, XTimerManger::RegTime(seconds, L, function, parameter, repeat));
+    lua_State* state = eng::LuaEngine::getInstance()->callerState(L);
+    lua_pushinteger(L, XTimerManger::RegTime(seconds, state, function, parameter, repeat));
     return 1;
 }
 

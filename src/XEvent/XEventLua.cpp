@@ -21,15 +21,20 @@ uintptr_t ArgFilter(lua_State* L, int index) {
     return lua_gettop(L) >= index ? XNumCast<uintptr_t>(lua_tonumber(L, index)) : 0;
 }
 
+// True when the call has `low` to `high` arguments; else logs the count.
+bool CountIn(lua_State* L, int low, int high, const char* name, const char* counts) {
+    const int count = lua_gettop(L);
+    if (count >= low && count <= high) return true;
+    XDirector::DebugLog("%s param must be %s not is %d!", name, counts, count);
+    return false;
+}
+
 int LuaRegEvent(lua_State* L) {
     try {
-        const int count = lua_gettop(L);
-        if (count < 2 || count > 4) {
-            XDirector::DebugLog("RegEvent param must be 2 or 3 or 4 not is %d!", count);
-            return 0;
-        }
+        if (!CountIn(L, 2, 4, "RegEvent", "2 or 3 or 4")) return 0;
         const int function = eng::LuaEngine::retainFunction(L, 2);
-        XEventManger::RegEvent(ArgInt(L, 1), L, function, ArgFilter(L, 3), 0);
+        lua_State* state = eng::LuaEngine::getInstance()->callerState(L);
+        XEventManger::RegEvent(ArgInt(L, 1), state, function, ArgFilter(L, 3), 0);
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -38,11 +43,7 @@ int LuaRegEvent(lua_State* L) {
 
 int LuaDelEvent(lua_State* L) {
     try {
-        const int count = lua_gettop(L);
-        if (count < 1 || count > 2) {
-            XDirector::DebugLog("DelEvent param must be 1 or 2 not is %d!", count);
-            return 0;
-        }
+        if (!CountIn(L, 1, 2, "DelEvent", "1 or 2")) return 0;
         XEventManger::DelEvent(ArgInt(L, 1), ArgFilter(L, 2));
     } catch (...) {
         X_LOG_CATCH();
@@ -52,11 +53,7 @@ int LuaDelEvent(lua_State* L) {
 
 int LuaExeEvent(lua_State* L) {
     try {
-        const int count = lua_gettop(L);
-        if (count < 1 || count > 2) {
-            XDirector::DebugLog("ExeEvent param must be 1 or 2 not is %d!", count);
-            return 0;
-        }
+        if (!CountIn(L, 1, 2, "ExeEvent", "1 or 2")) return 0;
         XEventManger::ExecuteEvent(ArgInt(L, 1), 0, "", ArgFilter(L, 2));
     } catch (...) {
         X_LOG_CATCH();

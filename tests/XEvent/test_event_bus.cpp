@@ -225,6 +225,24 @@ TEST_F(EventBus, AFailingHandlerIsLoggedAndTheNextStillRunsOnAnUnchangedStack) {
     EXPECT_TRUE(m_log.contains("[ERROR] Event is [EXIT_GAME] Info is[gone]!!!"));
 }
 
+// A coroutine may be suspended or finished when its handlers are called: they
+// run on the engine's own state.
+TEST_F(EventBus, HandlersAndTimersRegisteredInACoroutineRunOnTheMainState) {
+    run("got = '' co = coroutine.create(function() "
+        "RegEvent(8, function(v) got = got .. tostring(coroutine.running() == nil) .. v .. ';' end) "
+        "RegS_Timer(1, function(v) got = got .. tostring(coroutine.running() == nil) .. v .. ';' end, 5) "
+        "coroutine.yield() end) "
+        "coroutine.resume(co)");
+    EXPECT_EQ(eval("coroutine.status(co)"), "suspended");
+    XEventManger::ExecuteEvent(8, 3, "", 0);
+    EXPECT_EQ(XEventManger::m_stEventList[8].m_pHead->m_pLuaState, L);
+    EXPECT_EQ(XTimerManger::m_astTimeInfo[0].m_pLuaState, L);
+    run("coroutine.resume(co)");
+    EXPECT_EQ(eval("coroutine.status(co)"), "dead");
+    XEventManger::ExecuteEvent(8, 4, "", 0);
+    EXPECT_EQ(eval("got"), "true3;true4;");
+}
+
 struct XRole {
     int m_nHp = 250;
 };
@@ -245,7 +263,8 @@ TEST_F(EventBus, ARoleReachesItsHandlerAsAUserObjectOfItsClass) {
     lua_register(L, "RoleHp", RoleHp);
 
     XRole role;
-    run("got = '' RegEvent(ROLE_DISAPPEAR, function(r) got = got .. tolua.type(r) .. ' ' .. tostring(RoleHp(r)) .. ';' end)");
+    run("got = '' RegEvent(ROLE_DISAPPEAR, function(r) "
+        "got = got .. tolua.type(r) .. ' ' .. tostring(RoleHp(r)) .. ';' end)");
     XEventManger::ExecuteEvent(ROLE_DISAPPEAR, reinterpret_cast<uintptr_t>(&role), "XRole", 0);
     run("RegEvent(ROLE_DISAPPEAR, function(r) got = got .. type(r) .. ';' end, 1)");
     XEventManger::ExecuteEvent(ROLE_DISAPPEAR, 0, "XRole", 1);
