@@ -103,6 +103,19 @@ TEST_F(LuaEngineTest, ReferencesOutliveTheGlobalAndTheSameFunctionTwice) {
     EXPECT_EQ(global("got"), 7);
 }
 
+TEST_F(LuaEngineTest, ACoroutineOfTheStateIsKeptAsTheStateItself) {
+    lua_State* L = state();
+    lua_State* thread = lua_newthread(L);
+    lua_State* other = luaL_newstate();
+    LuaEngine* engine = LuaEngine::getInstance();
+    EXPECT_EQ(engine->callerState(L), L);
+    EXPECT_EQ(engine->callerState(thread), L);
+    EXPECT_EQ(engine->callerState(other), other);
+    EXPECT_EQ(engine->callerState(nullptr), nullptr);
+    lua_close(other);
+    lua_pop(L, 1);
+}
+
 struct Thing {
     int value = 41;
 };
