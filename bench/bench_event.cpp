@@ -2,9 +2,9 @@
 //
 // - An event raised from C to 100 Lua handlers (100 distinct functions, each
 //   adding its argument to a counter), against one protected call from C into a
-//   Lua loop that calls the same 100 functions with the same argument. Both
-//   sides pay one C-to-Lua entry per handler on the bus side and one in all on
-//   the loop side: the ratio is what the bus costs per raise.
+//   Lua loop that calls the same 100 functions with the same argument: the
+//   ratio is what the bus's list walk, filter checks and protected call cost
+//   per raise.
 // - XTimerManger::OnFrame with all 32 slots due on every tick, against one
 //   protected call of a Lua loop over the same 32 functions. A tick lasts
 //   16.7 ms; the goal is under 1% of it (167 us).

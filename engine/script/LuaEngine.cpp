@@ -11,8 +11,10 @@ namespace {
 // The registry key of the reference table: an address no string key can take.
 char s_cRefTableKey;
 
-// Pushes the reference table, making it on first use.
-void pushRefTable(lua_State* L) {
+}  // namespace
+
+// Made on first use.
+void LuaEngine::pushReferenceTable(lua_State* L) {
     lua_pushlightuserdata(L, &s_cRefTableKey);
     lua_rawget(L, LUA_REGISTRYINDEX);
     if (lua_istable(L, -1)) return;
@@ -22,8 +24,6 @@ void pushRefTable(lua_State* L) {
     lua_pushvalue(L, -2);
     lua_rawset(L, LUA_REGISTRYINDEX);
 }
-
-}  // namespace
 
 LuaEngine::~LuaEngine() { close(); }
 
@@ -48,7 +48,7 @@ lua_State* LuaEngine::getLuaState() {
 int LuaEngine::retainFunction(lua_State* L, int index) {
     if (!L || !lua_checkstack(L, 3)) return 0;
     const int absIndex = index > 0 || index <= LUA_REGISTRYINDEX ? index : lua_gettop(L) + index + 1;
-    pushRefTable(L);
+    pushReferenceTable(L);
     // References are dense from 1, so the next one is the table's length + 1;
     // `false` stands for a value that calls nothing and keeps the run dense.
     const int ref = int(lua_objlen(L, -1)) + 1;
@@ -63,7 +63,7 @@ int LuaEngine::retainFunction(lua_State* L, int index) {
 
 bool LuaEngine::pushFunction(lua_State* L, int ref) {
     if (!L) return false;
-    pushRefTable(L);
+    pushReferenceTable(L);
     lua_rawgeti(L, -1, ref);
     lua_remove(L, -2);
     if (lua_isfunction(L, -1)) return true;

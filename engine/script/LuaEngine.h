@@ -29,6 +29,9 @@ public:
     // nothing pushes nil. True when a function was pushed. Like every push,
     // these two need the caller to have room on the stack (lua_checkstack).
     static bool pushFunction(lua_State* L, int ref);
+    // Pushes the table that maps references to functions, for callers that
+    // fetch many (lua_rawgeti on it; a value that is no function calls nothing).
+    static void pushReferenceTable(lua_State* L);
     // Pushes `object` as a user object of the bound class `className`; a null
     // object or a class that tolua does not know pushes nil.
     static void pushUserObject(lua_State* L, void* object, const char* className);

@@ -114,12 +114,17 @@ void XEventManger::Raise(int id, uintptr_t filter, const XPush& push) {
     try {
         // Nothing leaves a list while a raise runs, so the first `count`
         // handlers are those present now and every successor stays valid.
-        XLinkManager<XEvent>& list = m_stEventList[id];
-        uint32_t count = list.m_dwCount;
-        for (XEvent* handler = list.m_pHead; handler && count; --count) {
-            XEvent* next = handler->m_pLinkNext;
-            if (IsLiveFor(*handler, filter)) CallHandler(id, *handler, push);
-            handler = next;
+        const XLinkManager<XEvent>& list = m_stEventList[id];
+        XWalk walk{filter, &push, list.m_pHead, list.m_dwCount, nullptr};
+        while (walk.m_pNext && walk.m_dwLeft) {
+            XEvent* handler = walk.m_pNext;
+            if (IsLiveFor(*handler, filter) && handler->m_pLuaState) {
+                walk.m_pState = handler->m_pLuaState;
+                WalkIn(id, walk);
+                continue;
+            }
+            walk.m_pNext = handler->m_pLinkNext;
+            --walk.m_dwLeft;
         }
     } catch (...) {
         X_LOG_CATCH();
@@ -127,21 +132,52 @@ void XEventManger::Raise(int id, uintptr_t filter, const XPush& push) {
     if (--m_nRaising == 0) Sweep();
 }
 
-void XEventManger::CallHandler(int id, const XEvent& handler, const XPush& push) {
+void XEventManger::WalkIn(int id, XWalk& walk) {
     try {
-        lua_State* L = handler.m_pLuaState;
-        if (!L || !lua_checkstack(L, 8)) return;
+        lua_State* L = walk.m_pState;
         const XLuaStackTop top(L);
-        if (!eng::LuaEngine::pushFunction(L, handler.m_nLuaFunc)) return;
-        if (XLuaCall::Call(L, push.m_pfnPush(L, push.m_pArgs), 0)) return;
-        if (push.m_szClass)
-            XDirector::DebugLog("[ERROR] Event is [%s] Class is [%s] Info is[%s]!!!", NameOf(id), push.m_szClass,
-                                XLuaCall::Message(L));
+        if (!lua_checkstack(L, 2)) {
+            walk.m_dwLeft = 0;
+            return;
+        }
+        lua_pushcfunction(L, Walk);
+        lua_pushlightuserdata(L, &walk);
+        if (XLuaCall::Call(L, 1, 0)) return;
+        // The walk is already past the failing handler: the next call goes on.
+        if (walk.m_pPush->m_szClass)
+            XDirector::DebugLog("[ERROR] Event is [%s] Class is [%s] Info is[%s]!!!", NameOf(id),
+                                walk.m_pPush->m_szClass, XLuaCall::Message(L));
         else
             XDirector::DebugLog("[ERROR] Event is [%s] Info is[%s]!!!", NameOf(id), XLuaCall::Message(L));
     } catch (...) {
         X_LOG_CATCH();
+        walk.m_dwLeft = 0;
     }
+}
+
+// Runs inside the protected call, so a Lua error leaves through here: nothing
+// in this frame has a destructor.
+int XEventManger::Walk(lua_State* L) {
+    XWalk& walk = *static_cast<XWalk*>(lua_touserdata(L, 1));
+    try {
+        eng::LuaEngine::pushReferenceTable(L);  // at 2, fetched from once per handler
+        while (walk.m_pNext && walk.m_dwLeft) {
+            XEvent* handler = walk.m_pNext;
+            const bool live = IsLiveFor(*handler, walk.m_dwFilter);
+            if (live && handler->m_pLuaState != walk.m_pState) return 0;  // another state's turn
+            walk.m_pNext = handler->m_pLinkNext;
+            --walk.m_dwLeft;
+            lua_settop(L, 2);
+            if (!live) continue;
+            lua_rawgeti(L, 2, handler->m_nLuaFunc);
+            if (!lua_isfunction(L, -1)) continue;
+            lua_call(L, walk.m_pPush->m_pfnPush(L, walk.m_pPush->m_pArgs), 0);
+        }
+    } catch (...) {
+        X_LOG_CATCH();
+        walk.m_dwLeft = 0;
+    }
+    return 0;
 }
 
 void XEventManger::RegEvent(int id, lua_State* state, int function, uintptr_t filter, long /*extra*/) {

@@ -55,8 +55,21 @@ private:
         const char* m_szClass;
     };
 
+    // One raise's place in its list. The handlers of one state are called in
+    // one protected call, which goes on after a failing handler.
+    struct XWalk {
+        uintptr_t m_dwFilter;
+        const XPush* m_pPush;
+        XEvent* m_pNext;    // the next handler to look at
+        uint32_t m_dwLeft;  // handlers left of those present when the raise began
+        lua_State* m_pState;
+    };
+
     static void Raise(int id, uintptr_t filter, const XPush& push);
-    static void CallHandler(int id, const XEvent& handler, const XPush& push);
+    // Calls the handlers of walk's state from its place on, in a protected call
+    // each time one fails; returns at the first handler of another state.
+    static void WalkIn(int id, XWalk& walk);
+    static int Walk(lua_State* L);
     // Unlinks and returns the handler, or only marks it while a raise runs.
     static void Remove(int id, XEvent* handler);
     static void RemoveAll(int id, bool (*match)(const XEvent&, uintptr_t), uintptr_t filter);

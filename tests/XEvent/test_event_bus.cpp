@@ -243,6 +243,34 @@ TEST_F(EventBus, HandlersAndTimersRegisteredInACoroutineRunOnTheMainState) {
     EXPECT_EQ(eval("got"), "true3;true4;");
 }
 
+// Handlers of two states in one list keep their order; a failure in either
+// state stops neither walk.
+TEST_F(EventBus, HandlersOfTwoStatesAreCalledInRegistrationOrder) {
+    lua_State* other = luaL_newstate();
+    luaL_openlibs(other);
+    tolua_XEvent_open(other);
+    ASSERT_EQ(luaL_dostring(other, "log = '' function b(v) log = log .. 'b' .. v error('b failed', 0) end "
+                                   "function d(v) log = log .. 'd' .. v end"), 0);
+    run("got = '' RegEvent(60, function(v) got = got .. 'a' .. v end)");
+    lua_getglobal(other, "b");
+    XEventManger::RegEvent(60, other, eng::LuaEngine::retainFunction(other, -1), 0, 0);
+    run("RegEvent(60, function(v) got = got .. 'c' .. v error('c failed', 0) end)");
+    lua_getglobal(other, "d");
+    XEventManger::RegEvent(60, other, eng::LuaEngine::retainFunction(other, -1), 0, 0);
+    lua_settop(other, 0);
+    run("RegEvent(60, function(v) got = got .. 'e' .. v end)");
+
+    XEventManger::ExecuteEvent(60, 1, "", 0);
+    EXPECT_EQ(eval("got"), "a1c1e1");
+    lua_getglobal(other, "log");
+    EXPECT_STREQ(lua_tostring(other, -1), "b1d1");
+    EXPECT_EQ(lua_gettop(other), 1);
+    EXPECT_TRUE(m_log.contains("Info is[b failed]"));
+    EXPECT_TRUE(m_log.contains("Info is[c failed]"));
+    XEventManger::Clear();
+    lua_close(other);
+}
+
 struct XRole {
     int m_nHp = 250;
 };
