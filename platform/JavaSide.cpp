@@ -2,6 +2,8 @@
 
 #include <sys/utsname.h>
 
+#include <algorithm>
+
 #include "platform/Storage.h"
 
 namespace plat {
@@ -44,6 +46,44 @@ std::string DesktopJavaSide::deviceName() {
     return m_szDevice;
 }
 
+void DesktopJavaSide::callActivity(const char* method, const char* /*signature*/, std::initializer_list<BridgeArg> args) {
+    std::lock_guard<std::mutex> guard(m_oLock);
+    std::string name = method ? method : "";
+    if (std::find(m_aMissing.begin(), m_aMissing.end(), name) != m_aMissing.end()) return;
+    std::string call = name + "(";
+    for (const BridgeArg& arg : args) {
+        if (call.back() != '(') call += ',';
+        call += arg.m_bText ? std::string(arg.m_szText) : std::to_string(arg.m_nValue);
+    }
+    m_aBridgeCalls.push_back(call + ")");
+}
+
+bool DesktopJavaSide::callActivityText(const char* method, std::string* text) {
+    std::lock_guard<std::mutex> guard(m_oLock);
+    for (const auto& answer : m_aAnswers) {
+        if (answer.first != (method ? method : "")) continue;
+        m_aBridgeCalls.push_back(answer.first + "()");
+        if (text) *text = answer.second;
+        return true;
+    }
+    return false;
+}
+
+std::vector<std::string> DesktopJavaSide::bridgeCalls() const {
+    std::lock_guard<std::mutex> guard(m_oLock);
+    return m_aBridgeCalls;
+}
+
+void DesktopJavaSide::removeMethod(const std::string& method) {
+    std::lock_guard<std::mutex> guard(m_oLock);
+    m_aMissing.push_back(method);
+}
+
+void DesktopJavaSide::setTextAnswer(const std::string& method, const std::string& answer) {
+    std::lock_guard<std::mutex> guard(m_oLock);
+    m_aAnswers.emplace_back(method, answer);
+}
+
 std::string DesktopJavaSide::lastPackage() const {
     std::lock_guard<std::mutex> guard(m_oLock);
     return m_szPackage;
@@ -65,6 +105,9 @@ void DesktopJavaSide::reset() {
     m_szPackage.clear();
     m_szUrl.clear();
     m_szDevice = machineName();
+    m_aBridgeCalls.clear();
+    m_aMissing.clear();
+    m_aAnswers.clear();
     m_aAudioCalls.clear();
     m_nLastEffect = 0;
 }

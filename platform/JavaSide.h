@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -25,6 +27,24 @@ public:
     virtual void openUrl(const char* url) = 0;
     virtual std::string externalStoragePath() = 0;
     virtual std::string deviceName() = 0;
+
+    // ---- The Java bridge: instance methods of the activity object ----------
+    // One argument of a bridge call: a Java int, or a Java string made from a
+    // text of the library (null passes as "").
+    struct BridgeArg {
+        BridgeArg(int value) : m_szText(nullptr), m_nValue(value), m_bText(false) {}
+        BridgeArg(const char* text) : m_szText(text ? text : ""), m_nValue(0), m_bText(true) {}
+        const char* m_szText;
+        int m_nValue;
+        bool m_bText;
+    };
+    // Calls the activity's void method of that name and JNI signature with the
+    // arguments in order; a method the activity lacks, or a call before the
+    // activity was handed over, does nothing.
+    virtual void callActivity(const char* method, const char* signature, std::initializer_list<BridgeArg> args) = 0;
+    // Calls its method "()Ljava/lang/String;" into *text; false (text left
+    // alone) when the method is missing, no activity is known or it gave null.
+    virtual bool callActivityText(const char* method, std::string* text) = 0;
 
     // The audio engine's plays of a sound that lies in a pack: the Java side's
     // players open the pack file and play `length` bytes from `offset`.
@@ -58,13 +78,23 @@ public:
     void openUrl(const char* url) override;
     std::string externalStoragePath() override;
     std::string deviceName() override;
+    void callActivity(const char* method, const char* signature, std::initializer_list<BridgeArg> args) override;
+    bool callActivityText(const char* method, std::string* text) override;
+
+    // The bridge calls made, each as "method(arg,arg)" (texts as they are).
+    std::vector<std::string> bridgeCalls() const;
+    // From now on the activity lacks that method: calls of it are not recorded.
+    void removeMethod(const std::string& method);
+    // The answer of a text method (a method without one is missing).
+    void setTextAnswer(const std::string& method, const std::string& answer);
 
     uint32_t terminateCount() const { return m_dwTerminate.load(std::memory_order_acquire); }
     // The last package and address asked for ("" when none was).
     std::string lastPackage() const;
     std::string lastUrl() const;
     void setDeviceName(const std::string& name);
-    // Forgets the requests; the device name is this machine's again.
+    // Forgets the requests and the bridge's calls, missing methods and answers;
+    // the device name is this machine's again.
     void reset();
 
 private:
@@ -73,6 +103,9 @@ private:
     std::string m_szPackage;
     std::string m_szUrl;
     std::string m_szDevice;
+    std::vector<std::string> m_aBridgeCalls;
+    std::vector<std::string> m_aMissing;
+    std::vector<std::pair<std::string, std::string>> m_aAnswers;
 
 public:
     // The pack plays are written down, one line each, as
