@@ -26,15 +26,7 @@ protected:
     xtest::LuaChunks m_oLua;
 };
 
-// The bytes of UTF-16LE units.
-std::string Wide(const std::u16string& units) {
-    std::string bytes;
-    for (char16_t unit : units) {
-        bytes += char(unit & 0xFF);
-        bytes += char(unit >> 8);
-    }
-    return bytes;
-}
+std::string Wide(const std::u16string& units) { return xwords::utf16Bytes(units); }
 
 TEST_F(MaskWordLua, TextsEndAtTheStringsEnd) {
     struct Case {

@@ -58,6 +58,15 @@ bool toUtf16(std::string_view utf8, std::u16string& units) {
     return true;
 }
 
+std::string utf16Bytes(const std::u16string& units) {
+    std::string bytes;
+    for (char16_t unit : units) {
+        bytes += char(unit & 0xFF);
+        bytes += char(unit >> 8);
+    }
+    return bytes;
+}
+
 uint32_t wordHash(const std::u16string& word) {
     uint32_t hash = 0;
     for (char16_t unit : word) {

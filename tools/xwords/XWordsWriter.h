@@ -15,6 +15,8 @@ namespace xwords {
 // The UTF-16 units of a UTF-8 word (supplementary characters as surrogate
 // pairs); false for bytes that are not UTF-8.
 bool toUtf16(std::string_view utf8, std::u16string& units);
+// The UTF-16LE bytes of units, without a zero unit.
+std::string utf16Bytes(const std::u16string& units);
 // The filter's hash of a word: its units with "A" to "Z" as small letters,
 // hashed over their bytes, low byte first.
 uint32_t wordHash(const std::u16string& word);

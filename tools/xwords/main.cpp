@@ -36,10 +36,7 @@ bool readText(const char* path, std::string& bytes, std::string& error) {
         error = std::string(path) + " is not UTF-8";
         return false;
     }
-    for (char16_t unit : units) {
-        bytes += char(unit & 0xFF);
-        bytes += char(unit >> 8);
-    }
+    bytes = xwords::utf16Bytes(units);
     return true;
 }
 
