@@ -15,6 +15,7 @@
 #include "XRender/XScene.h"
 #include "XRender/XTextureCache.h"
 #include "XShmAnd.h"
+#include "XUI/XUIManger.h"
 #include "engine/gl/GLView.h"
 #include "platform/Clock.h"
 
@@ -98,6 +99,7 @@ void AppDelegate::applicationWillEnterForeground() {
     try {
         XDirector::DebugLog("【 - 切换前台 - 】");
         if (XDirector* pDirector = XDirector::sharedDirector()) pDirector->startAnimation();
+        XUIManger::m_byTouchBegin = 0;
         XGameStateManger::OnEnterForeground();
     } catch (...) {
         X_LOG_CATCH();
