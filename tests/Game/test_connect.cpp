@@ -2,12 +2,6 @@
 // the test's own resolver.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <map>
 #include <string>
 
@@ -15,6 +9,7 @@
 #include "XNet/XNetWork.h"
 #include "platform/NameResolver.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackListener.h"
 
 namespace {
 
@@ -32,40 +27,6 @@ public:
     int m_nCalls = 0;
 };
 
-// A listening socket on 127.0.0.1 at an ephemeral port.
-class LoopbackListener {
-public:
-    LoopbackListener() : m_nFd(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in stAddr{};
-        stAddr.sin_family = AF_INET;
-        stAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t nLen = sizeof(stAddr);
-        EXPECT_EQ(bind(m_nFd, reinterpret_cast<sockaddr*>(&stAddr), sizeof(stAddr)), 0);
-        EXPECT_EQ(listen(m_nFd, 4), 0);
-        getsockname(m_nFd, reinterpret_cast<sockaddr*>(&stAddr), &nLen);
-        m_nPort = ntohs(stAddr.sin_port);
-    }
-    ~LoopbackListener() { Close(); }
-
-    void Close() {
-        if (m_nFd >= 0) close(m_nFd);
-        m_nFd = -1;
-    }
-    // True when a connection is waiting (it is accepted and closed).
-    bool AcceptOne() {
-        pollfd stPoll{m_nFd, POLLIN, 0};
-        if (poll(&stPoll, 1, 0) != 1) return false;
-        const int nPeer = accept(m_nFd, nullptr, nullptr);
-        if (nPeer >= 0) close(nPeer);
-        return nPeer >= 0;
-    }
-    int Port() const { return m_nPort; }
-
-private:
-    int m_nFd;
-    int m_nPort = 0;
-};
-
 class ConnectToServerTest : public xtest::ScriptHostStage {
 protected:
     ConnectToServerTest() : m_oScopedResolver(m_oResolver) {
@@ -79,7 +40,7 @@ protected:
 
     TableResolver m_oResolver;
     plat::ScopedNameResolver m_oScopedResolver;
-    LoopbackListener m_oListener;
+    xtest::LoopbackListener m_oListener;
 };
 
 TEST_F(ConnectToServerTest, ConnectsWithThePortTakenAsSixteenBits) {

@@ -138,7 +138,9 @@ TEST_F(GameScriptTest, TheLeastClassesAreRegisteredOnTheirBases) {
                             "for i = 0, 11 do if _G['enWindowLayer_' .. i] == i then layers = layers + 1 end end\n"
                             "assert(enWindowLayer_12 == nil)\n"
                             "states = GS_LOGIN + GS_SELECTROLE * 10 + GS_CITY * 100 + GS_INSTZONE * 1000\n"
-                            "assert(type(ConnectToServer) == 'function' and type(nativeGetIZGuardInfo) == 'function')"),
+                            "assert(type(ConnectToServer) == 'function' and type(nativeGetIZGuardInfo) == 'function')\n"
+                            "assert(CONNECTSERVER_FAILD == 5 and type(RegEvent) == 'function')\n"
+                            "assert(type(RegS_Timer) == 'function' and type(DelTimer) == 'function')"),
               0)
         << lua_tostring(L, -1);
     EXPECT_EQ(Global("layers"), 12);
