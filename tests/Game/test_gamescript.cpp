@@ -97,6 +97,18 @@ TEST_F(GameScriptTest, AMissingScriptFailsAndTheStateStaysTaken) {
     EXPECT_EQ(m_oHost.m_byLoaded, 0);
 }
 
+TEST_F(GameScriptTest, LuaGCCollectsTheHeldStateOnly) {
+    m_oHost.LuaGC();  // no state yet: nothing
+    EXPECT_EQ(m_oHost.m_pLuaState, nullptr);
+    ASSERT_EQ(m_oHost.LoadScript(""), 0);
+    lua_State* L = m_oHost.m_pLuaState;
+    lua_gc(L, LUA_GCSTOP, 0);
+    ASSERT_EQ(luaL_dostring(L, "for i = 1, 20000 do local t = {i} end"), 0);
+    const int nBefore = lua_gc(L, LUA_GCCOUNT, 0);
+    m_oHost.LuaGC();
+    EXPECT_LT(lua_gc(L, LUA_GCCOUNT, 0), nBefore);
+}
+
 TEST_F(GameScriptTest, StartScriptsByEdition) {
     struct Case {
         uint16_t wChannel;
