@@ -51,18 +51,23 @@ void GameScriptManger::LuaGC() {
 }
 
 const char* GameScriptManger::StartScript(uint16_t wChannel) {
-    switch (wChannel) {
-        case 2:
-            return "Script_pallu/GameInit_pallu.lua";
-        case 3:
-            return "Script_tw/GameInit_tw.lua";
-        case 4:
-            return "Script_th/GameInit_th.lua";
-        case 5:
-            return "Script_en/GameInit_en.lua";
-        default:
-            return "Script/GameInit.lua";
+    try {
+        switch (wChannel) {
+            case 2:
+                return "Script_pallu/GameInit_pallu.lua";
+            case 3:
+                return "Script_tw/GameInit_tw.lua";
+            case 4:
+                return "Script_th/GameInit_th.lua";
+            case 5:
+                return "Script_en/GameInit_en.lua";
+            default:
+                break;
+        }
+    } catch (...) {
+        X_LOG_CATCH();
     }
+    return "Script/GameInit.lua";
 }
 
 bool GameScriptManger::TakeState() {
