@@ -70,6 +70,8 @@ jstring newJavaText(JNIEnv* env, const char* text) {
     return env->NewString(units.data(), jsize(units.size()));
 }
 
+constexpr const char* kPackPlay = "(Ljava/lang/String;ZLjava/lang/String;II)";
+
 }  // namespace
 
 bool JniJavaSide::bind(JavaVM* vm, JNIEnv* env, const char* activityClass) {
@@ -149,6 +151,41 @@ std::string JniJavaSide::callStaticText(const char* method) const {
     clearException(jenv);
     jenv->DeleteLocalRef(result);
     return copy;
+}
+
+bool JniJavaSide::makePaths(JNIEnv* env, const char* fullPath, const char* packPath, jstring* paths) {
+    paths[0] = newJavaText(env, fullPath);
+    paths[1] = clearException(env) ? nullptr : newJavaText(env, packPath);
+    if (!clearException(env) && paths[0] && paths[1]) return true;
+    if (paths[0]) env->DeleteLocalRef(paths[0]);
+    if (paths[1]) env->DeleteLocalRef(paths[1]);
+    return false;
+}
+
+void JniJavaSide::playBackgroundMusic(const char* fullPath, bool loop, const char* packPath, uint32_t offset,
+                                      uint32_t length) {
+    JNIEnv* jenv = nullptr;
+    jmethodID id = staticMethod("playBackgroundMusic", (std::string(kPackPlay) + "V").c_str(), &jenv);
+    jstring paths[2] = {nullptr, nullptr};
+    if (!id || !makePaths(jenv, fullPath, packPath, paths)) return;
+    jenv->CallStaticVoidMethod(m_pActivity, id, paths[0], jboolean(loop), paths[1], jint(offset), jint(length));
+    clearException(jenv);
+    jenv->DeleteLocalRef(paths[0]);
+    jenv->DeleteLocalRef(paths[1]);
+}
+
+int JniJavaSide::playEffect(const char* fullPath, bool loop, const char* packPath, uint32_t offset,
+                            uint32_t length) {
+    JNIEnv* jenv = nullptr;
+    jmethodID id = staticMethod("playEffect", (std::string(kPackPlay) + "I").c_str(), &jenv);
+    jstring paths[2] = {nullptr, nullptr};
+    if (!id || !makePaths(jenv, fullPath, packPath, paths)) return 0;
+    jint handle = jenv->CallStaticIntMethod(m_pActivity, id, paths[0], jboolean(loop), paths[1], jint(offset),
+                                            jint(length));
+    if (clearException(jenv)) handle = 0;
+    jenv->DeleteLocalRef(paths[0]);
+    jenv->DeleteLocalRef(paths[1]);
+    return handle;
 }
 
 }  // namespace plat
