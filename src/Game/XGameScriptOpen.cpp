@@ -1,5 +1,6 @@
 #include "Game/XGameScriptOpen.h"
 
+#include "Game/MaskWordLua.h"
 #include "Game/XConnectToServer.h"
 #include "Game/XGameStateLua.h"
 #include "Game/XTimerLua.h"
@@ -8,6 +9,7 @@
 #include "XEvent/XEventLua.h"
 #include "XHelper/XLua/XLuaReg.h"
 #include "XMap/XMapLua.h"
+#include "XSound/XSoundManagerLua.h"
 #include "XUI/XUILua.h"
 
 int tolua_GameScript_Open(lua_State* L) {
@@ -20,8 +22,8 @@ int tolua_GameScript_Open(lua_State* L) {
         tolua_XUI_Open(L);
         tolua_XEvent_open(L);
         tolua_XTimer_open(L);
-        // 8. sound: tolua_XSoundManager_open
-        // 9. the word filter: tolua_MaskWord_open
+        tolua_XSoundManager_open(L);
+        tolua_MaskWord_open(L);
     } catch (...) {
         X_LOG_CATCH();
     }

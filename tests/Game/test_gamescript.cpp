@@ -132,7 +132,8 @@ TEST_F(GameScriptTest, TheLeastClassesAreRegisteredOnTheirBases) {
         {"XGameSateBase", nullptr},  {"XCityState", "XGameSateBase"}, {"XEventsIZState", "XGameSateBase"},
         {"XRole", nullptr},          {"XUIManger", nullptr},      {"XBaseWindow", nullptr},
         {"XPanel", "XBaseWindow"},   {"XLabel", "XBaseWindow"},   {"XInputText", "XBaseWindow"},
-        {"XTimerLabel", "XBaseWindow"}, {"XScreen", "XBaseWindow"},
+        {"XTimerLabel", "XBaseWindow"}, {"XScreen", "XBaseWindow"}, {"XSoundManager", nullptr},
+        {"MaskWord", nullptr},
     };
     int nDummy = 0;
     for (const Case& c : aCases) {
