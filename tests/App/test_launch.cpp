@@ -13,6 +13,7 @@
 #include "XNet/XNetWork.h"
 #include "XRender/XDirector.h"
 #include "XRender/XScene.h"
+#include "XUI/XUIManger.h"
 #include "engine/gl/GLView.h"
 #include "engine/base/NotificationCenter.h"
 
@@ -95,6 +96,7 @@ TEST_F(LaunchTest, BackgroundAndBackLeaveTheDirectorRunning) {
     EXPECT_GT(dwDrawn, 0u);
 
     App().m_oLog.clear();
+    XUIManger::m_byTouchBegin = 255;  // a touch that began before the switch
     XAppEntry::OnPause();
     EXPECT_TRUE(App().m_oLog.contains("【 - 切换后台 - 】"));
     EXPECT_TRUE(Director()->IsStopped());
@@ -104,6 +106,10 @@ TEST_F(LaunchTest, BackgroundAndBackLeaveTheDirectorRunning) {
     XAppEntry::OnResume();
     EXPECT_TRUE(App().m_oLog.contains("【 - 切换前台 - 】"));
     EXPECT_FALSE(Director()->IsStopped());
+    EXPECT_EQ(XUIManger::m_byTouchBegin, 0);
+    int nHeartbeats = 0;
+    for (const std::string& line : App().m_oLog.lines()) nHeartbeats += line.find("event 0 (0)") != std::string::npos;
+    EXPECT_EQ(nHeartbeats, 2) << "event 0 on each switch";
     Frames(2);
     EXPECT_EQ(Director()->getTotalFrames(), dwDrawn + 2);
     EXPECT_NE(Director()->getOpenGLView(), nullptr);
