@@ -19,6 +19,12 @@ std::string machineName() {
     return std::string("Desktop ") + name.sysname + " " + name.machine;
 }
 
+// "(fullPath, loop, packPath, offset, length)" of a pack play.
+std::string audioArguments(const char* fullPath, bool loop, const char* packPath, uint32_t offset, uint32_t length) {
+    return std::string("(") + (fullPath ? fullPath : "") + ", " + (loop ? "1" : "0") + ", " +
+           (packPath ? packPath : "") + ", " + std::to_string(offset) + ", " + std::to_string(length) + ")";
+}
+
 }  // namespace
 
 DesktopJavaSide::DesktopJavaSide() : m_szDevice(machineName()) {}
@@ -102,6 +108,33 @@ void DesktopJavaSide::reset() {
     m_aBridgeCalls.clear();
     m_aMissing.clear();
     m_aAnswers.clear();
+    m_aAudioCalls.clear();
+    m_nLastEffect = 0;
+}
+
+void DesktopJavaSide::playBackgroundMusic(const char* fullPath, bool loop, const char* packPath, uint32_t offset,
+                                          uint32_t length) {
+    std::lock_guard<std::mutex> guard(m_oLock);
+    noteAudio("playBackgroundMusic" + audioArguments(fullPath, loop, packPath, offset, length));
+}
+
+int DesktopJavaSide::playEffect(const char* fullPath, bool loop, const char* packPath, uint32_t offset,
+                                uint32_t length) {
+    std::lock_guard<std::mutex> guard(m_oLock);
+    if (++m_nLastEffect <= 0) m_nLastEffect = 1;
+    noteAudio("playEffect" + audioArguments(fullPath, loop, packPath, offset, length) + " = " +
+              std::to_string(m_nLastEffect));
+    return m_nLastEffect;
+}
+
+std::vector<std::string> DesktopJavaSide::audioCalls() const {
+    std::lock_guard<std::mutex> guard(m_oLock);
+    return {m_aAudioCalls.begin(), m_aAudioCalls.end()};
+}
+
+void DesktopJavaSide::noteAudio(std::string line) {
+    if (m_aAudioCalls.size() == kMaxAudioCalls) m_aAudioCalls.pop_front();
+    m_aAudioCalls.push_back(std::move(line));
 }
 
 DesktopJavaSide& desktopJavaSide() {

@@ -4,7 +4,9 @@
 // desktop implementation below, which answers in C++ and records what was asked.
 // The Java bridge adds its calls here as further virtual operations.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <mutex>
 #include <string>
@@ -43,6 +45,16 @@ public:
     // Calls its method "()Ljava/lang/String;" into *text; false (text left
     // alone) when the method is missing, no activity is known or it gave null.
     virtual bool callActivityText(const char* method, std::string* text) = 0;
+    // The audio engine's plays of a sound that lies in a pack: the Java side's
+    // players open the pack file and play `length` bytes from `offset`.
+    // fullPath is the sound's full path as for a play by name; playEffect
+    // returns the player's effect handle. Without a player nothing plays.
+    virtual void playBackgroundMusic(const char* /*fullPath*/, bool /*loop*/, const char* /*packPath*/,
+                                     uint32_t /*offset*/, uint32_t /*length*/) {}
+    virtual int playEffect(const char* /*fullPath*/, bool /*loop*/, const char* /*packPath*/, uint32_t /*offset*/,
+                           uint32_t /*length*/) {
+        return 0;
+    }
 };
 
 // The implementation in use: the process-wide desktop one unless another was
@@ -93,6 +105,26 @@ private:
     std::vector<std::string> m_aBridgeCalls;
     std::vector<std::string> m_aMissing;
     std::vector<std::pair<std::string, std::string>> m_aAnswers;
+
+public:
+    // The pack plays are written down, one line each, as
+    //   playEffect(/pkg/sfx/hit.ogg, 0, /data/full.xpf, 1024, 2048) = 3
+    // (flags as 0 and 1, the handle returned after " = "; handles count up
+    // from 1); the newest kMaxAudioCalls lines are kept.
+    static constexpr size_t kMaxAudioCalls = 256;
+    void playBackgroundMusic(const char* fullPath, bool loop, const char* packPath, uint32_t offset,
+                             uint32_t length) override;
+    int playEffect(const char* fullPath, bool loop, const char* packPath, uint32_t offset,
+                   uint32_t length) override;
+    // The lines, oldest first; reset forgets them too.
+    std::vector<std::string> audioCalls() const;
+
+private:
+    // Keeps one line of the audio record; the lock is held.
+    void noteAudio(std::string line);
+
+    std::deque<std::string> m_aAudioCalls;  // guarded by m_oLock
+    int m_nLastEffect = 0;
 };
 
 // The desktop implementation that is in use when nothing else was installed.

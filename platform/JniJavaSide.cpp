@@ -69,6 +69,20 @@ jstring newJavaText(JNIEnv* env, const char* text) {
     }
     return env->NewString(units.data(), jsize(units.size()));
 }
+// A Java string may only be made of modified UTF-8: sequences of one to three
+// bytes (the supplementary characters as surrogate pairs).
+bool isModifiedUtf8(const char* text) {
+    for (const auto* at = reinterpret_cast<const unsigned char*>(text); *at;) {
+        const int follow = *at < 0x80 ? 0 : (*at & 0xE0) == 0xC0 ? 1 : (*at & 0xF0) == 0xE0 ? 2 : -1;
+        if (follow < 0) return false;
+        ++at;
+        for (int i = 0; i < follow; ++i, ++at)
+            if ((*at & 0xC0) != 0x80) return false;
+    }
+    return true;
+}
+
+constexpr const char* kPackPlay = "(Ljava/lang/String;ZLjava/lang/String;II)";
 
 }  // namespace
 
@@ -149,6 +163,43 @@ std::string JniJavaSide::callStaticText(const char* method) const {
     clearException(jenv);
     jenv->DeleteLocalRef(result);
     return copy;
+}
+
+bool JniJavaSide::makePaths(JNIEnv* env, const char* fullPath, const char* packPath, jstring* paths) {
+    const char* texts[2] = {fullPath ? fullPath : "", packPath ? packPath : ""};
+    if (!isModifiedUtf8(texts[0]) || !isModifiedUtf8(texts[1])) return false;
+    paths[0] = env->NewStringUTF(texts[0]);
+    paths[1] = clearException(env) ? nullptr : env->NewStringUTF(texts[1]);
+    if (!clearException(env) && paths[0] && paths[1]) return true;
+    if (paths[0]) env->DeleteLocalRef(paths[0]);
+    if (paths[1]) env->DeleteLocalRef(paths[1]);
+    return false;
+}
+
+void JniJavaSide::playBackgroundMusic(const char* fullPath, bool loop, const char* packPath, uint32_t offset,
+                                      uint32_t length) {
+    JNIEnv* jenv = nullptr;
+    jmethodID id = staticMethod("playBackgroundMusic", (std::string(kPackPlay) + "V").c_str(), &jenv);
+    jstring paths[2] = {nullptr, nullptr};
+    if (!id || !makePaths(jenv, fullPath, packPath, paths)) return;
+    jenv->CallStaticVoidMethod(m_pActivity, id, paths[0], jboolean(loop), paths[1], jint(offset), jint(length));
+    clearException(jenv);
+    jenv->DeleteLocalRef(paths[0]);
+    jenv->DeleteLocalRef(paths[1]);
+}
+
+int JniJavaSide::playEffect(const char* fullPath, bool loop, const char* packPath, uint32_t offset,
+                            uint32_t length) {
+    JNIEnv* jenv = nullptr;
+    jmethodID id = staticMethod("playEffect", (std::string(kPackPlay) + "I").c_str(), &jenv);
+    jstring paths[2] = {nullptr, nullptr};
+    if (!id || !makePaths(jenv, fullPath, packPath, paths)) return 0;
+    jint handle = jenv->CallStaticIntMethod(m_pActivity, id, paths[0], jboolean(loop), paths[1], jint(offset),
+                                            jint(length));
+    if (clearException(jenv)) handle = 0;
+    jenv->DeleteLocalRef(paths[0]);
+    jenv->DeleteLocalRef(paths[1]);
+    return handle;
 }
 
 }  // namespace plat

@@ -59,6 +59,20 @@ private:
     JavaVM* m_pVM = nullptr;
     jclass m_pActivity = nullptr;
     std::atomic<jobject> m_pActivityObject{nullptr};
+
+public:
+    // The audio engine's pack plays: the statics "playBackgroundMusic",
+    // "(Ljava/lang/String;ZLjava/lang/String;II)V", and "playEffect",
+    // "(Ljava/lang/String;ZLjava/lang/String;II)I" (0 when it is missing). A
+    // path that is not modified UTF-8 plays nothing: the VM would abort on it.
+    void playBackgroundMusic(const char* fullPath, bool loop, const char* packPath, uint32_t offset,
+                             uint32_t length) override;
+    int playEffect(const char* fullPath, bool loop, const char* packPath, uint32_t offset,
+                   uint32_t length) override;
+
+private:
+    // The two paths as Java strings, or false (and none) when one cannot be.
+    static bool makePaths(JNIEnv* env, const char* fullPath, const char* packPath, jstring* paths);
 };
 
 }  // namespace plat
