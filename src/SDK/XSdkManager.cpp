@@ -8,6 +8,7 @@
 #include "SDK/XJavaEventQueue.h"
 #include "XBase/XCatch.h"
 #include "XBase/XNumCast.h"
+#include "XEvent/XEventManger.h"
 #include "XHelper/XTable/XEdition.h"
 #include "XHelper/XTable/XTableFile.h"
 #include "XRender/XDirector.h"
@@ -412,14 +413,9 @@ void XSdkManager::PostFriendEvent(int id, const std::string& a, const std::strin
 
 void XSdkManager::RaiseFive(int id, const std::string& a, const std::string& b, const std::string& c, int flag,
                             int value) {
-    XDirector::DebugLog("[XSdkManager] event %d (%s, %s, %s, %d, %d)", id, a.c_str(), b.c_str(), c.c_str(), flag,
-                        value);
+    XEventManger::ExecuteEvent(id, a.c_str(), b.c_str(), c.c_str(), flag != 0, value, 0);
 }
 
-void XSdkManager::RaiseText(int id, const char* text, int value) {
-    // An image without a path has nothing for a handler to show.
-    if (!text[0]) return;
-    XDirector::DebugLog("[XSdkManager] event %d (%s, %d)", id, text, value);
-}
+void XSdkManager::RaiseText(int id, const char* text, int value) { XEventManger::ExecuteEvent(id, text, value, 0); }
 
-void XSdkManager::Raise(int id) { XDirector::DebugLog("[XSdkManager] event %d", id); }
+void XSdkManager::Raise(int id) { XEventManger::ExecuteEvent(id, 0, "", 0); }

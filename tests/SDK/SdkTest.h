@@ -1,7 +1,8 @@
 #pragma once
 // The Java bridge's tests: the desktop Java side recording the activity's
 // calls, a charge table in XTableFile::stCharge, the edition, the bridge's and
-// the state machine's fields back at their start, and the log captured.
+// the state machine's fields back at their start, and Lua handlers noting the
+// events the bridge and the state machine raise.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,7 +15,7 @@
 #include "XHelper/XTable/XEdition.h"
 #include "XHelper/XTable/XTableFile.h"
 #include "platform/JavaSide.h"
-#include "support/LogCapture.h"
+#include "XEvent/LuaBusStage.h"
 
 namespace xtest {
 
@@ -28,7 +29,7 @@ inline std::string ChargeTableText() {
            "2\tP2\t0\t3000\t0\t0\t-5\t0\r\n";
 }
 
-class SdkTest : public ::testing::Test {
+class SdkTest : public LuaBusStage {
 protected:
     void SetUp() override {
         std::string text = ChargeTableText();
@@ -37,6 +38,11 @@ protected:
         Reset();
         m_wOldChannel = g_wChannelNum;
         g_wChannelNum = 2;
+        run("got = {} "
+            "local function note(id) return function(...) "
+            "  local t = {} for i = 1, select('#', ...) do t[i] = tostring((select(i, ...))) end "
+            "  got[#got + 1] = 'event ' .. id .. ' (' .. table.concat(t, ', ') .. ')' end end "
+            "for _, id in ipairs({0, 45, 47, 48, 49, 50, 52, 53, 54, 210, 215}) do RegEvent(id, note(id)) end");
     }
     void TearDown() override {
         Reset();
@@ -59,23 +65,26 @@ protected:
 
     std::string Joined() const {
         std::string text;
-        for (const std::string& line : m_oLog.lines()) text += line + "\n";
+        for (const std::string& line : m_log.lines()) text += line + "\n";
         return text;
     }
 
     static std::vector<std::string> Calls() { return plat::desktopJavaSide().bridgeCalls(); }
 
-    // The script events raised since the last clear, in order.
-    std::vector<std::string> Events() const {
+    // The events the handlers got since the last look, in order.
+    std::vector<std::string> Events() {
         std::vector<std::string> events;
-        for (const std::string& line : m_oLog.lines()) {
-            size_t at = line.find("] event ");
-            if (at != std::string::npos) events.push_back(line.substr(at + 2));
+        lua_getglobal(L, "got");
+        for (int i = 1; i <= int(lua_objlen(L, -1)); ++i) {
+            lua_rawgeti(L, -1, i);
+            events.emplace_back(lua_tostring(L, -1));
+            lua_pop(L, 1);
         }
+        lua_settop(L, 0);
+        run("got = {}");
         return events;
     }
 
-    LogCapture m_oLog;
     uint16_t m_wOldChannel = 0;
 };
 

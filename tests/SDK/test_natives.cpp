@@ -29,13 +29,12 @@ TEST_F(SdkTest, FriendListsAndNoticesWaitForTheNextTickInArrivalOrder) {
         XSdkManager::OnVideoViewPlayFinish();
     });
     EXPECT_TRUE(Events().empty());  // nothing is raised on the Java thread
-    m_oLog.clear();
     EXPECT_EQ(XJavaEventQueue::RunPending(), 8u);
     const std::vector<std::string> expected = {
         "event 49 (Ann, id1, u1, 0, 1)", "event 49 (Bob, id2, u2, 1, 0)", "event 49 (Cy, id3, u3, 1, 1)",
-        "event 210",
+        "event 210 (0)",
         "event 48 (Ann, id1, u1, 0, 1)", "event 48 (Bob, id2, u2, 1, 0)", "event 48 (Cy, id3, u3, 1, 1)",
-        "event 215",
+        "event 215 (0)",
     };
     EXPECT_EQ(Events(), expected);
     EXPECT_EQ(XJavaEventQueue::RunPending(), 0u);
@@ -46,7 +45,6 @@ TEST_F(SdkTest, UnequalFriendListsStopAtTheShortest) {
         XSdkManager::FriendLists lists = ThreeFriends();
         std::vector<std::string>* all[] = {&lists.a, &lists.b, &lists.c, &lists.d, &lists.e};
         all[shortList]->pop_back();
-        m_oLog.clear();
         XSdkManager::OnGetFriendList(lists, false);
         XJavaEventQueue::RunPending();
         EXPECT_EQ(Events().size(), 2u) << "list " << shortList;
@@ -62,11 +60,11 @@ TEST_F(SdkTest, ValueAndFlagNativesBecomeEventsOnTheStateMachinesTick) {
         XSdkManager::nativePaySuccess(2);
     });
     XGameStateManger::OnFrame();
-    const std::vector<std::string> expected = {"event 53 (7)", "event 54 (-3)", "event 52 (0)", "event 45 (1)",
-                                               "event 45 (-5)"};
+    // Negative codes reach the scripts as the 32-bit words they are.
+    const std::vector<std::string> expected = {"event 53 (7)", "event 54 (4294967293)", "event 52 (0)",
+                                               "event 45 (1)", "event 45 (4294967291)"};
     EXPECT_EQ(Events(), expected);
     EXPECT_EQ(XGameStateManger::m_byChageID.load(), 255);
-    m_oLog.clear();
     XGameStateManger::OnFrame();
     EXPECT_TRUE(Events().empty());  // each flag is taken once
 }
@@ -83,7 +81,7 @@ TEST_F(SdkTest, LoginTextsAreCutAtACharacterBelow512Bytes) {
     EXPECT_EQ(XGameStateManger::m_bySDKLogin.load(), 255);
     EXPECT_EQ(std::string(XGameStateManger::m_szACID), account.substr(0, 511));
     EXPECT_STREQ(XGameStateManger::m_szToken, "");
-    EXPECT_TRUE(m_oLog.contains("cut at 511 bytes"));
+    EXPECT_TRUE(m_log.contains("cut at 511 bytes"));
 }
 
 TEST_F(SdkTest, PaymentReceiptsOf512BytesOrMoreRaiseNothing) {
@@ -92,7 +90,6 @@ TEST_F(SdkTest, PaymentReceiptsOf512BytesOrMoreRaiseNothing) {
         XSdkManager::OnPayVerify(7, "order-2", "receipt");
         XSdkManager::OnPayVerify(1, "order-3", "receipt");
     });
-    m_oLog.clear();
     XJavaEventQueue::RunPending();
     EXPECT_EQ(Events(), std::vector<std::string>{"event 50 (order-3, receipt, 100, 0, 0)"});
 }

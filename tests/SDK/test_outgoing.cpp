@@ -55,7 +55,7 @@ TEST_F(SdkTest, ChargeIdsOutsideAByteAreLoggedNotAliased) {
     for (int id : {255, 257, -1}) {
         XSdkManager::SendCharge(id);
         XSdkManager::nativePaySuccess(id);
-        EXPECT_TRUE(m_oLog.contains("charge id " + std::to_string(id))) << id;
+        EXPECT_TRUE(m_log.contains("charge id " + std::to_string(id))) << id;
     }
     EXPECT_TRUE(Calls().empty());
     EXPECT_EQ(XGameStateManger::m_byChageID.load(), 255);
@@ -76,16 +76,16 @@ TEST_F(SdkTest, VersionIsAskedOnceAndCutTo15Characters) {
     EXPECT_STREQ(XSdkManager::getVersion(), "1.2.3-abcdefghi");
     EXPECT_STREQ(XSdkManager::getVersion(), "1.2.3-abcdefghi");
     EXPECT_EQ(Calls(), std::vector<std::string>{"getVersion()"});
-    EXPECT_TRUE(m_oLog.contains("XSdkManager::getVersion() == 1.2.3-abcdefghi"));
+    EXPECT_TRUE(m_log.contains("XSdkManager::getVersion() == 1.2.3-abcdefghi"));
 }
 
 TEST_F(SdkTest, AMissingMethodIsSkippedSilently) {
     plat::desktopJavaSide().removeMethod("SendAndroidCharge");
-    m_oLog.clear();
+    m_log.clear();
     XSdkManager::SendCharge(1);
     XSdkManager::StartSDKLogin();
     EXPECT_EQ(Calls(), std::vector<std::string>{"startSDK()"});
-    EXPECT_TRUE(m_oLog.lines().empty());
+    EXPECT_TRUE(m_log.lines().empty());
 }
 
 struct ScrambleCase {

@@ -11,14 +11,28 @@
 #include "SDK/XJavaEventQueue.h"
 #include "SDK/XSdkManager.h"
 #include "XHelper/XTable/XEdition.h"
+#include "XEvent/XEventLua.h"
 #include "XHelper/XTable/XTableFile.h"
-#include "support/LogCapture.h"
+#include "engine/script/LuaEngine.h"
 
 namespace {
 
-xtest::LogCapture& Log() {
-    static xtest::LogCapture s_log;
-    return s_log;
+// The engine's Lua state with handlers that note every event the bridge and
+// the state machine raise, as "event <id> (<arguments>)".
+lua_State* Script() {
+    static lua_State* s_L = [] {
+        lua_State* L = eng::LuaEngine::getInstance()->getLuaState();
+        tolua_XEvent_open(L);
+        luaL_dostring(L,
+                      "got = '' "
+                      "local function note(id) return function(...) "
+                      "  local t = {} for i = 1, select('#', ...) do t[i] = tostring((select(i, ...))) end "
+                      "  got = got .. 'event ' .. id .. ' (' .. table.concat(t, ', ') .. ')\\n' end end "
+                      "for _, id in ipairs({0, 45, 47, 48, 49, 50, 52, 53, 54, 210, 215}) do RegEvent(id, note(id)) end");
+        lua_settop(L, 0);
+        return L;
+    }();
+    return s_L;
 }
 
 std::string Text(JNIEnv* env, jstring text) {
@@ -41,7 +55,6 @@ extern "C" {
 #define XC_DRIVER(type, name) JNIEXPORT type JNICALL Java_org_xclient_XBridgeDriver_##name
 
 XC_DRIVER(jboolean, loadChargeTable)(JNIEnv* env, jclass, jstring text) {
-    Log().clear();
     std::string bytes = Text(env, text);
     return XTableFile::stCharge.LoadTable(&bytes[0], int(bytes.size())) == 1 ? JNI_TRUE : JNI_FALSE;
 }
@@ -68,15 +81,14 @@ XC_DRIVER(jstring, getVersion)(JNIEnv* env, jclass) {
 // One logic tick: what Java threads handed over, the state machine's flags and
 // the town's head images; returns the script events raised, one a line.
 XC_DRIVER(jstring, glTick)(JNIEnv* env, jclass) {
-    Log().clear();
+    lua_State* L = Script();
     XJavaEventQueue::RunPending();
     XGameStateManger::OnFrame();
     XSdkManager::OnHeadImageCallBack();
-    std::string events;
-    for (const std::string& line : Log().lines()) {
-        size_t at = line.find("] event ");
-        if (at != std::string::npos) events += line.substr(at + 2) + "\n";
-    }
+    lua_getglobal(L, "got");
+    std::string events = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
+    lua_settop(L, 0);
+    luaL_dostring(L, "got = ''");
     return env->NewStringUTF(events.c_str());
 }
 

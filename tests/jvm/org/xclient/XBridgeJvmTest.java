@@ -102,13 +102,13 @@ public final class XBridgeJvmTest {
             XPushService.unsubPush();
         }, "sdk-flags");
         String events = XBridgeDriver.glTick();
-        String expected = "event 210\n"
+        String expected = "event 210 (0)\n"
             + "event 49 (Ann, id1, u1, 0, 1)\n"
             + "event 49 (Bob, id2, u2, 1, 0)\n"
             + "event 50 (order-1, receipt, 100, 0, 0)\n"
-            + "event 215\n"
+            + "event 215 (0)\n"
             + "event 53 (7)\n"
-            + "event 45 (-5)\n"
+            + "event 45 (4294967291)\n"
             + "event 47 (head/1.png, 3)\n";
         check(events.equals(expected), "the next tick's events in arrival order:\n" + events);
         check(XBridgeDriver.glTick().isEmpty(), "each event is raised once");
