@@ -105,6 +105,7 @@ TEST_F(LaunchTest, BackgroundAndBackLeaveTheDirectorRunning) {
     XUIManger::m_byTouchBegin = 255;  // a touch that began before the switch
     XAppEntry::OnPause();
     EXPECT_TRUE(App().m_oLog.contains("【 - 切换后台 - 】"));
+    EXPECT_TRUE(App().m_oLog.contains("pauseBackgroundMusic"));
     EXPECT_TRUE(Director()->IsStopped());
     Frames(2);
     EXPECT_EQ(Director()->getTotalFrames(), dwDrawn);
@@ -112,6 +113,7 @@ TEST_F(LaunchTest, BackgroundAndBackLeaveTheDirectorRunning) {
     XAppEntry::OnResume();
     EXPECT_TRUE(App().m_oLog.contains("【 - 切换前台 - 】"));
     EXPECT_FALSE(Director()->IsStopped());
+    EXPECT_TRUE(App().m_oLog.contains("resumeBackgroundMusic"));
     EXPECT_EQ(XUIManger::m_byTouchBegin, 0);
     lua_getglobal(L, "beats");
     EXPECT_EQ(lua_tointeger(L, -1), 2) << "event 0 on each switch";
