@@ -4,6 +4,7 @@
 
 #include "Game/XTimerManger.h"
 #include "XBase/XCatch.h"
+#include "XEvent/XEventID.h"
 #include "XEvent/XEventManger.h"
 #include "XHelper/XTable/XTableFile.h"
 #include "XRender/XDirector.h"
@@ -15,14 +16,6 @@ constexpr uint8_t kSet = 255;
 constexpr uint8_t kNoCharge = 255;
 constexpr int kChargeRowSize = 26;
 constexpr int kChargeAmountAt = 18;
-
-enum : int {
-    HEARTBEAT_REQ = 0,
-    CHARGE_EVENT = 45,
-    ONUNREGISTERSUC = 52,
-    ONINVITEFRISUC = 53,
-    ONHONGXINSUC = 54,
-};
 
 }  // namespace
 

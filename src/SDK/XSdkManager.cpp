@@ -8,6 +8,7 @@
 #include "SDK/XJavaEventQueue.h"
 #include "XBase/XCatch.h"
 #include "XBase/XNumCast.h"
+#include "XEvent/XEventID.h"
 #include "XEvent/XEventManger.h"
 #include "XHelper/XTable/XEdition.h"
 #include "XHelper/XTable/XTableFile.h"
@@ -22,15 +23,6 @@ constexpr int kChargeRowSize = 26;
 constexpr int kChargePriceAt = 8;
 constexpr int kMaxChargeId = 254;  // 255 means "no charge" in the state machine
 constexpr size_t kVersionChars = 15;
-
-enum : int {
-    FRIENDHEAD_CALLBACK = 47,
-    RECV_FRIENDINFO_INVITE = 48,
-    RECV_FRIENDINFO = 49,
-    CHARGE_VERIFY = 50,
-    XWEBVIEW_LOAD_SUCC = 210,
-    XVIDEOVIEW_PLAYFINISHED = 215,
-};
 
 bool IsEdition(uint16_t wEdition) { return g_wChannelNum == wEdition; }
 

@@ -3,6 +3,9 @@ package org.xclient;
 import java.nio.charset.StandardCharsets;
 import java.util.List;
 
+import static org.xclient.XJvmCheck.check;
+import static org.xclient.XJvmCheck.onOwnThread;
+
 // Drives the Java bridge inside a JVM: the activity handed over from a thread
 // of its own, the outgoing calls with their edition rules, the version text, a
 // method the activity lacks, texts that are not valid UTF-8, the natives of the
@@ -10,8 +13,6 @@ import java.util.List;
 // the scrambler's exact bytes.
 // Arguments: the test library's path and the external-storage folder.
 public final class XBridgeJvmTest {
-    private static int s_failures = 0;
-
     private static final String CHARGE_TABLE =
         "DTD\tSTRING\tDWORD\tLONG\tWORD\tDWORD\tLONG\tDWORD\r\n"
         + "NAM\tszCode\ta\tnPrice\tb\tc\tnAmount\td\r\n"
@@ -20,19 +21,6 @@ public final class XBridgeJvmTest {
         + "2\tP2\t0\t3000\t0\t0\t-5\t0\r\n";
 
     private XBridgeJvmTest() {}
-
-    private static void check(boolean ok, String what) {
-        if (!ok) {
-            s_failures++;
-            System.err.println("FAILED: " + what);
-        }
-    }
-
-    private static void onOwnThread(Runnable call, String name) throws InterruptedException {
-        Thread thread = new Thread(call, name);
-        thread.start();
-        thread.join();
-    }
 
     // The activity's calls since the last look.
     private static List<String> takeCalls() {
@@ -136,7 +124,6 @@ public final class XBridgeJvmTest {
         outgoingCalls();
         nativesFromJavaThreads();
         scrambler();
-        System.out.println(s_failures == 0 ? "jvm bridge test passed" : "jvm bridge test FAILED");
-        System.exit(s_failures == 0 ? 0 : 1);
+        XJvmCheck.finish("jvm bridge test");
     }
 }
