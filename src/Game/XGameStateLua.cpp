@@ -1,5 +1,6 @@
 #include "Game/XGameStateLua.h"
 
+#include "SDK/XSdkManagerLua.h"
 #include "XBase/XCatch.h"
 #include "XHelper/XLua/XLuaReg.h"
 #include "XRender/XDirector.h"
@@ -18,7 +19,7 @@ int tolua_GameState_Open(lua_State* L) {
         XLuaReg::Class(L, "XSelRoleState", "XGameSateBase");
         XLuaReg::Class(L, "XEventsIZState", "XGameSateBase");
         XLuaReg::Class(L, "XGameStateManger", "");
-        // last: the SDK bridge's class, tolua_XSdkManager_open (SDK/)
+        tolua_XSdkManager_open(L);
     } catch (...) {
         X_LOG_CATCH();
     }

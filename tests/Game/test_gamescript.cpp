@@ -133,7 +133,7 @@ TEST_F(GameScriptTest, TheLeastClassesAreRegisteredOnTheirBases) {
         {"XRole", nullptr},          {"XUIManger", nullptr},      {"XBaseWindow", nullptr},
         {"XPanel", "XBaseWindow"},   {"XLabel", "XBaseWindow"},   {"XInputText", "XBaseWindow"},
         {"XTimerLabel", "XBaseWindow"}, {"XScreen", "XBaseWindow"}, {"XSoundManager", nullptr},
-        {"MaskWord", nullptr},
+        {"MaskWord", nullptr},          {"XSdkManager", nullptr},
     };
     int nDummy = 0;
     for (const Case& c : aCases) {
