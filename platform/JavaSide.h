@@ -45,7 +45,6 @@ public:
     // Calls its method "()Ljava/lang/String;" into *text; false (text left
     // alone) when the method is missing, no activity is known or it gave null.
     virtual bool callActivityText(const char* method, std::string* text) = 0;
-
     // The audio engine's plays of a sound that lies in a pack: the Java side's
     // players open the pack file and play `length` bytes from `offset`.
     // fullPath is the sound's full path as for a play by name; playEffect

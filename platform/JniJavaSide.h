@@ -63,8 +63,8 @@ private:
 public:
     // The audio engine's pack plays: the statics "playBackgroundMusic",
     // "(Ljava/lang/String;ZLjava/lang/String;II)V", and "playEffect",
-    // "(Ljava/lang/String;ZLjava/lang/String;II)I" (0 when it is missing). The
-    // paths are read as UTF-8, a byte that starts no character as U+FFFD.
+    // "(Ljava/lang/String;ZLjava/lang/String;II)I" (0 when it is missing). A
+    // path that is not modified UTF-8 plays nothing: the VM would abort on it.
     void playBackgroundMusic(const char* fullPath, bool loop, const char* packPath, uint32_t offset,
                              uint32_t length) override;
     int playEffect(const char* fullPath, bool loop, const char* packPath, uint32_t offset,

@@ -15,6 +15,7 @@
 #include "XRender/XScene.h"
 #include "XRender/XTextureCache.h"
 #include "XShmAnd.h"
+#include "XSound/XSoundManager.h"
 #include "XUI/XUIManger.h"
 #include "engine/gl/GLView.h"
 #include "platform/Clock.h"
@@ -24,6 +25,7 @@ AppDelegate::AppDelegate() { XMemLog::m_dwNew += sizeof(*this); }
 AppDelegate::~AppDelegate() {
     try {
         XMemPoolRelease::GetMemPoolRelease()->Release();
+        XSoundManager::ReleaseSound();
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -88,6 +90,7 @@ void AppDelegate::applicationDidEnterBackground() {
     try {
         XDirector::DebugLog("【 - 切换后台 - 】");
         if (XDirector* pDirector = XDirector::sharedDirector()) pDirector->stopAnimation();
+        XSoundManager::PauseAllSound();
         eng::TextureCache::getInstance()->removeUnusedTextures();
         XGameStateManger::OnEnterBackground();
     } catch (...) {
@@ -99,6 +102,7 @@ void AppDelegate::applicationWillEnterForeground() {
     try {
         XDirector::DebugLog("【 - 切换前台 - 】");
         if (XDirector* pDirector = XDirector::sharedDirector()) pDirector->startAnimation();
+        XSoundManager::ResumeAllSound();
         XUIManger::m_byTouchBegin = 0;
         XGameStateManger::OnEnterForeground();
     } catch (...) {

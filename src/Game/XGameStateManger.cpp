@@ -2,9 +2,13 @@
 
 #include <cstring>
 
+#include "Game/XTimerManger.h"
 #include "XBase/XCatch.h"
+#include "XEvent/XEventID.h"
+#include "XEvent/XEventManger.h"
 #include "XHelper/XTable/XTableFile.h"
 #include "XRender/XDirector.h"
+#include "XSound/XSoundManager.h"
 
 namespace {
 
@@ -12,14 +16,6 @@ constexpr uint8_t kSet = 255;
 constexpr uint8_t kNoCharge = 255;
 constexpr int kChargeRowSize = 26;
 constexpr int kChargeAmountAt = 18;
-
-enum : int {
-    HEARTBEAT_REQ = 0,
-    CHARGE_EVENT = 45,
-    ONUNREGISTERSUC = 52,
-    ONINVITEFRISUC = 53,
-    ONHONGXINSUC = 54,
-};
 
 }  // namespace
 
@@ -42,6 +38,7 @@ void XGameStateManger::OnFrame() {
     try {
         RunRequests();
         if (m_byState > 4) return;
+        XTimerManger::OnFrame();
         RunCharge();
     } catch (...) {
         X_LOG_CATCH();
@@ -56,11 +53,11 @@ bool XGameStateManger::TakeFlag(std::atomic<uint8_t>& flag) {
 
 void XGameStateManger::RunRequests() {
     if (TakeFlag(m_byInvite)) {
-        Raise(ONINVITEFRISUC, static_cast<unsigned long>(m_nInviteState));
+        Raise(ONINVITEFRISUC, m_nInviteState);
         m_nInviteState = 0;
     }
     if (TakeFlag(m_byHongxin)) {
-        Raise(ONHONGXINSUC, static_cast<unsigned long>(m_nHongxinState));
+        Raise(ONHONGXINSUC, m_nHongxinState);
         m_nHongxinState = 0;
     }
     if (TakeFlag(m_byNextFrameExitGame)) {
@@ -81,12 +78,14 @@ void XGameStateManger::RunCharge() {
     if (!pRow) return;
     int32_t nAmount = 0;
     std::memcpy(&nAmount, pRow + kChargeAmountAt, sizeof nAmount);
-    Raise(CHARGE_EVENT, static_cast<unsigned long>(static_cast<long>(nAmount)));
+    Raise(CHARGE_EVENT, nAmount);
     m_byChageID.store(kNoCharge, std::memory_order_relaxed);
 }
 
-void XGameStateManger::Raise(int id, unsigned long param) {
-    XDirector::DebugLog("[XGameStateManger] event %d (%ld)", id, static_cast<long>(param));
+void XGameStateManger::Raise(int id, int32_t param) {
+    // The parameter travels as the 32-bit word it always was: -1 reaches the
+    // scripts as 4294967295.
+    XEventManger::ExecuteEvent(id, static_cast<uint32_t>(param), "", 0);
 }
 
 void XGameStateManger::OnEnterBackground() {
@@ -107,6 +106,7 @@ void XGameStateManger::OnEnterForeground() {
 
 int XGameStateManger::ExitGame() {
     try {
+        XSoundManager::PauseAllSound();
         XDirector* pDirector = XDirector::sharedDirector();
         if (!pDirector) return 0;
         pDirector->end();

@@ -10,8 +10,9 @@ public:
     XGameStateManger() = delete;
 
     // One logic tick on the GL thread: the Java side's flags become events
-    // (53 invitation, 54 heart gift, 52 unregistration, 45 charge), an exit or
-    // reload request is carried out, then the timers run.
+    // (53 invitation, 54 heart gift, 52 unregistration), an exit or reload
+    // request is carried out, the script timers run, then the charge results
+    // become event 45.
     static void OnFrame();
     // The game went to the background / came back: each raises event 0.
     static void OnEnterBackground();
@@ -46,5 +47,5 @@ private:
     // Event 45 for a failed charge (1) and for a paid one (its row's amount).
     static void RunCharge();
     // A script event with parameter param, no class name and filter 0.
-    static void Raise(int id, unsigned long param);
+    static void Raise(int id, int32_t param);
 };

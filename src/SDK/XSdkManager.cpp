@@ -8,6 +8,8 @@
 #include "SDK/XJavaEventQueue.h"
 #include "XBase/XCatch.h"
 #include "XBase/XNumCast.h"
+#include "XEvent/XEventID.h"
+#include "XEvent/XEventManger.h"
 #include "XHelper/XTable/XEdition.h"
 #include "XHelper/XTable/XTableFile.h"
 #include "XRender/XDirector.h"
@@ -21,15 +23,6 @@ constexpr int kChargeRowSize = 26;
 constexpr int kChargePriceAt = 8;
 constexpr int kMaxChargeId = 254;  // 255 means "no charge" in the state machine
 constexpr size_t kVersionChars = 15;
-
-enum : int {
-    FRIENDHEAD_CALLBACK = 47,
-    RECV_FRIENDINFO_INVITE = 48,
-    RECV_FRIENDINFO = 49,
-    CHARGE_VERIFY = 50,
-    XWEBVIEW_LOAD_SUCC = 210,
-    XVIDEOVIEW_PLAYFINISHED = 215,
-};
 
 bool IsEdition(uint16_t wEdition) { return g_wChannelNum == wEdition; }
 
@@ -412,14 +405,9 @@ void XSdkManager::PostFriendEvent(int id, const std::string& a, const std::strin
 
 void XSdkManager::RaiseFive(int id, const std::string& a, const std::string& b, const std::string& c, int flag,
                             int value) {
-    XDirector::DebugLog("[XSdkManager] event %d (%s, %s, %s, %d, %d)", id, a.c_str(), b.c_str(), c.c_str(), flag,
-                        value);
+    XEventManger::ExecuteEvent(id, a.c_str(), b.c_str(), c.c_str(), flag != 0, value, 0);
 }
 
-void XSdkManager::RaiseText(int id, const char* text, int value) {
-    // An image without a path has nothing for a handler to show.
-    if (!text[0]) return;
-    XDirector::DebugLog("[XSdkManager] event %d (%s, %d)", id, text, value);
-}
+void XSdkManager::RaiseText(int id, const char* text, int value) { XEventManger::ExecuteEvent(id, text, value, 0); }
 
-void XSdkManager::Raise(int id) { XDirector::DebugLog("[XSdkManager] event %d", id); }
+void XSdkManager::Raise(int id) { XEventManger::ExecuteEvent(id, 0, "", 0); }

@@ -60,6 +60,20 @@ int Set(lua_State* L) {
     return XLuaOverload::Call(L, "Set", s_apfn);
 }
 
+// Counter:Apply(f [, n = 1]): the byte becomes f(n); an error inside f is the
+// caller's to see, not a raise of this function.
+int Apply(lua_State* L) {
+    XLuaArgs args(L);
+    if (!args.Self("Counter").Function().Number(true).End()) return args.Fail("Apply");
+    Counter* pSelf = XLuaArgs::SelfOf<Counter>(L, "Apply");
+    const lua_Number dArg = tolua_tonumber(L, 3, 1);  // before the pushes move the top
+    XLuaStackTop top(L);
+    lua_pushvalue(L, 2);
+    lua_pushnumber(L, dArg);
+    pSelf->byValue = XLuaCall::Call(L, 1, 1) ? XLuaArgs::Int<uint8_t, uint32_t>(L, -1) : 0xEE;
+    return 0;
+}
+
 // Named:Shared(): a static on the class table, giving a user object.
 int Shared(lua_State* L) {
     XLuaArgs args(L);
@@ -73,7 +87,7 @@ protected:
     void SetUp() override {
         m_pL = luaL_newstate();
         luaL_openlibs(m_pL);
-        XLuaReg::Class(m_pL, "Counter", "", {{"SetByte", SetByte}, {"GetByte", GetByte}});
+        XLuaReg::Class(m_pL, "Counter", "", {{"SetByte", SetByte}, {"GetByte", GetByte}, {"Apply", Apply}});
         XLuaReg::Class(m_pL, "Named", "Counter", {{"Set", Set}, {"Shared", Shared}});
         XLuaReg::Number(m_pL, "KIT_SEVEN", 7);
         g_stShared = Counter();
@@ -109,6 +123,8 @@ TEST_F(LuaKit, ArgumentErrorsNameTheFunction) {
         {"Named:Shared():Set(true)", "error in function 'Set'."},  // no overload fits
         {"Named.Shared(5)", "error in function 'Shared'."},
         {"Counter.SetByte(nil, 1)", "invalid 'self' in function 'SetByte'"},
+        {"Named:Shared():Apply(5)", "error in function 'Apply'."},
+        {"Named:Shared():Apply()", "error in function 'Apply'."},
     };
     for (const Case& c : aCases) {
         const std::string text = Run(c.szChunk);
@@ -140,6 +156,15 @@ TEST_F(LuaKit, NumbersAreCutToTheFieldAndDefaultsFillMissingArguments) {
         EXPECT_EQ(g_stShared.byValue, c.byValue) << c.szChunk;
         EXPECT_EQ(g_stShared.dwWide, c.dwWide) << c.szChunk;
     }
+}
+
+TEST_F(LuaKit, ABoundFunctionCallsBackIntoLuaProtected) {
+    EXPECT_EQ(Run("Named:Shared():Apply(function(n) return n * 100 end, 3)"), "");
+    EXPECT_EQ(g_stShared.byValue, 44);  // 300 cut to a byte
+    EXPECT_EQ(Run("Named:Shared():Apply(function(n) return n + 1 end)"), "");
+    EXPECT_EQ(g_stShared.byValue, 2);
+    EXPECT_EQ(Run("Named:Shared():Apply(function() error('inner') end)"), "");
+    EXPECT_EQ(g_stShared.byValue, 0xEE);
 }
 
 TEST_F(LuaKit, ProtectedCallLeavesTheStackAsFound) {

@@ -5,7 +5,6 @@
 #include <jni.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -96,17 +95,6 @@ struct FakeVM {
             s_pVM->m_aStrings.emplace_back(new std::string(text));
             return reinterpret_cast<jstring>(s_pVM->m_aStrings.back().get());
         };
-        // UTF-16 strings: units below 0x80 as bytes, the others as <XXXX>.
-        m_stNative.NewString = [](JNIEnv*, const jchar* units, jsize count) -> jstring {
-            std::string text;
-            for (jsize i = 0; i < count; ++i) {
-                char unit[8];
-                std::snprintf(unit, sizeof unit, units[i] < 0x80 ? "%c" : "<%04X>", unsigned(units[i]));
-                text += unit;
-            }
-            s_pVM->m_aStrings.emplace_back(new std::string(text));
-            return reinterpret_cast<jstring>(s_pVM->m_aStrings.back().get());
-        };
         m_stNative.CallStaticObjectMethodV = [](JNIEnv* env, jclass, jmethodID, va_list) -> jobject {
             ++s_nCalls;
             const std::string answer = s_szLastMethod == "getDeviceName()Ljava/lang/String;" ? "MI 9" : "/sd/";
@@ -191,14 +179,11 @@ TEST_F(JniSide, PackPlaysAreTheActivitysAudioStatics) {
     EXPECT_EQ(FakeVM::s_szLastMethod, "playEffect(Ljava/lang/String;ZLjava/lang/String;II)I");
     EXPECT_EQ(FakeVM::s_szLastText, "(/pkg/sfx/hit.ogg, 0, /sd/full.xpf, 7, 9)");
     EXPECT_EQ(FakeVM::s_nCalls.load(), 2);
-    // Paths are UTF-8 made into UTF-16 (a supplementary character as a
-    // surrogate pair); bytes that start no character (a GBK name) never reach
-    // the VM as they are.
-    m_oSide.playEffect("/pkg/\xC9\xF9.ogg", false, "/sd/full.xpf", 7, 9);
-    EXPECT_EQ(FakeVM::s_szLastText, "(/pkg/<FFFD><FFFD>.ogg, 0, /sd/full.xpf, 7, 9)");
+    // Paths that are no modified UTF-8 (a GBK name, a four-byte sequence)
+    // never become Java strings.
+    EXPECT_EQ(m_oSide.playEffect("/pkg/\xC9\xF9.ogg", false, "/sd/full.xpf", 7, 9), 0);
     m_oSide.playBackgroundMusic("/pkg/m.ogg", true, "/sd/\xF0\x9F\x8E\xB5.xpf", 1, 2);
-    EXPECT_EQ(FakeVM::s_szLastText, "(/pkg/m.ogg, 1, /sd/<D83C><DFB5>.xpf, 1, 2)");
-    EXPECT_EQ(FakeVM::s_nCalls.load(), 4);
+    EXPECT_EQ(FakeVM::s_nCalls.load(), 2);
     FakeVM::t_bAttached = false;
 }
 

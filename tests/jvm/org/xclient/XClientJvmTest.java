@@ -5,27 +5,15 @@ import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.List;
 
+import static org.xclient.XJvmCheck.check;
+import static org.xclient.XJvmCheck.onOwnThread;
+
 // Drives libxclient.so as the activity would: load, surface created, SDK ready
 // (from a thread of its own), frames, background and back, surface made again,
 // and the exit, checking what the library asked of the Java side.
 // Arguments: the library's path and the external-storage folder it logs to.
 public final class XClientJvmTest {
-    private static int s_failures = 0;
-
     private XClientJvmTest() {}
-
-    private static void check(boolean ok, String what) {
-        if (!ok) {
-            s_failures++;
-            System.err.println("FAILED: " + what);
-        }
-    }
-
-    private static void onOwnThread(Runnable call, String name) throws InterruptedException {
-        Thread thread = new Thread(call, name);
-        thread.start();
-        thread.join();
-    }
 
     private static void frames(int count) {
         for (int i = 0; i < count; i++) XClientRenderer.nativeRender();
@@ -60,7 +48,6 @@ public final class XClientJvmTest {
         check(text.contains("【 - 切换前台 - 】"), "foreground line in " + log);
         check(text.contains("【 - 游戏结束 - 】"), "end line in " + log);
 
-        System.out.println(s_failures == 0 ? "jvm start test passed" : "jvm start test FAILED");
-        System.exit(s_failures == 0 ? 0 : 1);
+        XJvmCheck.finish("jvm start test");
     }
 }
