@@ -2,7 +2,10 @@
 
 #include <pthread.h>
 
+#include <cstring>
+
 #include <mutex>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -28,6 +31,58 @@ bool clearException(JNIEnv* env) {
     env->ExceptionClear();
     return true;
 }
+
+// The code point of the valid UTF-8 sequence at text[*at] (moving *at past
+// it), or U+FFFD for a byte that starts none (moving past that byte only).
+uint32_t nextCodePoint(const unsigned char* text, size_t length, size_t* at) {
+    unsigned char lead = text[*at];
+    size_t units = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                 : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+    if (units == 1) return text[(*at)++];
+    if (units == 0 || *at + units > length) return ++*at, 0xFFFD;
+    uint32_t point = lead & (0x7F >> units);
+    for (size_t i = 1; i < units; ++i) {
+        if ((text[*at + i] & 0xC0) != 0x80) return ++*at, 0xFFFD;
+        point = point << 6 | (text[*at + i] & 0x3F);
+    }
+    static const uint32_t s_adwLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (point < s_adwLeast[units] || point > 0x10FFFF || (point >= 0xD800 && point < 0xE000))
+        return ++*at, 0xFFFD;
+    *at += units;
+    return point;
+}
+
+// A Java string of text read as UTF-8, built from UTF-16 units.
+jstring newJavaText(JNIEnv* env, const char* text) {
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text ? text : "");
+    size_t length = std::strlen(reinterpret_cast<const char*>(bytes));
+    std::vector<jchar> units;
+    units.reserve(length);
+    for (size_t at = 0; at < length;) {
+        uint32_t point = nextCodePoint(bytes, length, &at);
+        if (point < 0x10000) {
+            units.push_back(jchar(point));
+        } else {
+            units.push_back(jchar(0xD800 + ((point - 0x10000) >> 10)));
+            units.push_back(jchar(0xDC00 + ((point - 0x10000) & 0x3FF)));
+        }
+    }
+    return env->NewString(units.data(), jsize(units.size()));
+}
+// A Java string may only be made of modified UTF-8: sequences of one to three
+// bytes (the supplementary characters as surrogate pairs).
+bool isModifiedUtf8(const char* text) {
+    for (const auto* at = reinterpret_cast<const unsigned char*>(text); *at;) {
+        const int follow = *at < 0x80 ? 0 : (*at & 0xE0) == 0xC0 ? 1 : (*at & 0xF0) == 0xE0 ? 2 : -1;
+        if (follow < 0) return false;
+        ++at;
+        for (int i = 0; i < follow; ++i, ++at)
+            if ((*at & 0xC0) != 0x80) return false;
+    }
+    return true;
+}
+
+constexpr const char* kPackPlay = "(Ljava/lang/String;ZLjava/lang/String;II)";
 
 }  // namespace
 
@@ -108,6 +163,108 @@ std::string JniJavaSide::callStaticText(const char* method) const {
     clearException(jenv);
     jenv->DeleteLocalRef(result);
     return copy;
+}
+
+bool JniJavaSide::makePaths(JNIEnv* env, const char* fullPath, const char* packPath, jstring* paths) {
+    const char* texts[2] = {fullPath ? fullPath : "", packPath ? packPath : ""};
+    if (!isModifiedUtf8(texts[0]) || !isModifiedUtf8(texts[1])) return false;
+    paths[0] = env->NewStringUTF(texts[0]);
+    paths[1] = clearException(env) ? nullptr : env->NewStringUTF(texts[1]);
+    if (!clearException(env) && paths[0] && paths[1]) return true;
+    if (paths[0]) env->DeleteLocalRef(paths[0]);
+    if (paths[1]) env->DeleteLocalRef(paths[1]);
+    return false;
+}
+
+void JniJavaSide::playBackgroundMusic(const char* fullPath, bool loop, const char* packPath, uint32_t offset,
+                                      uint32_t length) {
+    JNIEnv* jenv = nullptr;
+    jmethodID id = staticMethod("playBackgroundMusic", (std::string(kPackPlay) + "V").c_str(), &jenv);
+    jstring paths[2] = {nullptr, nullptr};
+    if (!id || !makePaths(jenv, fullPath, packPath, paths)) return;
+    jenv->CallStaticVoidMethod(m_pActivity, id, paths[0], jboolean(loop), paths[1], jint(offset), jint(length));
+    clearException(jenv);
+    jenv->DeleteLocalRef(paths[0]);
+    jenv->DeleteLocalRef(paths[1]);
+}
+
+int JniJavaSide::playEffect(const char* fullPath, bool loop, const char* packPath, uint32_t offset,
+                            uint32_t length) {
+    JNIEnv* jenv = nullptr;
+    jmethodID id = staticMethod("playEffect", (std::string(kPackPlay) + "I").c_str(), &jenv);
+    jstring paths[2] = {nullptr, nullptr};
+    if (!id || !makePaths(jenv, fullPath, packPath, paths)) return 0;
+    jint handle = jenv->CallStaticIntMethod(m_pActivity, id, paths[0], jboolean(loop), paths[1], jint(offset),
+                                            jint(length));
+    if (clearException(jenv)) handle = 0;
+    jenv->DeleteLocalRef(paths[0]);
+    jenv->DeleteLocalRef(paths[1]);
+    return handle;
+}
+
+}  // namespace plat
+
+namespace plat {
+
+bool JniJavaSide::bindActivity(JNIEnv* env, jobject activity) {
+    if (!env || !activity) return false;
+    jobject global = env->NewGlobalRef(activity);
+    if (!global) return false;
+    if (jobject old = m_pActivityObject.exchange(global, std::memory_order_acq_rel)) env->DeleteGlobalRef(old);
+    return true;
+}
+
+jmethodID JniJavaSide::activityMethod(const char* method, const char* signature, JNIEnv** env) const {
+    JNIEnv* jenv = this->env();
+    *env = jenv;
+    jobject activity = m_pActivityObject.load(std::memory_order_acquire);
+    if (!jenv || !activity) return nullptr;
+    jclass type = jenv->GetObjectClass(activity);
+    if (clearException(jenv) || !type) return nullptr;
+    jmethodID id = jenv->GetMethodID(type, method, signature);
+    jenv->DeleteLocalRef(type);
+    if (clearException(jenv)) return nullptr;
+    return id;
+}
+
+void JniJavaSide::callActivity(const char* method, const char* signature, std::initializer_list<BridgeArg> args) {
+    JNIEnv* jenv = nullptr;
+    jmethodID id = activityMethod(method, signature, &jenv);
+    if (!id) return;
+    std::vector<jvalue> values;
+    bool bMade = true;
+    for (const BridgeArg& arg : args) {
+        jvalue value{};
+        if (!arg.m_bText) {
+            value.i = arg.m_nValue;
+        } else if (!(value.l = newJavaText(jenv, arg.m_szText)) || clearException(jenv)) {
+            bMade = false;
+        }
+        values.push_back(value);
+    }
+    if (bMade) {
+        jenv->CallVoidMethodA(m_pActivityObject.load(std::memory_order_acquire), id, values.data());
+        clearException(jenv);
+    }
+    for (size_t i = 0; i < values.size(); ++i)
+        if (args.begin()[i].m_bText && values[i].l) jenv->DeleteLocalRef(values[i].l);
+}
+
+bool JniJavaSide::callActivityText(const char* method, std::string* text) {
+    JNIEnv* jenv = nullptr;
+    jmethodID id = activityMethod(method, "()Ljava/lang/String;", &jenv);
+    if (!id) return false;
+    jobject result = jenv->CallObjectMethod(m_pActivityObject.load(std::memory_order_acquire), id);
+    if (clearException(jenv) || !result) return false;
+    bool bRead = false;
+    if (const char* chars = jenv->GetStringUTFChars(static_cast<jstring>(result), nullptr)) {
+        if (text) *text = chars;
+        jenv->ReleaseStringUTFChars(static_cast<jstring>(result), chars);
+        bRead = true;
+    }
+    clearException(jenv);
+    jenv->DeleteLocalRef(result);
+    return bRead;
 }
 
 }  // namespace plat

@@ -4,6 +4,7 @@
 // up by name and signature at each call; a method the class lacks is skipped.
 #include <jni.h>
 
+#include <atomic>
 #include <string>
 
 #include "platform/JavaSide.h"
@@ -32,7 +33,20 @@ public:
     std::string externalStoragePath() override;
     std::string deviceName() override;
 
+    // ---- The Java bridge -----------------------------------------------------
+    // Keeps a global reference to the activity object for the bridge's calls
+    // (a later one replaces it); false for a null object.
+    bool bindActivity(JNIEnv* env, jobject activity);
+    // Instance methods of that object, looked up on its class at each call.
+    // Texts become Java strings through UTF-16, never from bytes that are not
+    // valid UTF-8 (each such byte becomes U+FFFD).
+    void callActivity(const char* method, const char* signature, std::initializer_list<BridgeArg> args) override;
+    bool callActivityText(const char* method, std::string* text) override;
+
 private:
+    // The activity object's method, or null (with the environment in *env).
+    jmethodID activityMethod(const char* method, const char* signature, JNIEnv** env) const;
+
     // The calling thread's environment, attaching the thread when it is not yet
     // known to the VM (it is detached again when it ends); null before bind.
     JNIEnv* env() const;
@@ -44,6 +58,21 @@ private:
 
     JavaVM* m_pVM = nullptr;
     jclass m_pActivity = nullptr;
+    std::atomic<jobject> m_pActivityObject{nullptr};
+
+public:
+    // The audio engine's pack plays: the statics "playBackgroundMusic",
+    // "(Ljava/lang/String;ZLjava/lang/String;II)V", and "playEffect",
+    // "(Ljava/lang/String;ZLjava/lang/String;II)I" (0 when it is missing). A
+    // path that is not modified UTF-8 plays nothing: the VM would abort on it.
+    void playBackgroundMusic(const char* fullPath, bool loop, const char* packPath, uint32_t offset,
+                             uint32_t length) override;
+    int playEffect(const char* fullPath, bool loop, const char* packPath, uint32_t offset,
+                   uint32_t length) override;
+
+private:
+    // The two paths as Java strings, or false (and none) when one cannot be.
+    static bool makePaths(JNIEnv* env, const char* fullPath, const char* packPath, jstring* paths);
 };
 
 }  // namespace plat

@@ -15,6 +15,8 @@
 #include "XRender/XScene.h"
 #include "XRender/XTextureCache.h"
 #include "XShmAnd.h"
+#include "XSound/XSoundManager.h"
+#include "XUI/XUIManger.h"
 #include "engine/gl/GLView.h"
 #include "platform/Clock.h"
 
@@ -23,6 +25,7 @@ AppDelegate::AppDelegate() { XMemLog::m_dwNew += sizeof(*this); }
 AppDelegate::~AppDelegate() {
     try {
         XMemPoolRelease::GetMemPoolRelease()->Release();
+        XSoundManager::ReleaseSound();
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -87,6 +90,7 @@ void AppDelegate::applicationDidEnterBackground() {
     try {
         XDirector::DebugLog("【 - 切换后台 - 】");
         if (XDirector* pDirector = XDirector::sharedDirector()) pDirector->stopAnimation();
+        XSoundManager::PauseAllSound();
         eng::TextureCache::getInstance()->removeUnusedTextures();
         XGameStateManger::OnEnterBackground();
     } catch (...) {
@@ -98,6 +102,8 @@ void AppDelegate::applicationWillEnterForeground() {
     try {
         XDirector::DebugLog("【 - 切换前台 - 】");
         if (XDirector* pDirector = XDirector::sharedDirector()) pDirector->startAnimation();
+        XSoundManager::ResumeAllSound();
+        XUIManger::m_byTouchBegin = 0;
         XGameStateManger::OnEnterForeground();
     } catch (...) {
         X_LOG_CATCH();

@@ -9,7 +9,7 @@
 class AppDelegate : public eng::Application {
 public:
     AppDelegate();
-    // Releases every registered pool, newest first.
+    // Releases every registered pool, newest first, then the sound.
     ~AppDelegate() override;
 
     // The launch; false (GetFailure says why) when the first scene cannot be made.

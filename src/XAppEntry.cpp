@@ -1,14 +1,14 @@
 #include "XAppEntry.h"
 
 #include "AppDelegate.h"
-#include "Game/XGameStateManger.h"
+#include "SDK/XJavaEventQueue.h"
+#include "SDK/XSdkManager.h"
 #include "XBase/XCatch.h"
 #include "XRender/XDirector.h"
 #include "engine/gl/GLView.h"
 #include "engine/base/NotificationCenter.h"
 
 AppDelegate* XAppEntry::m_pApp = nullptr;
-std::atomic<uint8_t> XAppEntry::m_byExitGame{0};
 std::string XAppEntry::m_szFailure;
 
 int XAppEntry::OnLoad(plat::JavaSide& javaSide) {
@@ -47,7 +47,7 @@ bool XAppEntry::Refuse(const char* szReason, bool bLog) {
 
 void XAppEntry::RendererFrame() {
     try {
-        if (m_byExitGame.exchange(0, std::memory_order_acq_rel) == 255) XGameStateManger::ExitGame();
+        XJavaEventQueue::RunPending();
         if (XDirector* pDirector = XDirector::sharedDirector()) pDirector->mainLoop();
     } catch (...) {
         X_LOG_CATCH();
@@ -62,6 +62,6 @@ void XAppEntry::OnResume() {
     if (m_pApp) m_pApp->applicationWillEnterForeground();
 }
 
-void XAppEntry::OnInitSuc() { XDirector::m_bySDKInit.store(255, std::memory_order_release); }
+void XAppEntry::OnInitSuc() { XSdkManager::OnInitSuc(); }
 
-void XAppEntry::OnExitGame() { m_byExitGame.store(255, std::memory_order_release); }
+void XAppEntry::OnExitGame() { XSdkManager::OnExitGame(); }

@@ -2,7 +2,6 @@
 // What the Java side's calls do, without JNI: the library's natives call these,
 // and so do the desktop host and the tests. The renderer calls run on the GL
 // thread; OnLoad, OnInitSuc and OnExitGame come from Java threads.
-#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -28,8 +27,9 @@ public:
     // Why the application did not start: the file and the reason when the first
     // scene could not be made; empty once it started.
     static const std::string& GetLaunchFailure() { return m_szFailure; }
-    // One GL frame: a pending exit request is carried out, then the director's
-    // frame runs.
+    // One GL frame: what the Java side's threads handed over (events for
+    // scripts, an exit request) is carried out in arrival order, then the
+    // director's frame runs.
     static void RendererFrame();
     // The activity paused / resumed: the application goes to the background /
     // comes back. Nothing before the application exists.
@@ -50,5 +50,4 @@ private:
 
     static AppDelegate* m_pApp;
     static std::string m_szFailure;
-    static std::atomic<uint8_t> m_byExitGame;  // 255: exit requested, not yet carried out
 };

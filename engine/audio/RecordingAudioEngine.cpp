@@ -4,12 +4,16 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "platform/JavaSide.h"
 
 namespace eng {
 
 namespace {
 
 const char* text(const char* path) { return path ? path : ""; }
+
+std::string fullPath(const char* path) { return FileUtils::getInstance()->fullPathForFilename(text(path)); }
 
 }  // namespace
 
@@ -42,6 +46,7 @@ void RecordingAudioEngine::playBackgroundMusic(const char* path, bool loop) {
 void RecordingAudioEngine::playBackgroundMusicInPack(const char* path, bool loop, const char* packPath,
                                                      uint32_t offset, uint32_t length) {
     note("playBackgroundMusicInPack(%s, %d, %s, %u, %u)", text(path), loop, text(packPath), offset, length);
+    plat::javaSide().playBackgroundMusic(fullPath(path).c_str(), loop, text(packPath), offset, length);
 }
 
 void RecordingAudioEngine::stopBackgroundMusic(bool releaseData) { note("stopBackgroundMusic(%d)", releaseData); }
@@ -69,6 +74,7 @@ unsigned RecordingAudioEngine::playEffectInPack(const char* path, bool loop, con
                                                 uint32_t length) {
     const unsigned id = nextEffect();
     note("playEffectInPack(%s, %d, %s, %u, %u) = %u", text(path), loop, text(packPath), offset, length, id);
+    plat::javaSide().playEffect(fullPath(path).c_str(), loop, text(packPath), offset, length);
     return id;
 }
 

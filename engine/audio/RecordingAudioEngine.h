@@ -6,6 +6,11 @@
 // into its record and onto the engine's log, so that tests and the desktop
 // host see what the game asked for. The record keeps the newest kMaxCalls
 // lines. Volumes read back as set; effect ids count up from 1.
+//
+// A sound inside a pack goes on to the Java side's players as on the device
+// (plat::JavaSide's playBackgroundMusic and playEffect, with the sound's full
+// path): the desktop Java side writes those down too. The player's effect
+// handle is not kept; the record's own id is the one returned.
 #include <cstddef>
 #include <deque>
 #include <string>

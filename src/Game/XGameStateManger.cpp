@@ -1,14 +1,119 @@
 #include "Game/XGameStateManger.h"
 
+#include <cstring>
+
+#include "Game/XTimerManger.h"
 #include "XBase/XCatch.h"
+#include "XEvent/XEventManger.h"
+#include "XHelper/XTable/XTableFile.h"
 #include "XRender/XDirector.h"
+#include "XSound/XSoundManager.h"
 
-void XGameStateManger::OnEnterBackground() {}
+namespace {
 
-void XGameStateManger::OnEnterForeground() {}
+constexpr uint8_t kSet = 255;
+constexpr uint8_t kNoCharge = 255;
+constexpr int kChargeRowSize = 26;
+constexpr int kChargeAmountAt = 18;
+
+enum : int {
+    HEARTBEAT_REQ = 0,
+    CHARGE_EVENT = 45,
+    ONUNREGISTERSUC = 52,
+    ONINVITEFRISUC = 53,
+    ONHONGXINSUC = 54,
+};
+
+}  // namespace
+
+std::atomic<uint8_t> XGameStateManger::m_bySDKLogin{0};
+char XGameStateManger::m_szACID[512] = {};
+char XGameStateManger::m_szToken[512] = {};
+std::atomic<uint8_t> XGameStateManger::m_byNextFrameReLoadGame{0};
+std::atomic<uint8_t> XGameStateManger::m_byNextFrameExitGame{0};
+std::atomic<uint8_t> XGameStateManger::m_byInvite{0};
+int XGameStateManger::m_nInviteState = 0;
+std::atomic<uint8_t> XGameStateManger::m_byHongxin{0};
+int XGameStateManger::m_nHongxinState = 0;
+std::atomic<uint8_t> XGameStateManger::m_byONUNREGISTERSUC{0};
+std::atomic<uint8_t> XGameStateManger::m_byChageID{kNoCharge};
+std::atomic<uint8_t> XGameStateManger::m_byChageFaild{0};
+uint16_t XGameStateManger::m_wServerID = 0;
+uint8_t XGameStateManger::m_byState = 0;
+
+void XGameStateManger::OnFrame() {
+    try {
+        RunRequests();
+        if (m_byState > 4) return;
+        XTimerManger::OnFrame();
+        RunCharge();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+bool XGameStateManger::TakeFlag(std::atomic<uint8_t>& flag) {
+    if (flag.load(std::memory_order_acquire) != kSet) return false;
+    flag.store(0, std::memory_order_relaxed);
+    return true;
+}
+
+void XGameStateManger::RunRequests() {
+    if (TakeFlag(m_byInvite)) {
+        Raise(ONINVITEFRISUC, m_nInviteState);
+        m_nInviteState = 0;
+    }
+    if (TakeFlag(m_byHongxin)) {
+        Raise(ONHONGXINSUC, m_nHongxinState);
+        m_nHongxinState = 0;
+    }
+    if (TakeFlag(m_byNextFrameExitGame)) {
+        ExitGame();
+    } else if (TakeFlag(m_byNextFrameReLoadGame)) {
+        // The states' reset for a reload comes with the states themselves.
+        XDirector::DebugLog("[XGameStateManger] reload requested");
+    } else if (TakeFlag(m_byONUNREGISTERSUC)) {
+        Raise(ONUNREGISTERSUC, 0);
+    }
+}
+
+void XGameStateManger::RunCharge() {
+    if (TakeFlag(m_byChageFaild)) Raise(CHARGE_EVENT, 1);
+    uint8_t byCharge = m_byChageID.load(std::memory_order_acquire);
+    if (byCharge == kNoCharge) return;
+    const auto* pRow = static_cast<const unsigned char*>(XTableFile::stCharge.GetRowData(byCharge, kChargeRowSize));
+    if (!pRow) return;
+    int32_t nAmount = 0;
+    std::memcpy(&nAmount, pRow + kChargeAmountAt, sizeof nAmount);
+    Raise(CHARGE_EVENT, nAmount);
+    m_byChageID.store(kNoCharge, std::memory_order_relaxed);
+}
+
+void XGameStateManger::Raise(int id, int32_t param) {
+    // The parameter travels as the 32-bit word it always was: -1 reaches the
+    // scripts as 4294967295.
+    XEventManger::ExecuteEvent(id, static_cast<uint32_t>(param), "", 0);
+}
+
+void XGameStateManger::OnEnterBackground() {
+    try {
+        Raise(HEARTBEAT_REQ, 0);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XGameStateManger::OnEnterForeground() {
+    try {
+        Raise(HEARTBEAT_REQ, 0);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
 
 int XGameStateManger::ExitGame() {
     try {
+        XSoundManager::PauseAllSound();
         XDirector* pDirector = XDirector::sharedDirector();
         if (!pDirector) return 0;
         pDirector->end();

@@ -14,11 +14,22 @@ public:
 
     // Nothing to prepare before the first connection; the launch calls it once.
     void Init();
+    // Connects to the dotted IPv4 address `host` (no name lookup here), waiting
+    // at most kConnectWaitMs; on success the socket is non-blocking without send
+    // delay. Any earlier connection is closed first.
+    bool ConnectToServer(const char* host, unsigned short port);
+
+    static constexpr int kConnectWaitMs = 10000;
 
     bool IsOpen() const { return m_nSocket >= 0; }
     uint32_t GetRecvCount() const { return m_dwRecvCount; }
 
 private:
+    bool ResetSocket();
+    void CloseSocket();
+    // The connect itself, on the blocking socket, bounded by kConnectWaitMs.
+    bool ConnectBounded(const char* host, unsigned short port);
+
     int m_nSocket;           // -1 while closed
     uint32_t m_dwRecvCount;  // bytes waiting in the receive buffer
 };

@@ -13,6 +13,10 @@
 #include "XNet/XNetWork.h"
 #include "XRender/XDirector.h"
 #include "XRender/XScene.h"
+#include "XEvent/XEventLua.h"
+#include "XEvent/XEventManger.h"
+#include "XUI/XUIManger.h"
+#include "engine/script/LuaEngine.h"
 #include "engine/gl/GLView.h"
 #include "engine/base/NotificationCenter.h"
 
@@ -95,8 +99,13 @@ TEST_F(LaunchTest, BackgroundAndBackLeaveTheDirectorRunning) {
     EXPECT_GT(dwDrawn, 0u);
 
     App().m_oLog.clear();
+    lua_State* L = eng::LuaEngine::getInstance()->getLuaState();
+    tolua_XEvent_open(L);
+    ASSERT_EQ(luaL_dostring(L, "beats = 0 RegEvent(HEARTBEAT_REQ, function() beats = beats + 1 end)"), 0);
+    XUIManger::m_byTouchBegin = 255;  // a touch that began before the switch
     XAppEntry::OnPause();
     EXPECT_TRUE(App().m_oLog.contains("【 - 切换后台 - 】"));
+    EXPECT_TRUE(App().m_oLog.contains("pauseBackgroundMusic"));
     EXPECT_TRUE(Director()->IsStopped());
     Frames(2);
     EXPECT_EQ(Director()->getTotalFrames(), dwDrawn);
@@ -104,6 +113,12 @@ TEST_F(LaunchTest, BackgroundAndBackLeaveTheDirectorRunning) {
     XAppEntry::OnResume();
     EXPECT_TRUE(App().m_oLog.contains("【 - 切换前台 - 】"));
     EXPECT_FALSE(Director()->IsStopped());
+    EXPECT_TRUE(App().m_oLog.contains("resumeBackgroundMusic"));
+    EXPECT_EQ(XUIManger::m_byTouchBegin, 0);
+    lua_getglobal(L, "beats");
+    EXPECT_EQ(lua_tointeger(L, -1), 2) << "event 0 on each switch";
+    lua_settop(L, 0);
+    XEventManger::Clear();
     Frames(2);
     EXPECT_EQ(Director()->getTotalFrames(), dwDrawn + 2);
     EXPECT_NE(Director()->getOpenGLView(), nullptr);

@@ -46,7 +46,9 @@ TEST_F(EndTest, ExitEndsTheViewOnTheNextFrameAndTerminatesTheProcess) {
     EXPECT_NE(pDirector->getOpenGLView(), nullptr);
     EXPECT_EQ(plat::desktopJavaSide().terminateCount(), 0u);
 
+    App().m_oLog.clear();
     XAppEntry::RendererFrame();
+    EXPECT_TRUE(App().m_oLog.contains("pauseBackgroundMusic")) << "the exit pauses the sound";
     EXPECT_TRUE(App().m_oLog.contains("【 - 游戏结束 - 】"));
     EXPECT_EQ(pDirector->getOpenGLView(), nullptr);
     EXPECT_FALSE(eng::GLView::getInstance()->isOpenGLReady());

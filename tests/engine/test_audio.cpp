@@ -9,6 +9,8 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioEngine.h"
+#include "engine/FileTestRoots.h"
+#include "platform/JavaSide.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -112,6 +114,25 @@ TEST(AudioInstance, TheRecordingEngineStandsInUntilAnotherIsInstalled) {
         AudioEngine::setInstance(nullptr);
     }
     EXPECT_EQ(own, AudioEngine::getInstance());
+}
+
+TEST(RecordingAudio, PackPlaysReachTheJavaSidesPlayersWithTheFullPath) {
+    xtest::LogCapture quiet;
+    xtest::FileTestRoots roots;
+    plat::DesktopJavaSide java;
+    plat::ScopedJavaSide scope(java);
+    RecordingAudioEngine audio;
+    audio.playBackgroundMusicInPack("music/boss.ogg", true, "/data/Res.xpf", 1024, 4096);
+    audio.playEffectInPack("sfx/step.ogg", false, "/data/Res.xpf", 0, 77);
+    audio.playEffect("sfx/step.ogg", false);  // by name: not the Java side's
+    audio.playEffectInPack("/abs/hit.ogg", false, "/data/Res.xpf", 5, 6);
+    const std::string root = roots.packageDir();
+    EXPECT_EQ((Lines{"playBackgroundMusic(" + root + "/music/boss.ogg, 1, /data/Res.xpf, 1024, 4096)",
+                     "playEffect(" + root + "/sfx/step.ogg, 0, /data/Res.xpf, 0, 77) = 1",
+                     "playEffect(/abs/hit.ogg, 0, /data/Res.xpf, 5, 6) = 2"}),
+              java.audioCalls());
+    java.reset();
+    EXPECT_TRUE(java.audioCalls().empty());
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ public:
     void openUrl(const char* url) override { m_szUrl = url; }
     std::string externalStoragePath() override { return m_szStorage; }
     std::string deviceName() override { return m_szDevice; }
+    void callActivity(const char*, const char*, std::initializer_list<BridgeArg>) override {}
+    bool callActivityText(const char*, std::string*) override { return false; }
 
     std::string m_szPackage, m_szUrl, m_szStorage = "/storage/emulated/0/", m_szDevice = "MI 8";
 };

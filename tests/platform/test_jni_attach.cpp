@@ -35,6 +35,17 @@ struct FakeVM {
 
     static FakeVM* s_pVM;
 
+    // The arguments of a pack play, as "(path, loop, pack, offset, length)".
+    static void PackPlay(va_list args) {
+        const std::string path = *reinterpret_cast<std::string*>(va_arg(args, jstring));
+        const int loop = va_arg(args, int);
+        const std::string pack = *reinterpret_cast<std::string*>(va_arg(args, jstring));
+        const jint offset = va_arg(args, jint);
+        const jint length = va_arg(args, jint);
+        s_szLastText = "(" + path + ", " + std::to_string(loop) + ", " + pack + ", " + std::to_string(offset) +
+                       ", " + std::to_string(length) + ")";
+    }
+
     FakeVM() {
         s_pVM = this;
         m_stInvoke.GetEnv = [](JavaVM*, void** env, jint) -> jint {
@@ -69,8 +80,15 @@ struct FakeVM {
         };
         m_stNative.CallStaticVoidMethodV = [](JNIEnv*, jclass, jmethodID, va_list args) {
             ++s_nCalls;
+            if (s_szLastMethod.find("(Ljava/lang/String;ZLjava/lang/String;II)") != std::string::npos)
+                return PackPlay(args);
             if (s_szLastMethod.find("(Ljava/lang/String;)") == std::string::npos) return;
             s_szLastText = *reinterpret_cast<std::string*>(va_arg(args, jstring));
+        };
+        m_stNative.CallStaticIntMethodV = [](JNIEnv*, jclass, jmethodID, va_list args) -> jint {
+            ++s_nCalls;
+            PackPlay(args);
+            return 41;
         };
         // Strings are std::string objects of the fake.
         m_stNative.NewStringUTF = [](JNIEnv*, const char* text) -> jstring {
@@ -149,6 +167,23 @@ TEST_F(JniSide, FileUtilityRequestsAreTheActivitysStaticCalls) {
     EXPECT_EQ(FakeVM::s_szLastMethod, "openURL(Ljava/lang/String;)V");
     EXPECT_EQ(FakeVM::s_szLastText, "http://example.org/");
     EXPECT_EQ(FakeVM::s_nCalls.load(), 4);
+    FakeVM::t_bAttached = false;
+}
+
+TEST_F(JniSide, PackPlaysAreTheActivitysAudioStatics) {
+    FakeVM::t_bAttached = true;
+    m_oSide.playBackgroundMusic("/pkg/music/town.ogg", true, "/sd/full.xpf", 1024, 4096);
+    EXPECT_EQ(FakeVM::s_szLastMethod, "playBackgroundMusic(Ljava/lang/String;ZLjava/lang/String;II)V");
+    EXPECT_EQ(FakeVM::s_szLastText, "(/pkg/music/town.ogg, 1, /sd/full.xpf, 1024, 4096)");
+    EXPECT_EQ(m_oSide.playEffect("/pkg/sfx/hit.ogg", false, "/sd/full.xpf", 7, 9), 41);
+    EXPECT_EQ(FakeVM::s_szLastMethod, "playEffect(Ljava/lang/String;ZLjava/lang/String;II)I");
+    EXPECT_EQ(FakeVM::s_szLastText, "(/pkg/sfx/hit.ogg, 0, /sd/full.xpf, 7, 9)");
+    EXPECT_EQ(FakeVM::s_nCalls.load(), 2);
+    // Paths that are no modified UTF-8 (a GBK name, a four-byte sequence)
+    // never become Java strings.
+    EXPECT_EQ(m_oSide.playEffect("/pkg/\xC9\xF9.ogg", false, "/sd/full.xpf", 7, 9), 0);
+    m_oSide.playBackgroundMusic("/pkg/m.ogg", true, "/sd/\xF0\x9F\x8E\xB5.xpf", 1, 2);
+    EXPECT_EQ(FakeVM::s_nCalls.load(), 2);
     FakeVM::t_bAttached = false;
 }
 

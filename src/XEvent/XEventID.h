@@ -1,0 +1,46 @@
+#pragma once
+// The event ids and their names. Every named id is also a Lua global holding
+// its number (tolua_XEvent_open). ON_PETAI_SELF is a second name for 58: it is
+// stored first and then overwritten, so the name table and the globals carry
+// only ON_PETAI_OTHER.
+#include <cstdint>
+
+#define X_EVENT_IDS(X)                                                                                    \
+    X(HEARTBEAT_REQ, 0) X(CITYPOS_REQ, 1) X(IZ_ONDEAD, 3) X(IZ_LASTSTAGEFINISH, 4)                        \
+    X(CONNECTSERVER_FAILD, 5) X(CITYENTER, 6) X(CITYIZMAP, 7) X(CITY_TOUCH_ME, 8) X(CITY_TOUCH_OP, 9)     \
+    X(CITY_TOUCH_NPC, 10) X(DISCONNECT_EVENT, 11) X(SKILL_UP, 19) X(SKILL_DOWN, 20) X(SKILL_LEFT, 21)     \
+    X(SKILL_RIGHT, 22) X(HP_CHANGE, 23) X(MP_CHANGE, 24) X(MP_NOTENOUGH, 25) X(EVENTS_ACTION, 26)         \
+    X(EVENTS_ATTACK, 27) X(EXIT_GAME, 28) X(EVENTS_GOGOGO, 29) X(IZ_BOSSDEAD, 30) X(ROLE_DISAPPEAR, 31)   \
+    X(GUILD_MOVEEND, 32) X(SKILL_NORMAL, 33) X(CITY_TOUCH_STOP, 34) X(EVENT_ONREVIVE, 35)                 \
+    X(EVENT_SDKLOGIN_SUC, 36) X(SHOW_SETTING, 40) X(IZ_STAGE_CHANGE, 41) X(NET_WAITING_CHECK, 42)         \
+    X(NET_WAITING_CLEAR, 43) X(RECONNECT_EVENT, 44) X(CHARGE_EVENT, 45) X(RELOADGAME_CHANGESTATE, 46)     \
+    X(FRIENDHEAD_CALLBACK, 47) X(RECV_FRIENDINFO_INVITE, 48) X(RECV_FRIENDINFO, 49) X(CHARGE_VERIFY, 50)  \
+    X(LOGINCREATEENTER, 51) X(ONUNREGISTERSUC, 52) X(ONINVITEFRISUC, 53) X(ONHONGXINSUC, 54)              \
+    X(ON_SP_CHANGE, 55) X(ON_CUTIN, 56) X(ADD_CHARGE_PROID, 57) X(ON_PETAI_SELF, 58) X(ON_PETAI_OTHER, 58) \
+    X(ON_SEND_MESSAGE, 59) X(ON_START_TALK, 60) X(ON_PLAY_START, 61) X(ON_PLAY_STOP, 62)                  \
+    X(LAYEREVENT_0, 100) X(LAYEREVENT_1, 101) X(LAYEREVENT_2, 102) X(LAYEREVENT_3, 103)                   \
+    X(LAYEREVENT_4, 104) X(LAYEREVENT_5, 105) X(LAYEREVENT_6, 106) X(LAYEREVENT_7, 107)                   \
+    X(LAYEREVENT_8, 108) X(LAYEREVENT_9, 109) X(LAYEREVENT_10, 110) X(LAYEREVENT_11, 111)                 \
+    X(EFFECT_END, 150) X(WINDOW_TOUCHENABLE, 151) X(BUTTON_MOVEOUT, 152) X(BUTTON_DOWN, 153)              \
+    X(BUTTON_UP, 154) X(BUTTON_CLICK, 155) X(BUTTON_MOVEEND, 156) X(BUTTON_TOUCH, 157)                    \
+    X(SELECT_CHANGED, 158) X(ITEMWINDOW_DOWN, 160) X(ITEMWINDOW_UP, 161) X(ITEMWINDOW_CLICK, 162)         \
+    X(ITEMWINDOW_CDOUT, 163) X(SCROLLBAR_TURNOVER, 165) X(SCROLLBAR_STAYWINDOW, 166)                      \
+    X(LINKER_SELECT, 168) X(TIMEROUT, 175) X(WHELL_END, 176) X(MIGIC_END, 179) X(MIGIC_STOP, 180)         \
+    X(NOTICE_FADEOUT, 181) X(IMAGENUM_OVER, 182) X(FUNCPANEL_DOWN, 185) X(FUNCPANEL_UP, 186)              \
+    X(FUNCPANEL_CLICK, 187) X(FUNCPANEL_MOVEEND, 188) X(FUNCPANEL_MOVEEVENT, 189) X(XLABLE_SHOWALL, 190)  \
+    X(XSLIDER_CHANGED, 193) X(XPROSSBAR_ADDNUMEND, 194) X(XPROSSBAR_DYNADDEND, 195)                       \
+    X(XWINDOW_SCALE, 196) X(XWINDOW_FADE, 197) X(XWINDOW_FADE_END, 198) X(XUIROLE_MOVEEND, 200)           \
+    X(XSCREEN_SHOWEND, 205) X(XSCREEN_CHANGE, 206) X(XWEBVIEW_LOAD_SUCC, 210)                             \
+    X(XVIDEOVIEW_PLAYFINISHED, 215)
+
+enum XEventID : int {
+#define X_EVENT_ENUM(name, id) name = id,
+    X_EVENT_IDS(X_EVENT_ENUM)
+#undef X_EVENT_ENUM
+};
+
+// The names by id: 256 entries, null for an id without a name.
+extern const char* const (&g_szEventName)[256];
+
+// The name of `id`, null for an unnamed id or one outside 0 to 255.
+const char* GetEventName(int id);

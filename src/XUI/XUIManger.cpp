@@ -1,0 +1,3 @@
+#include "XUI/XUIManger.h"
+
+uint8_t XUIManger::m_byTouchBegin = 0;

@@ -1,0 +1,48 @@
+#pragma once
+// A Lua state of the engine's script engine with the event and timer globals,
+// a log capture, and the bus, the timers and the state cleared again after.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Game/XTimerLua.h"
+#include "Game/XTimerManger.h"
+#include "XEvent/XEventLua.h"
+#include "XEvent/XEventManger.h"
+#include "engine/script/LuaEngine.h"
+#include "support/LogCapture.h"
+
+namespace xtest {
+
+class LuaBusStage : public testing::Test {
+protected:
+    LuaBusStage() : L(eng::LuaEngine::getInstance()->getLuaState()) {
+        tolua_XEvent_open(L);
+        tolua_XTimer_open(L);
+    }
+    ~LuaBusStage() override {
+        XEventManger::Clear();
+        for (int index = 0; index < XTimerManger::TIMER_COUNT; ++index) XTimerManger::DelTimeById(index);
+        eng::LuaEngine::purgeInstance();
+    }
+
+    // Runs a chunk that must succeed.
+    void run(const std::string& chunk) {
+        ASSERT_EQ(luaL_dostring(L, chunk.c_str()), 0) << lua_tostring(L, -1);
+        lua_settop(L, 0);
+    }
+
+    // The value of a Lua expression as text ("nil" for nil).
+    std::string eval(const std::string& expression) {
+        const std::string chunk = "return tostring(" + expression + ")";
+        if (luaL_dostring(L, chunk.c_str()) != 0) return std::string("error: ") + lua_tostring(L, -1);
+        std::string value = lua_tostring(L, -1);
+        lua_settop(L, 0);
+        return value;
+    }
+
+    lua_State* L;
+    LogCapture m_log;
+};
+
+}  // namespace xtest

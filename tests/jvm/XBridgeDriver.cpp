@@ -1,0 +1,95 @@
+// Natives of the bridge test's driver class: they stand in for the GL thread
+// and the scripts, which make the bridge's outgoing calls and run its ticks.
+// Built with the library's own natives into a test library of its own.
+#include <jni.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Game/XGameStateManger.h"
+#include "SDK/XJavaEventQueue.h"
+#include "SDK/XSdkManager.h"
+#include "XHelper/XTable/XEdition.h"
+#include "XEvent/XEventLua.h"
+#include "XHelper/XTable/XTableFile.h"
+#include "engine/script/LuaEngine.h"
+
+namespace {
+
+// The engine's Lua state with handlers that note every event the bridge and
+// the state machine raise, as "event <id> (<arguments>)".
+lua_State* Script() {
+    static lua_State* s_L = [] {
+        lua_State* L = eng::LuaEngine::getInstance()->getLuaState();
+        tolua_XEvent_open(L);
+        luaL_dostring(L,
+                      "got = '' "
+                      "local function note(id) return function(...) "
+                      "  local t = {} for i = 1, select('#', ...) do t[i] = tostring((select(i, ...))) end "
+                      "  got = got .. 'event ' .. id .. ' (' .. table.concat(t, ', ') .. ')\\n' end end "
+                      "for _, id in ipairs({0, 45, 47, 48, 49, 50, 52, 53, 54, 210, 215}) do RegEvent(id, note(id)) end");
+        lua_settop(L, 0);
+        return L;
+    }();
+    return s_L;
+}
+
+std::string Text(JNIEnv* env, jstring text) {
+    const char* chars = env->GetStringUTFChars(text, nullptr);
+    std::string copy = chars ? chars : "";
+    if (chars) env->ReleaseStringUTFChars(text, chars);
+    return copy;
+}
+
+std::string Bytes(JNIEnv* env, jbyteArray bytes) {
+    std::string copy(size_t(env->GetArrayLength(bytes)), '\0');
+    env->GetByteArrayRegion(bytes, 0, jsize(copy.size()), reinterpret_cast<jbyte*>(&copy[0]));
+    return copy;
+}
+
+}  // namespace
+
+extern "C" {
+
+#define XC_DRIVER(type, name) JNIEXPORT type JNICALL Java_org_xclient_XBridgeDriver_##name
+
+XC_DRIVER(jboolean, loadChargeTable)(JNIEnv* env, jclass, jstring text) {
+    std::string bytes = Text(env, text);
+    return XTableFile::stCharge.LoadTable(&bytes[0], int(bytes.size())) == 1 ? JNI_TRUE : JNI_FALSE;
+}
+
+XC_DRIVER(void, setEdition)(JNIEnv*, jclass, jint edition) { g_wChannelNum = uint16_t(edition); }
+
+XC_DRIVER(void, sendCharge)(JNIEnv*, jclass, jint id) { XSdkManager::SendCharge(id); }
+
+XC_DRIVER(void, setZoneID)(JNIEnv*, jclass, jint id) { XSdkManager::SetZoneID(id); }
+
+XC_DRIVER(void, playVideo)(JNIEnv*, jclass) { XSdkManager::PlayVideo("intro"); }
+
+XC_DRIVER(void, showGoogleShop)(JNIEnv* env, jclass, jstring id) { XSdkManager::ShowGoogleShop(Text(env, id).c_str()); }
+
+XC_DRIVER(void, showUIMail)(JNIEnv* env, jclass, jbyteArray a, jbyteArray b, jbyteArray c) {
+    XSdkManager::ShowUIMail(Bytes(env, a).c_str(), Bytes(env, b).c_str(), Bytes(env, c).c_str());
+}
+
+XC_DRIVER(jstring, getVersion)(JNIEnv* env, jclass) {
+    const char* version = XSdkManager::getVersion();
+    return version ? env->NewStringUTF(version) : nullptr;
+}
+
+// One logic tick: what Java threads handed over, the state machine's flags and
+// the town's head images; returns the script events raised, one a line.
+XC_DRIVER(jstring, glTick)(JNIEnv* env, jclass) {
+    lua_State* L = Script();
+    XJavaEventQueue::RunPending();
+    XGameStateManger::OnFrame();
+    XSdkManager::OnHeadImageCallBack();
+    lua_getglobal(L, "got");
+    std::string events = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
+    lua_settop(L, 0);
+    luaL_dostring(L, "got = ''");
+    return env->NewStringUTF(events.c_str());
+}
+
+}  // extern "C"

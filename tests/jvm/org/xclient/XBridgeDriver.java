@@ -1,0 +1,17 @@
+package org.xclient;
+
+// Stands in for the GL thread and the scripts in the bridge test: the bridge's
+// outgoing calls and one logic tick (returning the script events it raised).
+public final class XBridgeDriver {
+    private XBridgeDriver() {}
+
+    public static native boolean loadChargeTable(String text);
+    public static native void setEdition(int edition);
+    public static native void sendCharge(int id);
+    public static native void setZoneID(int id);
+    public static native void playVideo();
+    public static native void showGoogleShop(String id);
+    public static native void showUIMail(byte[] a, byte[] b, byte[] c);
+    public static native String getVersion();
+    public static native String glTick();
+}

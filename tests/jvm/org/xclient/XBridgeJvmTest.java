@@ -1,0 +1,142 @@
+package org.xclient;
+
+import java.nio.charset.StandardCharsets;
+import java.util.List;
+
+// Drives the Java bridge inside a JVM: the activity handed over from a thread
+// of its own, the outgoing calls with their edition rules, the version text, a
+// method the activity lacks, texts that are not valid UTF-8, the natives of the
+// four classes called from Java threads and their events on the next tick, and
+// the scrambler's exact bytes.
+// Arguments: the test library's path and the external-storage folder.
+public final class XBridgeJvmTest {
+    private static int s_failures = 0;
+
+    private static final String CHARGE_TABLE =
+        "DTD\tSTRING\tDWORD\tLONG\tWORD\tDWORD\tLONG\tDWORD\r\n"
+        + "NAM\tszCode\ta\tnPrice\tb\tc\tnAmount\td\r\n"
+        + "RAN\t[0,0]\t[0,9]\t[-100000,100000]\t[0,9]\t[0,9]\t[-1000,1000]\t[0,9]\r\n"
+        + "1\tP1\t0\t600\t0\t0\t60\t0\r\n"
+        + "2\tP2\t0\t3000\t0\t0\t-5\t0\r\n";
+
+    private XBridgeJvmTest() {}
+
+    private static void check(boolean ok, String what) {
+        if (!ok) {
+            s_failures++;
+            System.err.println("FAILED: " + what);
+        }
+    }
+
+    private static void onOwnThread(Runnable call, String name) throws InterruptedException {
+        Thread thread = new Thread(call, name);
+        thread.start();
+        thread.join();
+    }
+
+    // The activity's calls since the last look.
+    private static List<String> takeCalls() {
+        List<String> calls = XClientActivity.calls();
+        XClientActivity.clearCalls();
+        return calls;
+    }
+
+    private static void outgoingCalls() throws InterruptedException {
+        check(XBridgeDriver.loadChargeTable(CHARGE_TABLE), "the charge table loads");
+        XBridgeDriver.setEdition(2);
+        XBridgeDriver.sendCharge(1);
+        check(takeCalls().isEmpty(), "no call before the activity is handed over");
+
+        XClientActivity activity = new XClientActivity();
+        onOwnThread(activity::InitJNIBridge, "bridge");
+        XBridgeDriver.sendCharge(1);
+        XBridgeDriver.sendCharge(7);
+        XBridgeDriver.setEdition(100);
+        XBridgeDriver.sendCharge(2);
+        XBridgeDriver.playVideo();
+        List<String> calls = takeCalls();
+        check(calls.equals(List.of("SendAndroidCharge(P1,1,600,2)", "SendAndroidCharge(P2,2,3000,100)",
+                                   "PlayVideoView()")),
+              "charges from the table in editions 2 and 100, the video in 100: " + calls);
+
+        XBridgeDriver.setEdition(3);
+        XBridgeDriver.sendCharge(1);
+        XBridgeDriver.setZoneID(5);
+        XBridgeDriver.playVideo();
+        check(takeCalls().isEmpty(), "edition 3 makes no charge or zone call, no video outside 100");
+
+        String first = XBridgeDriver.getVersion();
+        String second = XBridgeDriver.getVersion();
+        check("1.2.3-abcdefghi".equals(first) && "1.2.3-abcdefghi".equals(second), "version cut to 15: " + first);
+        check(takeCalls().equals(List.of("getVersion()")), "the version is asked once");
+
+        XBridgeDriver.showGoogleShop("gem.pack");
+        check(takeCalls().isEmpty(), "a method the activity lacks is skipped");
+
+        XBridgeDriver.setEdition(2);
+        byte[] invalid = {(byte) 0xC3, '(', (byte) 0xFF};
+        byte[] emoji = "\uD83D\uDE00".getBytes(StandardCharsets.UTF_8);
+        XBridgeDriver.showUIMail("ok".getBytes(StandardCharsets.UTF_8), invalid, emoji);
+        calls = takeCalls();
+        check(calls.equals(List.of("ShowUIMail(ok,\uFFFD(\uFFFD,\uD83D\uDE00)")),
+              "texts reach Java as their characters, bad bytes as U+FFFD: " + calls);
+    }
+
+    private static void nativesFromJavaThreads() throws InterruptedException {
+        XBridgeDriver.glTick();
+        onOwnThread(() -> {
+            XClientActivity.OnWebViewLoadSucc();
+            XClientActivity.OnGetFriendList(new String[] {"id1", "id2", "id3"}, new String[] {"Ann", "Bob", null},
+                                            new String[] {"u1", "u2"}, new String[] {"true", "false", "true"},
+                                            new String[] {"false", "x", "x"}, false);
+            XPayControl.nativePaySuccess(1, "order-1", "receipt");
+            XPayControl.nativePaySuccess(1, "order-2", "r".repeat(600));
+            XClientActivity.OnVideoViewPlayFinish();
+        }, "sdk-events");
+        onOwnThread(() -> {
+            XClientActivity.OnInviteSuc(7);
+            XClientActivity.nativePaySuccess(2);
+            XClientActivity.nativePaySuccess(257);
+            XClientActivity.OnSetImageView("head/1.png", 3);
+            XPushService.subPush();
+            XPushService.unsubPush();
+        }, "sdk-flags");
+        String events = XBridgeDriver.glTick();
+        String expected = "event 210 (0)\n"
+            + "event 49 (Ann, id1, u1, 0, 1)\n"
+            + "event 49 (Bob, id2, u2, 1, 0)\n"
+            + "event 50 (order-1, receipt, 100, 0, 0)\n"
+            + "event 215 (0)\n"
+            + "event 53 (7)\n"
+            + "event 45 (4294967291)\n"
+            + "event 47 (head/1.png, 3)\n";
+        check(events.equals(expected), "the next tick's events in arrival order:\n" + events);
+        check(XBridgeDriver.glTick().isEmpty(), "each event is raised once");
+    }
+
+    private static String chars(int... values) {
+        StringBuilder text = new StringBuilder();
+        for (int value : values) text.append((char) value);
+        return text.toString();
+    }
+
+    private static void scrambler() {
+        String six = XPlatformKr.XSimpleEncrypt(chars(1, 2, 3, 4, 5, 6));
+        check(six.equals(chars(252, 253, 254, 255, 251, 250)), "six bytes scrambled exactly");
+        String eight = XPlatformKr.XSimpleEncrypt(chars(1, 2, 3, 4, 5, 6, 7, 8));
+        check(eight.equals(chars(252, 251, 1, 2, 3, 6, 7, 8)), "eight bytes scrambled exactly");
+        String pair = XPlatformKr.XSimpleEncrypt("=W");
+        check(pair.equals(chars(0xC3, 0xA9)), "bytes that read as one UTF-8 character stay two chars");
+        check(XPlatformKr.XSimpleEncrypt(null).isEmpty(), "a null text gives an empty one");
+        check(XPlatformKr.XSimpleEncrypt("x".repeat(600)).length() == 511, "at most 511 bytes");
+    }
+
+    public static void main(String[] args) throws Exception {
+        System.load(args[0]);
+        outgoingCalls();
+        nativesFromJavaThreads();
+        scrambler();
+        System.out.println(s_failures == 0 ? "jvm bridge test passed" : "jvm bridge test FAILED");
+        System.exit(s_failures == 0 ? 0 : 1);
+    }
+}
