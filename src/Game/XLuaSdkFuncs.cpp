@@ -2,38 +2,49 @@
 
 #include <lua.hpp>
 
+#include "Game/XGameStateManger.h"
 #include "Game/XLuaArgs.h"
+#include "SDK/XSdkManager.h"
+#include "XEvent/XEventManger.h"
+
+namespace {
+
+const int CHARGE_EVENT = 45;
+
+}  // namespace
 
 int XLuaSdkFuncs::SureExitGame(lua_State*) {
-    // seam: XGameStateManger::m_byNextFrameExitGame = 255 once the state manager has it
+    XGameStateManger::m_byNextFrameExitGame.store(255, std::memory_order_release);
     return 0;
 }
 
 int XLuaSdkFuncs::SendCharge(lua_State* L) {
     if (!XLuaArgs::Count(L, 1, "[SendCharge] lua param must be 1!")) return 0;
-    // seam: XSdkManager::SendCharge(id), then ExecuteEvent(45, 0, "", 0), once the bridge and the bus land
+    XSdkManager::SendCharge(XLuaArgs::Int(L, 1));
+    XEventManger::ExecuteEvent(CHARGE_EVENT, 0, "", 0);
     return 0;
 }
 
 int XLuaSdkFuncs::GetSeverListInfo(lua_State* L) {
     if (!XLuaArgs::Count(L, 2, "[GetSeverListInfo] lua param must be 2!")) return 0;
-    // seam: XSdkManager::SetZoneID(zone id) once the bridge lands; the text is read and not used
-    lua_tostring(L, 2);
+    XSdkManager::SetZoneID(XLuaArgs::Int(L, 1));
+    lua_tostring(L, 2);  // read, as it always was, and not used
     return 0;
 }
 
 int XLuaSdkFuncs::StartSDK(lua_State*) {
-    // seam: XSdkManager::StartSDKLogin() once the bridge lands
+    XSdkManager::StartSDKLogin();
     return 0;
 }
 
 int XLuaSdkFuncs::SetImageView(lua_State* L) {
     if (!XLuaArgs::Count(L, 2, "<-- ERROR -->[SetImageView] param must be 2!")) return 0;
-    // seam: XSdkManager::SetImageView(path, value) once the bridge lands
+    const char* path = lua_tostring(L, 1);
+    XSdkManager::SetImageView(path ? path : "", XLuaArgs::Int(L, 2));
     return 0;
 }
 
 int XLuaSdkFuncs::PlayCaricatureVideo(lua_State*) {
-    // seam: XSdkManager::PlayVideo("video") once the bridge lands
+    XSdkManager::PlayVideo("video");
     return 0;
 }
