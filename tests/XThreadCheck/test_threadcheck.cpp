@@ -151,8 +151,8 @@ TEST_F(ThreadCheckRun, SamplesUntilStoppedThenClears) {
 }
 
 TEST_F(ThreadCheckRun, CopiesTheSampleIntoTheCounters) {
-    // A run whose second output has no line the parse can read ends the
-    // monitor; between the two the first sample stands.
+    // The tick's copy takes the sample as it stands, and zeros once the
+    // monitor has ended.
     const long pid = long(getpid());
     RecordedList list({WithPid(kDeviceTop, pid)});
     plat::ScopedProcessList listScope(list);
