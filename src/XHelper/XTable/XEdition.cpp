@@ -2,3 +2,4 @@
 
 uint16_t g_wChannelNum = 0;
 uint16_t g_wCharge = 0;
+uint32_t g_dwResVersion = 0;

@@ -7,3 +7,5 @@
 extern uint16_t g_wChannelNum;
 // Payment-table selector: picks the payment table the tables load.
 extern uint16_t g_wCharge;
+// Resource version a * 100,000,000 + b * 10,000 + c, set by the update scene.
+extern uint32_t g_dwResVersion;

@@ -1,0 +1,3 @@
+#include "XNet/XOffLine.h"
+
+uint8_t g_byOffLine = 0;

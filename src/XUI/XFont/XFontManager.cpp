@@ -1,0 +1,77 @@
+#include "XUI/XFont/XFontManager.h"
+
+#include <cstring>
+
+#include "XBase/XCatch.h"
+#include "XBase/XDebugLog.h"
+#include "XBase/XMemLog.h"
+
+namespace {
+
+// Entry 0 is never matched: a class index of 0 means "none".
+const unsigned short szThaiCommon[71] = {
+    0x0E00, 0x0E01, 0x0E02, 0x0E03, 0x0E04, 0x0E05, 0x0E06, 0x0E07, 0x0E08, 0x0E09, 0x0E0A, 0x0E0B,
+    0x0E0C, 0x0E0D, 0x0E0E, 0x0E0F, 0x0E10, 0x0E11, 0x0E12, 0x0E13, 0x0E14, 0x0E15, 0x0E16, 0x0E17,
+    0x0E18, 0x0E19, 0x0E1A, 0x0E1B, 0x0E1C, 0x0E1D, 0x0E1E, 0x0E1F, 0x0E20, 0x0E21, 0x0E22, 0x0E23,
+    0x0E24, 0x0E25, 0x0E26, 0x0E27, 0x0E28, 0x0E29, 0x0E2A, 0x0E2B, 0x0E2C, 0x0E2D, 0x0E2E, 0x0E2F,
+    0x0E30, 0x0E32, 0x0E3F, 0x0E40, 0x0E41, 0x0E42, 0x0E43, 0x0E44, 0x0E45, 0x0E46, 0x0E4F, 0x0E50,
+    0x0E51, 0x0E52, 0x0E53, 0x0E54, 0x0E55, 0x0E56, 0x0E57, 0x0E58, 0x0E59, 0x0E5A, 0x0E5B};
+const unsigned short szThaiSpecial[18] = {0x0E00, 0x0E31, 0x0E33, 0x0E34, 0x0E35, 0x0E36,
+                                          0x0E37, 0x0E38, 0x0E39, 0x0E3A, 0x0E47, 0x0E48,
+                                          0x0E49, 0x0E4A, 0x0E4B, 0x0E4C, 0x0E4D, 0x0E4E};
+
+template <size_t N>
+int IndexIn(const unsigned short (&table)[N], unsigned short code) {
+    for (size_t i = 1; i < N; ++i)
+        if (table[i] == code) return int(i);
+    return -1;
+}
+
+// The text is read unit by unit through memcpy: a Lua string need not be aligned.
+unsigned short UnitAt(const char* text, size_t index) {
+    unsigned short unit = 0;
+    std::memcpy(&unit, text + 2 * index, 2);
+    return unit;
+}
+
+}  // namespace
+
+XFontManager::XFontManager() { XMemLog::m_dwUI += uint32_t(sizeof(*this)); }
+
+XFontManager::~XFontManager() { XMemLog::m_dwUI -= uint32_t(sizeof(*this)); }
+
+int XFontManager::CheckIsCommonCharThai(unsigned short code) { return IndexIn(szThaiCommon, code); }
+
+int XFontManager::CheckIsSpecialCharThai(unsigned short code) { return IndexIn(szThaiSpecial, code); }
+
+int XFontManager::GetThaiUniStrLen(const char* text) {
+    try {
+        if (!text) return 0;
+        size_t units = 0;
+        while (UnitAt(text, units) != 0) ++units;
+        return GetThaiUniStrLen(text, 2 * units);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 0;
+}
+
+int XFontManager::GetThaiUniStrLen(const char* text, size_t bytes) {
+    try {
+        if (!text) return 0;
+        const size_t units = bytes / 2;
+        int count = 0;
+        for (size_t i = 0; i < units && UnitAt(text, i) != 0; ++count) {
+            const unsigned short code = UnitAt(text, i++);
+            if (CheckIsCommonCharThai(code) > 0) {
+                for (int marks = 0; marks < 2 && i < units && CheckIsSpecialCharThai(UnitAt(text, i)) > 0; ++marks) ++i;
+            } else if (CheckIsSpecialCharThai(code) > 0) {
+                XDebugLog::Log("GetThaiUniStrLen ERROR!!!!!!!!!!!!!!!!!!!!!!!!!!!");
+            }
+        }
+        return count;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 0;
+}
