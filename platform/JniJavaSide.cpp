@@ -69,19 +69,6 @@ jstring newJavaText(JNIEnv* env, const char* text) {
     }
     return env->NewString(units.data(), jsize(units.size()));
 }
-// A Java string may only be made of modified UTF-8: sequences of one to three
-// bytes (the supplementary characters as surrogate pairs).
-bool isModifiedUtf8(const char* text) {
-    for (const auto* at = reinterpret_cast<const unsigned char*>(text); *at;) {
-        const int follow = *at < 0x80 ? 0 : (*at & 0xE0) == 0xC0 ? 1 : (*at & 0xF0) == 0xE0 ? 2 : -1;
-        if (follow < 0) return false;
-        ++at;
-        for (int i = 0; i < follow; ++i, ++at)
-            if ((*at & 0xC0) != 0x80) return false;
-    }
-    return true;
-}
-
 constexpr const char* kPackPlay = "(Ljava/lang/String;ZLjava/lang/String;II)";
 
 }  // namespace
@@ -141,7 +128,7 @@ void JniJavaSide::callStaticWithText(const char* method, const char* text) const
     JNIEnv* jenv = nullptr;
     jmethodID id = staticMethod(method, "(Ljava/lang/String;)V", &jenv);
     if (!id) return;
-    jstring argument = jenv->NewStringUTF(text ? text : "");
+    jstring argument = newJavaText(jenv, text);
     if (clearException(jenv) || !argument) return;
     jenv->CallStaticVoidMethod(m_pActivity, id, argument);
     clearException(jenv);
@@ -166,10 +153,8 @@ std::string JniJavaSide::callStaticText(const char* method) const {
 }
 
 bool JniJavaSide::makePaths(JNIEnv* env, const char* fullPath, const char* packPath, jstring* paths) {
-    const char* texts[2] = {fullPath ? fullPath : "", packPath ? packPath : ""};
-    if (!isModifiedUtf8(texts[0]) || !isModifiedUtf8(texts[1])) return false;
-    paths[0] = env->NewStringUTF(texts[0]);
-    paths[1] = clearException(env) ? nullptr : env->NewStringUTF(texts[1]);
+    paths[0] = newJavaText(env, fullPath);
+    paths[1] = clearException(env) ? nullptr : newJavaText(env, packPath);
     if (!clearException(env) && paths[0] && paths[1]) return true;
     if (paths[0]) env->DeleteLocalRef(paths[0]);
     if (paths[1]) env->DeleteLocalRef(paths[1]);

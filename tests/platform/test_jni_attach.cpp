@@ -95,6 +95,26 @@ struct FakeVM {
             s_pVM->m_aStrings.emplace_back(new std::string(text));
             return reinterpret_cast<jstring>(s_pVM->m_aStrings.back().get());
         };
+        // UTF-16 units, kept as the UTF-8 of the code points (a surrogate
+        // pair is kept as its two halves, which the checks never meet).
+        m_stNative.NewString = [](JNIEnv*, const jchar* units, jsize count) -> jstring {
+            std::string text;
+            for (jsize i = 0; i < count; ++i) {
+                const unsigned unit = units[i];
+                if (unit < 0x80) {
+                    text += char(unit);
+                } else if (unit < 0x800) {
+                    text += char(0xC0 | unit >> 6);
+                    text += char(0x80 | (unit & 0x3F));
+                } else {
+                    text += char(0xE0 | unit >> 12);
+                    text += char(0x80 | (unit >> 6 & 0x3F));
+                    text += char(0x80 | (unit & 0x3F));
+                }
+            }
+            s_pVM->m_aStrings.emplace_back(new std::string(text));
+            return reinterpret_cast<jstring>(s_pVM->m_aStrings.back().get());
+        };
         m_stNative.CallStaticObjectMethodV = [](JNIEnv* env, jclass, jmethodID, va_list) -> jobject {
             ++s_nCalls;
             const std::string answer = s_szLastMethod == "getDeviceName()Ljava/lang/String;" ? "MI 9" : "/sd/";
@@ -179,11 +199,11 @@ TEST_F(JniSide, PackPlaysAreTheActivitysAudioStatics) {
     EXPECT_EQ(FakeVM::s_szLastMethod, "playEffect(Ljava/lang/String;ZLjava/lang/String;II)I");
     EXPECT_EQ(FakeVM::s_szLastText, "(/pkg/sfx/hit.ogg, 0, /sd/full.xpf, 7, 9)");
     EXPECT_EQ(FakeVM::s_nCalls.load(), 2);
-    // Paths that are no modified UTF-8 (a GBK name, a four-byte sequence)
-    // never become Java strings.
-    EXPECT_EQ(m_oSide.playEffect("/pkg/\xC9\xF9.ogg", false, "/sd/full.xpf", 7, 9), 0);
-    m_oSide.playBackgroundMusic("/pkg/m.ogg", true, "/sd/\xF0\x9F\x8E\xB5.xpf", 1, 2);
-    EXPECT_EQ(FakeVM::s_nCalls.load(), 2);
+    // Bytes that are no UTF-8 (a GBK name) reach Java as U+FFFD, never as
+    // raw bytes that JNI would refuse.
+    EXPECT_EQ(m_oSide.playEffect("/pkg/\xC9\xF9.ogg", false, "/sd/full.xpf", 7, 9), 41);
+    EXPECT_EQ(FakeVM::s_szLastText, "(/pkg/\xEF\xBF\xBD\xEF\xBF\xBD.ogg, 0, /sd/full.xpf, 7, 9)");
+    EXPECT_EQ(FakeVM::s_nCalls.load(), 3);
     FakeVM::t_bAttached = false;
 }
 
