@@ -1,14 +1,17 @@
 #include "XAppEntry.h"
 
 #include "AppDelegate.h"
+#include "HelloWorldScene.h"
 #include "SDK/XJavaEventQueue.h"
 #include "SDK/XSdkManager.h"
 #include "XBase/XCatch.h"
 #include "XRender/XDirector.h"
+#include "engine/gl/GLContext.h"
 #include "engine/gl/GLView.h"
 #include "engine/base/NotificationCenter.h"
 
 AppDelegate* XAppEntry::m_pApp = nullptr;
+uint32_t XAppEntry::m_dwGLGeneration = 0;
 std::string XAppEntry::m_szFailure;
 
 int XAppEntry::OnLoad(plat::JavaSide& javaSide) {
@@ -22,6 +25,8 @@ bool XAppEntry::RendererInit(int width, int height) {
         if (!pDirector) return Refuse("XAppEntry::RendererInit: no director", true);
         // The surface was made again: the application runs already.
         if (pDirector->getOpenGLView()) {
+            if (eng::GLContext::generation() != m_dwGLGeneration) g_byReload = HelloWorld::RELOAD_REQUESTED;
+            m_dwGLGeneration = eng::GLContext::generation();
             eng::NotificationCenter::getInstance()->postNotification(
                 eng::NotificationCenter::kEventComeToForeground);
             return m_szFailure.empty();
@@ -29,6 +34,7 @@ bool XAppEntry::RendererInit(int width, int height) {
         if (!eng::GLView::getInstance()->setFrameSize(float(width), float(height)))
             return Refuse("XAppEntry::RendererInit: no GL surface", true);
         if (!m_pApp) m_pApp = new AppDelegate;
+        m_dwGLGeneration = eng::GLContext::generation();
         if (m_pApp->run() != 0) return Refuse(m_pApp->GetFailure().c_str(), false);  // logged by the launch
         m_szFailure.clear();
         return true;

@@ -21,8 +21,10 @@ public:
     static int OnLoad(plat::JavaSide& javaSide);
     // The GL surface was created (width x height physical pixels): the first
     // call starts the application, a later one (the surface was made again)
-    // only posts the engine's come-to-foreground notification. False when the
-    // application did not start (GetLaunchFailure says why).
+    // only posts the engine's come-to-foreground notification, and, when the GL
+    // context itself is new (its generation differs from the one seen at the
+    // last init), requests the game layer's rebuild of GL resources. False when
+    // the application did not start (GetLaunchFailure says why).
     static bool RendererInit(int width, int height);
     // Why the application did not start: the file and the reason when the first
     // scene could not be made; empty once it started.
@@ -49,5 +51,6 @@ private:
     static bool Refuse(const char* szReason, bool bLog);
 
     static AppDelegate* m_pApp;
+    static uint32_t m_dwGLGeneration;  // the GL context's generation at the last init
     static std::string m_szFailure;
 };

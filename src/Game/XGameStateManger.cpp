@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Game/XTimerManger.h"
+#include "XBase/XCallStamp.h"
 #include "XBase/XCatch.h"
 #include "XEvent/XEventID.h"
 #include "XEvent/XEventManger.h"
@@ -33,9 +34,32 @@ std::atomic<uint8_t> XGameStateManger::m_byChageID{kNoCharge};
 std::atomic<uint8_t> XGameStateManger::m_byChageFaild{0};
 uint16_t XGameStateManger::m_wServerID = 0;
 uint8_t XGameStateManger::m_byState = 0;
+eng::Layer* XGameStateManger::m_pHelloWorld = nullptr;
+uint32_t XGameStateManger::m_dwInitStamp = 0;
+uint32_t XGameStateManger::m_dwFrameStamp = 0;
+uint32_t XGameStateManger::m_dwDrawStamp = 0;
+uint32_t XGameStateManger::m_dwTouches[3] = {};
+uint8_t g_byLoadPerc = 0;
+
+int XGameStateManger::Init() {
+    m_dwInitStamp = XCallStamp::Next();
+    return 1;
+}
+
+void XGameStateManger::OnDraw() { m_dwDrawStamp = XCallStamp::Next(); }
+
+bool XGameStateManger::ccTouchBegan(eng::Touch*, eng::Event*) {
+    ++m_dwTouches[0];
+    return false;
+}
+
+void XGameStateManger::ccTouchMoved(eng::Touch*, eng::Event*) { ++m_dwTouches[1]; }
+
+void XGameStateManger::ccTouchEnded(eng::Touch*, eng::Event*) { ++m_dwTouches[2]; }
 
 void XGameStateManger::OnFrame() {
     try {
+        m_dwFrameStamp = XCallStamp::Next();
         RunRequests();
         if (m_byState > 4) return;
         XTimerManger::OnFrame();

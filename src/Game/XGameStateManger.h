@@ -5,9 +5,30 @@
 #include <atomic>
 #include <cstdint>
 
+namespace eng {
+class Event;
+class Layer;
+class Touch;
+}  // namespace eng
+
+// The current state's loading progress: 0 to 100, 255 when fully loaded.
+extern uint8_t g_byLoadPerc;
+
 class XGameStateManger {
 public:
     XGameStateManger() = delete;
+
+    // Least form: creates no state yet and gives 1; the states' own issue
+    // completes it with the five states and the current one's set-up.
+    static int Init();
+    // Least form: counts the drawn frames; the states draw their maps and the
+    // UI manager's windows once they exist.
+    static void OnDraw();
+    // Least forms: a touch is counted and not claimed; the states offer it to
+    // the UI manager and then to themselves once they exist.
+    static bool ccTouchBegan(eng::Touch* touch, eng::Event* event);
+    static void ccTouchMoved(eng::Touch* touch, eng::Event* event);
+    static void ccTouchEnded(eng::Touch* touch, eng::Event* event);
 
     // One logic tick on the GL thread: the Java side's flags become events
     // (53 invitation, 54 heart gift, 52 unregistration), an exit or reload
@@ -38,6 +59,15 @@ public:
     static std::atomic<uint8_t> m_byChageFaild;
     static uint16_t m_wServerID;              // zone id, set on the GL thread
     static uint8_t m_byState;                 // the current state, 0 to 4
+    // The game layer, stored when the game scene is made; the states switch
+    // its key handling on and off.
+    static eng::Layer* m_pHelloWorld;
+
+    // What the least forms above were given, for the game scene's tests.
+    static uint32_t m_dwInitStamp;   // XCallStamp of the last Init
+    static uint32_t m_dwFrameStamp;  // XCallStamp of the last OnFrame
+    static uint32_t m_dwDrawStamp;   // XCallStamp of the last OnDraw
+    static uint32_t m_dwTouches[3];  // touches began, moved, ended
 
 private:
     // Takes a set flag (255) and clears it; false when it was not set.

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 
+#include "XBase/XCallStamp.h"
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
 #include "XRender/XDirector.h"
@@ -22,6 +23,8 @@ XNetWork::~XNetWork() {
 }
 
 void XNetWork::Init() {}
+
+void XNetWork::Run() { m_dwRunStamp = XCallStamp::Next(); }
 
 bool XNetWork::ConnectToServer(const char* host, unsigned short port) {
     try {

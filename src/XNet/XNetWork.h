@@ -18,11 +18,16 @@ public:
     // at most kConnectWaitMs; on success the socket is non-blocking without send
     // delay. Any earlier connection is closed first.
     bool ConnectToServer(const char* host, unsigned short port);
+    // The per-tick poll, in least form: nothing while closed, and nothing yet
+    // while open either; the network's own issue completes it with the receive,
+    // the protocol's handlers and the send.
+    void Run();
 
     static constexpr int kConnectWaitMs = 10000;
 
     bool IsOpen() const { return m_nSocket >= 0; }
     uint32_t GetRecvCount() const { return m_dwRecvCount; }
+    uint32_t GetRunStamp() const { return m_dwRunStamp; }  // XCallStamp of the last Run
 
 private:
     bool ResetSocket();
@@ -32,4 +37,5 @@ private:
 
     int m_nSocket;           // -1 while closed
     uint32_t m_dwRecvCount;  // bytes waiting in the receive buffer
+    uint32_t m_dwRunStamp = 0;
 };

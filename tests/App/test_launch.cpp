@@ -7,6 +7,7 @@
 
 #include "App/AppLaunch.h"
 #include "AppDelegate.h"
+#include "HelloWorldScene.h"
 #include "UpdateScene.h"
 #include "XBase/XScreenGlobals.h"
 #include "XHelper/XTable/XEdition.h"
@@ -17,6 +18,7 @@
 #include "XEvent/XEventManger.h"
 #include "XUI/XUIManger.h"
 #include "engine/script/LuaEngine.h"
+#include "engine/gl/GLContext.h"
 #include "engine/gl/GLView.h"
 #include "engine/base/NotificationCenter.h"
 
@@ -183,3 +185,17 @@ TEST_F(LaunchTest, EmptyIniValuesLeaveTheEditionAlone) {
 }
 
 }  // namespace
+
+// A renderer init on the same GL context requests nothing; one after the
+// context was made anew requests the game layer's rebuild, once.
+TEST_F(LaunchTest, RendererInitOnANewContextRequestsTheRebuild) {
+    g_byReload = HelloWorld::RELOAD_IDLE;
+    XAppEntry::RendererInit(720, 1280);
+    EXPECT_EQ(g_byReload, HelloWorld::RELOAD_IDLE) << "the surface came back on the same context";
+    ASSERT_TRUE(eng::GLContext::getInstance()->recreateContext());
+    XAppEntry::RendererInit(720, 1280);
+    EXPECT_EQ(g_byReload, HelloWorld::RELOAD_REQUESTED);
+    g_byReload = HelloWorld::RELOAD_IDLE;
+    XAppEntry::RendererInit(720, 1280);
+    EXPECT_EQ(g_byReload, HelloWorld::RELOAD_IDLE) << "that context was seen already";
+}

@@ -5,6 +5,7 @@
 #include "XBase/XCatch.h"
 #include "XBase/XDebugLog.h"
 #include "XBase/XMemLog.h"
+#include "XUI/XFont/XFontTex.h"
 
 namespace {
 
@@ -74,4 +75,22 @@ int XFontManager::GetThaiUniStrLen(const char* text, size_t bytes) {
         X_LOG_CATCH();
     }
     return 0;
+}
+
+void XFontManager::Reload() {
+    try {
+        ++m_dwReloads;
+        m_wReloadIndex = XFontTex::m_owUsed ? 0 : uint16_t(NO_REFILL);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XFontManager::OnReload() {
+    try {
+        if (m_wReloadIndex >= XFontTex::m_owUsed) return;
+        if (++m_wReloadIndex >= XFontTex::m_owUsed) m_wReloadIndex = NO_REFILL;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
 }

@@ -1,0 +1,10 @@
+#include "Role/Animation/XTexInitThread.h"
+
+#include "XBase/XCallStamp.h"
+
+uint32_t XTexInitThread::m_dwInitStamp = 0;
+
+int XTexInitThread::InitAllAnimation() {
+    m_dwInitStamp = XCallStamp::Next();
+    return 1;
+}

@@ -1,0 +1,10 @@
+#include "Role/XEffect.h"
+
+#include "XBase/XCallStamp.h"
+
+uint32_t XEffect::m_dwInitStamp = 0;
+
+int XEffect::Initialize() {
+    m_dwInitStamp = XCallStamp::Next();
+    return 1;
+}

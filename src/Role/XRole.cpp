@@ -1,0 +1,10 @@
+#include "Role/XRole.h"
+
+#include "XBase/XCallStamp.h"
+
+uint32_t XRole::m_dwInitStamp = 0;
+
+int XRole::Initialize() {
+    m_dwInitStamp = XCallStamp::Next();
+    return 1;
+}

@@ -1,0 +1,1 @@
+#include "XControl/XJSControl.h"

@@ -1,0 +1,10 @@
+#include "XControl/XJoystick.h"
+
+uint8_t XJoystick::m_bDrawLine = 0;
+
+void XJoystick::SetCtrlRect(const eng::Rect& rect, const eng::Vec2& centre, float radius) {
+    m_stCtrlRect = rect;
+    m_stCentre = centre;
+    m_fRadius = radius;
+    m_fRadiusSq = radius * radius;
+}

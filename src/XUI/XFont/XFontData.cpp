@@ -1,0 +1,3 @@
+#include "XUI/XFont/XFontData.h"
+
+uint8_t XFontData::obyFontSize = 20;

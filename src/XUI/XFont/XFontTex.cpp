@@ -1,0 +1,3 @@
+#include "XUI/XFont/XFontTex.h"
+
+uint16_t XFontTex::m_owUsed = 0;

@@ -1,0 +1,10 @@
+#include "XUI/XWindowType.h"
+
+#include "XBase/XCallStamp.h"
+
+uint32_t XWindowType::m_dwInitStamp = 0;
+
+int XWindowType::InitAllType() {
+    m_dwInitStamp = XCallStamp::Next();
+    return 1;
+}
