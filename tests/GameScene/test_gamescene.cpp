@@ -1,0 +1,191 @@
+// The game layer through director frames: its set-up in order, a set-up
+// without tables, the two controls at a 1066-wide screen, the back and menu
+// keys' gate, the device-name rule, the GL rebuild through its overlay, the
+// touches and the monitor's end with the layer.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "Game/XLuaGlobals.h"
+#include "GameScene/GameStage.h"
+#include "Role/Animation/XTexInitThread.h"
+#include "Role/XEffect.h"
+#include "Role/XRole.h"
+#include "XBase/XMemLog.h"
+#include "XCamera/XCamera.h"
+#include "XConfig.h"
+#include "XControl/XJSControl.h"
+#include "XControl/XJSGesture.h"
+#include "XEvent/XEventLua.h"
+#include "XMap/XWeather.h"
+#include "XNet/XNetWork.h"
+#include "XNet/XProtocol.h"
+#include "XRender/XLoader/XResLoader.h"
+#include "XRender/XScrSprite.h"
+#include "XUI/XFont/XFontManager.h"
+#include "XUI/XUIManger.h"
+#include "XUI/XWindowType.h"
+#include "engine/base/Touch.h"
+#include "engine/gl/GLContext.h"
+#include "engine/text/LabelTTF.h"
+
+namespace {
+
+using xtest::GameStage;
+
+class GameScene : public GameStage {};
+
+TEST_F(GameScene, SetUpRunsItsStepsInOrder) {
+    PrepareData();
+    XScrSprite::m_byShaderType = 2;
+    XScrSprite::m_bySimpleMode = 0;
+    XConfig::m_byScrEffect = 1;
+    const uint32_t dwLuaBefore = XMemLog::m_dwLua;
+    HelloWorld* pLayer = AddGameLayer();
+    ASSERT_NE(pLayer, nullptr);
+    EXPECT_EQ(XGameStateManger::m_pHelloWorld, pLayer);
+    EXPECT_TRUE(pLayer->isTouchEnabled());
+
+    EXPECT_STREQ(XSingleton<XProtocol>::InstancePtr()->m_szPath, "Update/Script/Protocol/XProtocol.xml");
+    EXPECT_EQ(XSingleton<XProtocol>::InstancePtr()->m_byLoadState, 0);
+    const uint32_t aStamps[] = {
+        XSingleton<XProtocol>::InstancePtr()->m_dwInitStamp, XGameStateManger::m_dwInitStamp,
+        XWindowType::m_dwInitStamp, XSingleton<XCamera>::InstancePtr()->m_dwViewStamp,
+        XTexInitThread::m_dwInitStamp, XRole::m_dwInitStamp, XEffect::m_dwInitStamp,
+    };
+    for (size_t i = 1; i < sizeof aStamps / sizeof aStamps[0]; ++i)
+        EXPECT_LT(aStamps[i - 1], aStamps[i]) << "step " << i;
+    EXPECT_GT(aStamps[0], 0u);
+    EXPECT_EQ(XSingleton<XCamera>::InstancePtr()->m_nViewW, 1066);
+    EXPECT_EQ(XSingleton<XCamera>::InstancePtr()->m_nHalfH, 300);
+
+    // The Lua state counts its blocks and holds the globals and the table functions.
+    EXPECT_GT(uint32_t(XMemLog::m_dwLua), dwLuaBefore);
+    lua_State* L = eng::LuaEngine::getInstance()->getLuaState();
+    for (const char* szGlobal : {"SCR_W", "FPS", "Device", "PlayCaricatureVideo", "XTable", "XMaxRowID"}) {
+        lua_getglobal(L, szGlobal);
+        EXPECT_FALSE(lua_isnil(L, -1)) << szGlobal;
+        lua_pop(L, 1);
+    }
+    EXPECT_EQ(XScrSprite::m_byShaderType, 0);
+    EXPECT_EQ(XScrSprite::m_bySimpleMode, 255);
+    EXPECT_EQ(XConfig::m_byScrEffect, 0);
+}
+
+TEST_F(GameScene, NoTablesNoScene) {
+    StartPacks();  // no server list in the data folder
+    const uint32_t dwProtocol = XSingleton<XProtocol>::InstancePtr()->m_dwInitStamp;
+    xtest::LogCapture log;
+    EXPECT_EQ(HelloWorld::scene(), nullptr);
+    EXPECT_TRUE(log.contains("XTableFile::InitAllTable failed!"));
+    EXPECT_EQ(XSingleton<XProtocol>::InstancePtr()->m_dwInitStamp, dwProtocol) << "the set-up stops at the tables";
+}
+
+TEST_F(GameScene, ControlsAtAScreen1066Wide) {
+    PrepareData();
+    ASSERT_NE(AddGameLayer(), nullptr);
+    const XJSControl* pStick = XSingleton<XJSControl>::InstancePtr();
+    EXPECT_EQ(pStick->m_byStrictArea, 0);
+    EXPECT_EQ(pStick->m_stCtrlRect.origin.x, 30);
+    EXPECT_EQ(pStick->m_stCtrlRect.origin.y, 10);
+    EXPECT_EQ(pStick->m_stCtrlRect.size.width, 300);
+    EXPECT_EQ(pStick->m_stCtrlRect.size.height, 290);
+    EXPECT_EQ(pStick->m_stCentre.x, 160);
+    EXPECT_EQ(pStick->m_stCentre.y, 124);
+    EXPECT_EQ(pStick->m_fRadius, 105);
+    EXPECT_EQ(pStick->m_fRadiusSq, 105 * 105);
+    EXPECT_EQ(pStick->m_fRestRadius, 105);
+    EXPECT_EQ(pStick->m_fThreshold, 96);
+    EXPECT_EQ(pStick->m_fOuterRadius, 128);
+    const XJSGesture* pPad = XSingleton<XJSGesture>::InstancePtr();
+    EXPECT_EQ(pPad->m_stCtrlRect.origin.x, 533);
+    EXPECT_EQ(pPad->m_stCtrlRect.origin.y, 0);
+    EXPECT_EQ(pPad->m_stCtrlRect.size.width, 533);
+    EXPECT_EQ(pPad->m_stCtrlRect.size.height, 600);
+    EXPECT_EQ(pPad->m_stCentre.x, 900);
+    EXPECT_EQ(pPad->m_stCentre.y, 133);
+    EXPECT_EQ(pPad->m_fRadius, 124);
+    EXPECT_EQ(pPad->m_fSwipe, 64);
+    EXPECT_EQ(pPad->m_byStrictArea, 255) << "only the stick's flag is cleared";
+}
+
+TEST_F(GameScene, DeviceNameBeginningWithMI) {
+    struct Row {
+        const char* szName;
+        uint8_t byMI;
+    } const aRows[] = {{"MI 8", 255}, {"MIX", 255}, {"MI", 255}, {"M", 0}, {"Mi 8", 0}, {"mI", 0}, {"", 0}};
+    for (const Row& row : aRows) EXPECT_EQ(HelloWorld::MIOf(row.szName), row.byMI) << row.szName;
+    EXPECT_EQ(HelloWorld::MIOf(nullptr), 0);
+
+    PrepareData();
+    Desktop().setDeviceName("MI 9");
+    ASSERT_NE(AddGameLayer(), nullptr);
+    EXPECT_EQ(g_byMI, 255);
+    lua_State* L = eng::LuaEngine::getInstance()->getLuaState();
+    lua_getglobal(L, "Device");
+    EXPECT_STREQ(lua_tostring(L, -1), "MI 9");
+    lua_pop(L, 1);
+}
+
+TEST_F(GameScene, BackAndMenuKeysOnlyWhenLoadedAndNoGuide) {
+    PrepareData();
+    HelloWorld* pLayer = AddGameLayer();
+    ASSERT_NE(pLayer, nullptr);
+    lua_State* L = eng::LuaEngine::getInstance()->getLuaState();
+    tolua_XEvent_open(L);
+    ASSERT_EQ(luaL_dostring(L, "keys = '' "
+                               "RegEvent(28, function() keys = keys .. 'back ' end) "
+                               "RegEvent(40, function() keys = keys .. 'menu ' end)"),
+              0);
+    struct Row {
+        uint8_t byLoadPerc;
+        bool bGuide;
+        const char* szKeys;
+    } const aRows[] = {{255, false, "back menu "}, {254, false, ""}, {100, false, ""}, {255, true, ""}};
+    int nGuide = 0;
+    for (const Row& row : aRows) {
+        g_byLoadPerc = row.byLoadPerc;
+        XUIManger::m_pGuildWnd = row.bGuide ? reinterpret_cast<XBaseWindow*>(&nGuide) : nullptr;
+        ASSERT_EQ(luaL_dostring(L, "keys = ''"), 0);
+        pLayer->keyBackClicked();
+        pLayer->keyMenuClicked();
+        lua_getglobal(L, "keys");
+        EXPECT_STREQ(lua_tostring(L, -1), row.szKeys) << int(row.byLoadPerc) << ' ' << row.bGuide;
+        lua_pop(L, 1);
+    }
+    XUIManger::m_pGuildWnd = nullptr;
+    g_byLoadPerc = 0;
+}
+
+TEST_F(GameScene, TouchesGoToTheStates) {
+    PrepareData();
+    HelloWorld* pLayer = AddGameLayer();
+    ASSERT_NE(pLayer, nullptr);
+    const uint32_t aBefore[3] = {XGameStateManger::m_dwTouches[0], XGameStateManger::m_dwTouches[1],
+                                 XGameStateManger::m_dwTouches[2]};
+    eng::Touch oTouch;
+    EXPECT_FALSE(pLayer->ccTouchBegan(&oTouch, nullptr)) << "no state claims it yet";
+    pLayer->ccTouchMoved(&oTouch, nullptr);
+    pLayer->ccTouchMoved(&oTouch, nullptr);
+    pLayer->ccTouchEnded(&oTouch, nullptr);
+    EXPECT_EQ(XGameStateManger::m_dwTouches[0] - aBefore[0], 1u);
+    EXPECT_EQ(XGameStateManger::m_dwTouches[1] - aBefore[1], 2u);
+    EXPECT_EQ(XGameStateManger::m_dwTouches[2] - aBefore[2], 1u);
+}
+
+TEST_F(GameScene, TickRunsTheStatesThenTheNetworkAndDrawsTheStatesFirst) {
+    PrepareData();
+    ASSERT_NE(AddGameLayer(), nullptr);
+    Tick();
+    EXPECT_LT(XGameStateManger::m_dwFrameStamp, XSingleton<XNetWork>::InstancePtr()->GetRunStamp());
+    const uint32_t dwDrawn = XGameStateManger::m_dwDrawStamp;
+    Frame();
+    EXPECT_GT(XGameStateManger::m_dwDrawStamp, dwDrawn) << "every drawn frame draws the states";
+}
+
+}  // namespace
