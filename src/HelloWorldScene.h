@@ -84,7 +84,7 @@ private:
     float m_fReloadPercent = 0.0f;
     eng::LabelTTF* m_pPercentLabel = nullptr;
     eng::LabelTTF* m_pLoadingLabel = nullptr;
-    uint32_t m_dwShownPercent = 0xFFFFFFFFu;  // the percent the label shows
+    uint32_t m_dwShownPercent = 0;  // the percent the label last showed
     uint8_t m_byLineDrawn = 0;
     XThreadCheck m_oMonitor;
 };

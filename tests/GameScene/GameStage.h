@@ -79,6 +79,7 @@ protected:
     // The game layer on the running scene; null when its set-up failed.
     HelloWorld* AddGameLayer() {
         Frame();  // the scene runs
+        LogCapture quiet;  // the optional tables the fixtures leave out
         HelloWorld* pLayer = HelloWorld::create();
         if (!pLayer) return nullptr;
         eng::Director::getInstance()->getRunningScene()->addChild(pLayer);

@@ -7,7 +7,12 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <chrono>
+#include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <thread>
 #include <mutex>
 #include <vector>
 
@@ -186,6 +191,135 @@ TEST_F(GameScene, TickRunsTheStatesThenTheNetworkAndDrawsTheStatesFirst) {
     const uint32_t dwDrawn = XGameStateManger::m_dwDrawStamp;
     Frame();
     EXPECT_GT(XGameStateManger::m_dwDrawStamp, dwDrawn) << "every drawn frame draws the states";
+}
+
+}  // namespace
+
+namespace {
+
+// A number shown by the percent label as "%d%%"; -1 for another text.
+int ShownPercent(const std::string& text) {
+    int nValue = -1;
+    char szRest[4] = {};
+    if (std::sscanf(text.c_str(), "%d%3s", &nValue, szRest) != 2 || std::strcmp(szRest, "%") != 0) return -1;
+    return nValue;
+}
+
+TEST_F(GameScene, RebuildRunsAfterTheNextDrawAndShowsItsOverlayToTheEnd) {
+    PrepareData();
+    HelloWorld* pLayer = AddGameLayer();
+    ASSERT_NE(pLayer, nullptr);
+    ASSERT_NE(Show(XSprite::create(m_szPicture.c_str(), false)), nullptr);
+    m_stClear = eng::Color4B(255, 255, 255, 255);
+    Tick();
+    const eng::Color4B stClear = Pixel(100, 50);
+    EXPECT_EQ(stClear.r, 255);
+    XWeather* pWeather = XSingleton<XWeather>::InstancePtr();
+    pWeather->SetType(3);
+    pWeather->Lightning(5);
+    const uint32_t dwBuiltBefore = pWeather->m_dwBuiltReloading;
+    const uint32_t dwFontReloads = XSingleton<XFontManager>::InstancePtr()->m_dwReloads;
+
+    ASSERT_TRUE(eng::GLContext::getInstance()->recreateContext());
+    g_byReload = HelloWorld::RELOAD_REQUESTED;  // as a renderer init on the new context does
+    Frame();
+    EXPECT_EQ(g_byReload, HelloWorld::RELOAD_ARMED) << "the draw arms it";
+    EXPECT_EQ(pLayer->GetReloadBase(), 0u) << "the tick of the request does not rebuild";
+
+    Tick();
+    EXPECT_EQ(g_byReload, HelloWorld::RELOAD_IDLE);
+    EXPECT_EQ(XSingleton<XFontManager>::InstancePtr()->m_dwReloads, dwFontReloads + 1);
+    EXPECT_EQ(pWeather->m_byType, 3);
+    EXPECT_EQ(pWeather->m_wLightning, 5);
+    EXPECT_EQ(pWeather->m_dwBuiltReloading, dwBuiltBefore + 2) << "the lightning and the type, in place";
+    EXPECT_EQ(pWeather->m_byReloading, 0);
+    ASSERT_NE(pLayer->GetReloadBase(), 0u) << "a texture is to be refilled";
+    ASSERT_NE(pLayer->GetPercentLabel(), nullptr);
+    ASSERT_NE(pLayer->GetLoadingLabel(), nullptr);
+    EXPECT_EQ(pLayer->GetPercentLabel()->getString(), "0%%");
+    EXPECT_EQ(pLayer->GetLoadingLabel()->getString(), "loading...");
+    EXPECT_EQ(pLayer->GetPercentLabel()->getColor(), eng::Color3B(0, 255, 0));
+    EXPECT_EQ(pLayer->GetLoadingLabel()->getPosition().y, 300 - 48);
+
+    Frame();
+    const eng::Color4B stDimmed = Pixel(100, 50);
+    EXPECT_NEAR(stDimmed.r, 64, 2) << "black at alpha 0.75 over white";
+    EXPECT_NEAR(stDimmed.g, 64, 2);
+
+    std::vector<int> aShown;
+    for (int i = 0; i < 20000 && pLayer->GetReloadBase() != 0; ++i) {
+        Tick();
+        eng::LabelTTF* pLabel = pLayer->GetPercentLabel();
+        if (pLabel && pLabel->getString() != "0%%") {
+            const int nValue = ShownPercent(pLabel->getString());
+            if (aShown.empty() || aShown.back() != nValue) aShown.push_back(nValue);
+        }
+        if (XResLoader::_dwReloaded < XResLoader::_dwReTotal) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(pLayer->GetReloadBase(), 0u) << "the overlay did not end";
+    ASSERT_GE(aShown.size(), 3u);
+    for (size_t i = 0; i < aShown.size(); ++i) {
+        EXPECT_GE(aShown[i], 1) << i;
+        EXPECT_LE(aShown[i], 100) << i;
+        if (i) {
+            EXPECT_GT(aShown[i], aShown[i - 1]) << i;
+        }
+    }
+    EXPECT_GE(aShown.back(), 99) << "the values approach 100";
+    EXPECT_EQ(pLayer->GetReloadPercent(), 100.0f);
+    EXPECT_EQ(pLayer->GetPercentLabel(), nullptr);
+    EXPECT_EQ(pLayer->GetLoadingLabel(), nullptr);
+    Frame();
+    EXPECT_EQ(Pixel(100, 50).r, 255) << "the overlay is gone";
+}
+
+}  // namespace
+
+namespace {
+
+// One recorded output of the device's command for this process, every run.
+class RecordedList final : public plat::ProcessList {
+public:
+    bool open() override {
+        std::lock_guard<std::mutex> guard(m_oLock);
+        ++m_nOpens;
+        return true;
+    }
+    size_t read(char* buffer, size_t cap) override {
+        const std::string szOut = "  PID PR CPU% S  #THR     VSS     RSS PCY UID      Name\n " +
+                                  std::to_string(getpid()) + "  1  17% R    45 512340K  40236K  fg u0_a55   game\n";
+        const size_t n = std::min(cap, szOut.size());
+        std::memcpy(buffer, szOut.data(), n);
+        return n;
+    }
+    void close() override {
+        std::lock_guard<std::mutex> guard(m_oLock);
+        ++m_nCloses;
+    }
+    std::mutex m_oLock;
+    int m_nOpens = 0, m_nCloses = 0;
+};
+
+TEST_F(GameScene, MonitorFeedsTheCountersAndEndsWithTheLayer) {
+    PrepareData();
+    RecordedList oList;
+    plat::ScopedProcessList oScope(oList);
+    HelloWorld* pLayer = AddGameLayer();
+    ASSERT_NE(pLayer, nullptr);
+    // The monitor samples on its own thread; the tick copies what it has.
+    for (int i = 0; i < 20000 && uint8_t(XMemLog::m_byCPU) != 17; ++i) {
+        Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(uint8_t(XMemLog::m_byCPU), 17);
+    EXPECT_EQ(uint32_t(XMemLog::m_dwMemPhy), 40236u);
+    EXPECT_EQ(uint32_t(XMemLog::m_dwMemVtl), 512340u);
+
+    pLayer->removeFromParentAndCleanup(true);  // its last reference: the layer goes now
+    EXPECT_EQ(XGameStateManger::m_pHelloWorld, nullptr);
+    std::lock_guard<std::mutex> guard(oList.m_oLock);
+    EXPECT_GE(oList.m_nOpens, 1);
+    EXPECT_EQ(oList.m_nOpens, oList.m_nCloses) << "the monitor ended before the layer went";
 }
 
 }  // namespace
