@@ -41,10 +41,7 @@ uint32_t XGameStateManger::m_dwDrawStamp = 0;
 uint32_t XGameStateManger::m_dwTouches[3] = {};
 uint8_t g_byLoadPerc = 0;
 
-int XGameStateManger::Init() {
-    m_dwInitStamp = XCallStamp::Next();
-    return 1;
-}
+int XGameStateManger::Init() { return XCallStamp::Mark(m_dwInitStamp); }
 
 void XGameStateManger::OnDraw() { m_dwDrawStamp = XCallStamp::Next(); }
 

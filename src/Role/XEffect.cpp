@@ -5,6 +5,5 @@
 uint32_t XEffect::m_dwInitStamp = 0;
 
 int XEffect::Initialize() {
-    m_dwInitStamp = XCallStamp::Next();
-    return 1;
+    return XCallStamp::Mark(m_dwInitStamp);
 }

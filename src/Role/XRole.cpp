@@ -5,6 +5,5 @@
 uint32_t XRole::m_dwInitStamp = 0;
 
 int XRole::Initialize() {
-    m_dwInitStamp = XCallStamp::Next();
-    return 1;
+    return XCallStamp::Mark(m_dwInitStamp);
 }

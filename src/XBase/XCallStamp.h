@@ -10,6 +10,8 @@ public:
 
     // The next number of the sequence, 1 and up.
     static uint32_t Next();
+    // Keeps the next number in `stamp`; 1, the least forms' success.
+    static int Mark(uint32_t& stamp);
 
 private:
     static uint32_t m_dwLast;

@@ -5,6 +5,5 @@
 uint32_t XWindowType::m_dwInitStamp = 0;
 
 int XWindowType::InitAllType() {
-    m_dwInitStamp = XCallStamp::Next();
-    return 1;
+    return XCallStamp::Mark(m_dwInitStamp);
 }

@@ -95,28 +95,30 @@ TEST_F(GameScene, ControlsAtAScreen1066Wide) {
     PrepareData();
     ASSERT_NE(AddGameLayer(), nullptr);
     const XJSControl* pStick = XSingleton<XJSControl>::InstancePtr();
-    EXPECT_EQ(pStick->m_byStrictArea, 0);
-    EXPECT_EQ(pStick->m_stCtrlRect.origin.x, 30);
-    EXPECT_EQ(pStick->m_stCtrlRect.origin.y, 10);
-    EXPECT_EQ(pStick->m_stCtrlRect.size.width, 300);
-    EXPECT_EQ(pStick->m_stCtrlRect.size.height, 290);
-    EXPECT_EQ(pStick->m_stCentre.x, 160);
-    EXPECT_EQ(pStick->m_stCentre.y, 124);
-    EXPECT_EQ(pStick->m_fRadius, 105);
-    EXPECT_EQ(pStick->m_fRadiusSq, 105 * 105);
+    const XJSGesture* pPad = XSingleton<XJSGesture>::InstancePtr();
+    struct Row {
+        const char* szName;
+        const XJoystick* pControl;
+        float aArea[4], aCentre[2], fRadius;
+        uint8_t byStrict;  // only the stick's flag is cleared
+    } const aRows[] = {
+        {"stick", pStick, {30, 10, 300, 290}, {160, 124}, 105, 0},
+        {"pad", pPad, {533, 0, 533, 600}, {900, 133}, 124, 255},
+    };
+    for (const Row& row : aRows) {
+        const eng::Rect& stArea = row.pControl->m_stCtrlRect;
+        const float aGot[] = {stArea.origin.x, stArea.origin.y, stArea.size.width, stArea.size.height};
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(aGot[i], row.aArea[i]) << row.szName << " area " << i;
+        EXPECT_EQ(row.pControl->m_stCentre.x, row.aCentre[0]) << row.szName;
+        EXPECT_EQ(row.pControl->m_stCentre.y, row.aCentre[1]) << row.szName;
+        EXPECT_EQ(row.pControl->m_fRadius, row.fRadius) << row.szName;
+        EXPECT_EQ(row.pControl->m_fRadiusSq, row.fRadius * row.fRadius) << row.szName;
+        EXPECT_EQ(row.pControl->m_byStrictArea, row.byStrict) << row.szName;
+    }
     EXPECT_EQ(pStick->m_fRestRadius, 105);
     EXPECT_EQ(pStick->m_fThreshold, 96);
     EXPECT_EQ(pStick->m_fOuterRadius, 128);
-    const XJSGesture* pPad = XSingleton<XJSGesture>::InstancePtr();
-    EXPECT_EQ(pPad->m_stCtrlRect.origin.x, 533);
-    EXPECT_EQ(pPad->m_stCtrlRect.origin.y, 0);
-    EXPECT_EQ(pPad->m_stCtrlRect.size.width, 533);
-    EXPECT_EQ(pPad->m_stCtrlRect.size.height, 600);
-    EXPECT_EQ(pPad->m_stCentre.x, 900);
-    EXPECT_EQ(pPad->m_stCentre.y, 133);
-    EXPECT_EQ(pPad->m_fRadius, 124);
     EXPECT_EQ(pPad->m_fSwipe, 64);
-    EXPECT_EQ(pPad->m_byStrictArea, 255) << "only the stick's flag is cleared";
 }
 
 TEST_F(GameScene, DeviceNameBeginningWithMI) {

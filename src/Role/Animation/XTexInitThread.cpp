@@ -5,6 +5,5 @@
 uint32_t XTexInitThread::m_dwInitStamp = 0;
 
 int XTexInitThread::InitAllAnimation() {
-    m_dwInitStamp = XCallStamp::Next();
-    return 1;
+    return XCallStamp::Mark(m_dwInitStamp);
 }
