@@ -343,3 +343,40 @@ void HelloWorld::RaiseIfFree(int id) {
         X_LOG_CATCH();
     }
 }
+
+void HelloWorld::menuDebugCallback(eng::Ref*) {
+    try {
+        m_byDebugMode = uint8_t((m_byDebugMode + 1) % 4);
+        XDirector::ShowDebug(m_byDebugMode);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void HelloWorld::menuEffectCallback(eng::Ref*) {
+    try {
+        XScrSprite::m_byShaderType = uint8_t((XScrSprite::m_byShaderType + 1) % 3);
+        XScrSprite::m_bySimpleMode = 255;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void HelloWorld::menuCameraCallback(eng::Ref*) {
+    try {
+        XJoystick::m_bDrawLine = XJoystick::m_bDrawLine ? 0 : 255;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void HelloWorld::menuWeatherCallback(eng::Ref*) {
+    try {
+        XSingleton<XWeather>::InstancePtr()->SetType(m_byWeatherType);
+        m_byWeatherType = uint8_t((m_byWeatherType + 1) % 4);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void HelloWorld::menuCloseCallback(eng::Ref*) {}

@@ -16,7 +16,8 @@ class XScene;
 
 namespace eng {
 class LabelTTF;
-}
+class Ref;
+}  // namespace eng
 
 // 255 when the device name begins with "MI" (read by the maps); 0 otherwise.
 extern uint8_t g_byMI;
@@ -48,6 +49,16 @@ public:
     void ccTouchEnded(eng::Touch* touch, eng::Event* event) override;
     void keyBackClicked() override;
     void keyMenuClicked() override;
+
+    // Debug-menu handlers (no menu makes items for them yet): the debug
+    // overlay's mode through 1, 2, 3, 0; the screen effect through 0, 1, 2 in
+    // simple mode; the controls' debug circles on and off; the weather type
+    // through 0, 1, 2, 3; and a close that does nothing.
+    void menuDebugCallback(eng::Ref* sender);
+    void menuEffectCallback(eng::Ref* sender);
+    void menuCameraCallback(eng::Ref* sender);
+    void menuWeatherCallback(eng::Ref* sender);
+    void menuCloseCallback(eng::Ref* sender);
 
     // 255 for a name of at least two characters beginning with "MI", else 0.
     static uint8_t MIOf(const char* szDevice);
@@ -86,5 +97,7 @@ private:
     eng::LabelTTF* m_pLoadingLabel = nullptr;
     uint32_t m_dwShownPercent = 0;  // the percent the label last showed
     uint8_t m_byLineDrawn = 0;
+    uint8_t m_byDebugMode = 0;    // the debug handler's counter
+    uint8_t m_byWeatherType = 0;  // the weather handler's next type
     XThreadCheck m_oMonitor;
 };

@@ -169,6 +169,32 @@ TEST_F(GameScene, BackAndMenuKeysOnlyWhenLoadedAndNoGuide) {
     g_byLoadPerc = 0;
 }
 
+TEST_F(GameScene, DebugHandlersStepTheirSettings) {
+    PrepareData();
+    HelloWorld* pLayer = AddGameLayer();
+    ASSERT_NE(pLayer, nullptr);
+    XJoystick::m_bDrawLine = 0;
+    XSingleton<XWeather>::InstancePtr()->SetType(3);
+    struct Row {
+        uint8_t byDebug, byShader, byDrawLine, byWeather;
+    } const aRows[] = {{1, 1, 255, 0}, {2, 2, 0, 1}, {3, 0, 255, 2}, {0, 1, 0, 3}, {1, 2, 255, 0}};
+    XScrSprite::m_bySimpleMode = 0;
+    for (const Row& row : aRows) {
+        pLayer->menuDebugCallback(nullptr);
+        pLayer->menuEffectCallback(nullptr);
+        pLayer->menuCameraCallback(nullptr);
+        pLayer->menuWeatherCallback(nullptr);
+        pLayer->menuCloseCallback(nullptr);
+        EXPECT_EQ(uint8_t(XDirector::m_byShowDebug), row.byDebug);
+        EXPECT_EQ(XScrSprite::m_byShaderType, row.byShader);
+        EXPECT_EQ(XScrSprite::m_bySimpleMode, 255);
+        EXPECT_EQ(XJoystick::m_bDrawLine, row.byDrawLine);
+        EXPECT_EQ(XSingleton<XWeather>::InstancePtr()->m_byType, row.byWeather);
+    }
+    XDirector::ShowDebug(0);
+    XJoystick::m_bDrawLine = 0;
+}
+
 TEST_F(GameScene, TouchesGoToTheStates) {
     PrepareData();
     HelloWorld* pLayer = AddGameLayer();
