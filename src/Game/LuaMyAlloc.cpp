@@ -31,7 +31,9 @@ void* lua_MyAlloc(void* ud, void* ptr, size_t osize, size_t nsize) {
 void lua_MyAllocInstall(lua_State* L) {
     if (!L) return;
     void* pUd = nullptr;
-    _pfnLuaAlloc = lua_getallocf(L, &pUd);
+    const lua_Alloc pfnOwn = lua_getallocf(L, &pUd);
+    // Installed already: the saved allocator stays, or the counter would call itself.
+    if (pfnOwn != lua_MyAlloc) _pfnLuaAlloc = pfnOwn;
     lua_setallocf(L, lua_MyAlloc, nullptr);
     lua_checkstack(L, 4096);
 }

@@ -66,4 +66,18 @@ TEST_F(LuaMyAllocTest, InstallingKeepsTheStatesOwnAllocatorUnderneath) {
     lua_close(L);
 }
 
+TEST_F(LuaMyAllocTest, InstallingTwiceKeepsTheOwnAllocator) {
+    // A second set-up on the same state must not make the counter its own
+    // allocator underneath, which would call itself without end.
+    lua_State* L = luaL_newstate();
+    luaL_openlibs(L);
+    void* pUd = nullptr;
+    const lua_Alloc pfnOwn = lua_getallocf(L, &pUd);
+    lua_MyAllocInstall(L);
+    lua_MyAllocInstall(L);
+    EXPECT_EQ(_pfnLuaAlloc, pfnOwn);
+    ASSERT_EQ(luaL_dostring(L, "s = string.rep('y', 1000)"), 0);
+    lua_close(L);
+}
+
 }  // namespace
