@@ -14,6 +14,7 @@
 #include "XEvent/XEventLua.h"
 #include "XHelper/XTable/XTableFile.h"
 #include "engine/script/LuaEngine.h"
+#include "platform/JavaSide.h"
 
 namespace {
 
@@ -76,6 +77,14 @@ XC_DRIVER(void, showUIMail)(JNIEnv* env, jclass, jbyteArray a, jbyteArray b, jby
 XC_DRIVER(jstring, getVersion)(JNIEnv* env, jclass) {
     const char* version = XSdkManager::getVersion();
     return version ? env->NewStringUTF(version) : nullptr;
+}
+
+XC_DRIVER(jint, playPackSound)(JNIEnv* env, jclass, jboolean music, jstring path, jstring pack, jint offset,
+                               jint length) {
+    const std::string full = Text(env, path), packPath = Text(env, pack);
+    if (!music) return plat::javaSide().playEffect(full.c_str(), false, packPath.c_str(), uint32_t(offset), uint32_t(length));
+    plat::javaSide().playBackgroundMusic(full.c_str(), true, packPath.c_str(), uint32_t(offset), uint32_t(length));
+    return -1;
 }
 
 // One logic tick: what Java threads handed over, the state machine's flags and

@@ -13,5 +13,7 @@ public final class XBridgeDriver {
     public static native void showGoogleShop(String id);
     public static native void showUIMail(byte[] a, byte[] b, byte[] c);
     public static native String getVersion();
+    // A pack sound through the Java side's players: the effect's handle, or -1 for music.
+    public static native int playPackSound(boolean music, String path, String pack, int offset, int length);
     public static native String glTick();
 }

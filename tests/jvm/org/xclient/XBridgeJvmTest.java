@@ -119,11 +119,22 @@ public final class XBridgeJvmTest {
         check(XPlatformKr.XSimpleEncrypt("x".repeat(600)).length() == 511, "at most 511 bytes");
     }
 
+    private static void packSounds() throws InterruptedException {
+        takeCalls();
+        XBridgeDriver.playPackSound(true, "/pkg/music/town.ogg", "/sd/full.xpf", 1024, 4096);
+        int handle = XBridgeDriver.playPackSound(false, "/pkg/sfx/hit.ogg", "/sd/full.xpf", 7, 9);
+        List<String> calls = takeCalls();
+        check(handle == 7 && calls.equals(List.of("playBackgroundMusic(/pkg/music/town.ogg,true,/sd/full.xpf,1024,4096)",
+                                                  "playEffect(/pkg/sfx/hit.ogg,false,/sd/full.xpf,7,9)")),
+              "pack sounds reach the activity's players with their byte range: " + calls + " " + handle);
+    }
+
     public static void main(String[] args) throws Exception {
         System.load(args[0]);
         outgoingCalls();
         nativesFromJavaThreads();
         scrambler();
+        packSounds();
         XJvmCheck.finish("jvm bridge test");
     }
 }

@@ -35,6 +35,16 @@ public final class XClientActivity {
         record("terminateProcess");
     }
 
+    // The players of a sound that lies in a pack: its byte range of the pack file.
+    public static void playBackgroundMusic(String path, boolean loop, String pack, int offset, int length) {
+        record("playBackgroundMusic(" + path + "," + loop + "," + pack + "," + offset + "," + length + ")");
+    }
+
+    public static int playEffect(String path, boolean loop, String pack, int offset, int length) {
+        record("playEffect(" + path + "," + loop + "," + pack + "," + offset + "," + length + ")");
+        return 7;
+    }
+
     // The bridge's calls on the activity object.
     public void startSDK() {
         record("startSDK()");
