@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <lua.hpp>
 
-#include "Game/XLuaArgs.h"
+#include "Game/XLuaGlobalArgs.h"
 #include "Game/XLuaSdkFuncs.h"
 #include "Game/XLuaStoreFuncs.h"
 #include "Game/XLuaTextFuncs.h"
@@ -26,7 +26,7 @@ struct XGlobalFunc {
     lua_CFunction m_pFunc;
 };
 
-#define X_FUNC(cls, name) {#name, &XLuaArgs::Guard<&cls::name>}
+#define X_FUNC(cls, name) {#name, &XLuaGlobalArgs::Guard<&cls::name>}
 
 // The registration order the scripts have always seen.
 const XGlobalFunc s_astFuncs[] = {
@@ -102,9 +102,9 @@ int XLuaGlobals::Register(lua_State* L, const char* szDevice) {
 int XLuaGlobals::NewName(lua_State*) { return 0; }
 
 int XLuaGlobals::DivideExactly(lua_State* L) {
-    if (!XLuaArgs::Count(L, 2, "[DivideExactly] lua param must be 2 !")) return 0;
-    const int32_t a = XLuaArgs::Int(L, 1);
-    const int32_t b = XLuaArgs::Int(L, 2);
+    if (!XLuaGlobalArgs::Count(L, 2, "[DivideExactly] lua param must be 2 !")) return 0;
+    const int32_t a = XLuaGlobalArgs::Int(L, 1);
+    const int32_t b = XLuaGlobalArgs::Int(L, 2);
     // INT_MIN / -1 does not fit; its nearest sane result is INT_MIN.
     const int32_t q = b == 0 ? 0 : (b == -1 ? int32_t(0u - uint32_t(a)) : a / b);
     lua_pushinteger(L, q);
@@ -112,8 +112,8 @@ int XLuaGlobals::DivideExactly(lua_State* L) {
 }
 
 int XLuaGlobals::GetRandomWithNum(lua_State* L) {
-    if (!XLuaArgs::Count(L, 1, "[GetRandomWithNum] lua param must be 1 !")) return 0;
-    const long n = XLuaArgs::Int(L, 1);
+    if (!XLuaGlobalArgs::Count(L, 1, "[GetRandomWithNum] lua param must be 1 !")) return 0;
+    const long n = XLuaGlobalArgs::Int(L, 1);
     lua_pushinteger(L, n == 0 ? 0 : lua_Integer(lrand48() % n));
     return 1;
 }
@@ -138,10 +138,10 @@ int XLuaGlobals::ChangeRGBState(lua_State*) {
 }
 
 int XLuaGlobals::OpenBloom(lua_State* L) {
-    if (!XLuaArgs::Count(L, 2, "[OpenBloom] lua param must be 2!")) return 0;
-    const bool on = XLuaArgs::Int(L, 1) != 0;
+    if (!XLuaGlobalArgs::Count(L, 2, "[OpenBloom] lua param must be 2!")) return 0;
+    const bool on = XLuaGlobalArgs::Int(L, 1) != 0;
     XScrSprite::m_byShaderType = on ? 1 : 0;
-    XScrSprite::m_byShaderParam = on ? XLuaArgs::Byte(L, 2) : 0;
+    XScrSprite::m_byShaderParam = on ? XLuaGlobalArgs::Byte(L, 2) : 0;
     return 0;
 }
 

@@ -2,7 +2,7 @@
 
 #include <lua.hpp>
 
-#include "Game/XLuaArgs.h"
+#include "Game/XLuaGlobalArgs.h"
 #include "Game/XScriptStores.h"
 #include "XBase/XDebugLog.h"
 
@@ -16,7 +16,7 @@ const char kBitOver[] = X_LUA_OPEN "%s" X_LUA_CLOSE "lua byBitPos is over!";
 
 // A guild position of argument 1, or -1 after "[name] pos is over!".
 int GuildPos(lua_State* L, const char* overMessage) {
-    const int32_t pos = XLuaArgs::Int(L, 1);
+    const int32_t pos = XLuaGlobalArgs::Int(L, 1);
     if (pos >= 0 && pos < g_byGuildMax && pos < 128) return pos;
     XDebugLog::Log("%s", overMessage);
     return -1;
@@ -24,23 +24,23 @@ int GuildPos(lua_State* L, const char* overMessage) {
 
 // A byte argument that is at most `max`, or -1 after `message`.
 int ByteUpTo(lua_State* L, int index, int max, const char* message, const char* signature) {
-    const uint8_t value = XLuaArgs::Byte(L, index);
+    const uint8_t value = XLuaGlobalArgs::Byte(L, index);
     if (value <= max) return value;
-    XLuaArgs::Log(message, signature);
+    XLuaGlobalArgs::Log(message, signature);
     return -1;
 }
 
 // The dungeon-state index and bit of a two-argument call; false after its log.
 bool IZStateArgs(lua_State* L, const char* signature, uint8_t& index, int& bit) {
-    if (!XLuaArgs::Count(L, 2, kTwoArgs, signature)) return false;
-    index = XLuaArgs::Byte(L, 1);
+    if (!XLuaGlobalArgs::Count(L, 2, kTwoArgs, signature)) return false;
+    index = XLuaGlobalArgs::Byte(L, 1);
     bit = ByteUpTo(L, 2, 7, kBitOver, signature);
     return bit >= 0;
 }
 
 // The chapter and position of a two-argument call; false after its log.
 bool ChapterArgs(lua_State* L, const char* signature, int& ch, int& pos) {
-    if (!XLuaArgs::Count(L, 2, kTwoArgs, signature)) return false;
+    if (!XLuaGlobalArgs::Count(L, 2, kTwoArgs, signature)) return false;
     ch = ByteUpTo(L, 1, 15, kPosOver, signature);
     if (ch < 0) return false;
     pos = ByteUpTo(L, 2, 15, kBitOver, signature);
@@ -49,40 +49,40 @@ bool ChapterArgs(lua_State* L, const char* signature, int& ch, int& pos) {
 
 // n of a bulk setter, limited to 0..max.
 int BulkCount(lua_State* L, int max) {
-    const int32_t n = XLuaArgs::Int(L, 1);
+    const int32_t n = XLuaGlobalArgs::Int(L, 1);
     return n > max ? max : (n < 1 ? 0 : n);
 }
 
 }  // namespace
 
 int XLuaStoreFuncs::SetGuildState(lua_State* L) {
-    if (!XLuaArgs::Count(L, 1, "[SetGuildState] lua param must be 1!")) return 0;
-    XLuaArgs::FillBytes(L, 1, g_abyGuild, int(sizeof(g_abyGuild)), int(sizeof(g_abyGuild)));
+    if (!XLuaGlobalArgs::Count(L, 1, "[SetGuildState] lua param must be 1!")) return 0;
+    XLuaGlobalArgs::FillBytes(L, 1, g_abyGuild, int(sizeof(g_abyGuild)), int(sizeof(g_abyGuild)));
     return 0;
 }
 
 int XLuaStoreFuncs::SetGuildMax(lua_State* L) {
-    if (!XLuaArgs::Count(L, 1, "[SetGuildMax] lua param must be 1!")) return 0;
-    g_byGuildMax = XLuaArgs::Byte(L, 1);
+    if (!XLuaGlobalArgs::Count(L, 1, "[SetGuildMax] lua param must be 1!")) return 0;
+    g_byGuildMax = XLuaGlobalArgs::Byte(L, 1);
     return 0;
 }
 
 int XLuaStoreFuncs::MarkGuild(lua_State* L) {
-    if (!XLuaArgs::Count(L, 1, "[MarkGuild] lua param must be 1!")) return 0;
+    if (!XLuaGlobalArgs::Count(L, 1, "[MarkGuild] lua param must be 1!")) return 0;
     const int pos = GuildPos(L, "[MarkGuild] pos is over!");
     if (pos >= 0) XScriptStores::MarkFlag(g_abyGuild, unsigned(pos));
     return 0;
 }
 
 int XLuaStoreFuncs::ClearGuild(lua_State* L) {
-    if (!XLuaArgs::Count(L, 1, "[ClearGuild] lua param must be 1!")) return 0;
+    if (!XLuaGlobalArgs::Count(L, 1, "[ClearGuild] lua param must be 1!")) return 0;
     const int pos = GuildPos(L, "[ClearGuild] pos is over!");
     if (pos >= 0) XScriptStores::ClearFlag(g_abyGuild, unsigned(pos));
     return 0;
 }
 
 int XLuaStoreFuncs::GuildValue(lua_State* L) {
-    if (!XLuaArgs::Count(L, 1, "[GuildValue] lua param must be 1!")) return 0;
+    if (!XLuaGlobalArgs::Count(L, 1, "[GuildValue] lua param must be 1!")) return 0;
     const int pos = GuildPos(L, "[GuildValue] pos is over!");
     if (pos < 0) return 0;
     lua_pushboolean(L, XScriptStores::FlagValue(g_abyGuild, unsigned(pos)) != 0);
@@ -90,15 +90,15 @@ int XLuaStoreFuncs::GuildValue(lua_State* L) {
 }
 
 int XLuaStoreFuncs::SetShopBits(lua_State* L) {
-    if (!XLuaArgs::Count(L, 1, X_LUA_OPEN "%s" X_LUA_CLOSE " lua param must be 1 !", X_LUA_SIG(SetShopBits))) return 0;
+    if (!XLuaGlobalArgs::Count(L, 1, X_LUA_OPEN "%s" X_LUA_CLOSE " lua param must be 1 !", X_LUA_SIG(SetShopBits))) return 0;
     uint8_t* shop = XScriptStores::m_abyShop;
-    XLuaArgs::FillBytes(L, 1, shop, int(sizeof(XScriptStores::m_abyShop)), int(sizeof(XScriptStores::m_abyShop)));
+    XLuaGlobalArgs::FillBytes(L, 1, shop, int(sizeof(XScriptStores::m_abyShop)), int(sizeof(XScriptStores::m_abyShop)));
     return 0;
 }
 
 int XLuaStoreFuncs::MarkShopBit(lua_State* L) {
     const char* signature = X_LUA_SIG(MarkShopBit);
-    if (!XLuaArgs::Count(L, 1, kOneArg, signature)) return 0;
+    if (!XLuaGlobalArgs::Count(L, 1, kOneArg, signature)) return 0;
     const int index = ByteUpTo(L, 1, 63, kIndexOver, signature);
     if (index >= 0) XScriptStores::MarkFlag(XScriptStores::m_abyShop, unsigned(index));
     return 0;
@@ -106,7 +106,7 @@ int XLuaStoreFuncs::MarkShopBit(lua_State* L) {
 
 int XLuaStoreFuncs::ShopBitValue(lua_State* L) {
     const char* signature = X_LUA_SIG(ShopBitValue);
-    if (!XLuaArgs::Count(L, 1, kOneArg, signature)) return 0;
+    if (!XLuaGlobalArgs::Count(L, 1, kOneArg, signature)) return 0;
     const int index = ByteUpTo(L, 1, 63, kIndexOver, signature);
     if (index < 0) return 0;
     lua_pushinteger(L, XScriptStores::FlagValue(XScriptStores::m_abyShop, unsigned(index)));
@@ -114,16 +114,16 @@ int XLuaStoreFuncs::ShopBitValue(lua_State* L) {
 }
 
 int XLuaStoreFuncs::SetIZStateBits(lua_State* L) {
-    if (!XLuaArgs::Count(L, 2, kTwoArgs, X_LUA_SIG(SetIZStateBits))) return 0;
+    if (!XLuaGlobalArgs::Count(L, 2, kTwoArgs, X_LUA_SIG(SetIZStateBits))) return 0;
     uint8_t* state = XScriptStores::m_abyIZState;
     const int size = int(sizeof(XScriptStores::m_abyIZState));
-    XLuaArgs::FillBytes(L, 2, state, size, BulkCount(L, size));
+    XLuaGlobalArgs::FillBytes(L, 2, state, size, BulkCount(L, size));
     return 0;
 }
 
 int XLuaStoreFuncs::SetIZStateValue(lua_State* L) {
-    if (!XLuaArgs::Count(L, 2, "SetIZStateValue %s\xB0 lua param must be 2!", X_LUA_SIG(SetIZStateValue))) return 0;
-    XScriptStores::m_abyIZState[XLuaArgs::Byte(L, 1)] = XLuaArgs::Byte(L, 2);
+    if (!XLuaGlobalArgs::Count(L, 2, "SetIZStateValue %s\xB0 lua param must be 2!", X_LUA_SIG(SetIZStateValue))) return 0;
+    XScriptStores::m_abyIZState[XLuaGlobalArgs::Byte(L, 1)] = XLuaGlobalArgs::Byte(L, 2);
     return 0;
 }
 
@@ -144,7 +144,7 @@ int XLuaStoreFuncs::IZStateBitValue(lua_State* L) {
 }
 
 int XLuaStoreFuncs::SetIZChapterStateBits(lua_State* L) {
-    if (!XLuaArgs::Count(L, 2, kTwoArgs, X_LUA_SIG(SetIZChapterStateBits))) return 0;
+    if (!XLuaGlobalArgs::Count(L, 2, kTwoArgs, X_LUA_SIG(SetIZChapterStateBits))) return 0;
     uint16_t* words = XScriptStores::m_awIZChapterState;
     const int size = int(sizeof(XScriptStores::m_awIZChapterState) / sizeof(words[0]));
     const int used = BulkCount(L, size);
@@ -152,7 +152,7 @@ int XLuaStoreFuncs::SetIZChapterStateBits(lua_State* L) {
     if (!lua_istable(L, 2) || !lua_checkstack(L, 1)) return 0;
     for (int i = 0; i < used; ++i) {
         lua_rawgeti(L, 2, i);
-        words[i] = XLuaArgs::Word(L, -1);
+        words[i] = XLuaGlobalArgs::Word(L, -1);
         lua_pop(L, 1);
     }
     return 0;
@@ -160,9 +160,9 @@ int XLuaStoreFuncs::SetIZChapterStateBits(lua_State* L) {
 
 int XLuaStoreFuncs::SetIZChapterValue(lua_State* L) {
     const char* signature = X_LUA_SIG(SetIZChapterValue);
-    if (!XLuaArgs::Count(L, 2, kTwoArgs, signature)) return 0;
+    if (!XLuaGlobalArgs::Count(L, 2, kTwoArgs, signature)) return 0;
     const int ch = ByteUpTo(L, 1, 15, kIndexOver, signature);
-    if (ch >= 0) XScriptStores::m_awIZChapterState[ch] = XLuaArgs::Word(L, 2);
+    if (ch >= 0) XScriptStores::m_awIZChapterState[ch] = XLuaGlobalArgs::Word(L, 2);
     return 0;
 }
 

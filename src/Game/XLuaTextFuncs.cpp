@@ -2,7 +2,7 @@
 
 #include <lua.hpp>
 
-#include "Game/XLuaArgs.h"
+#include "Game/XLuaGlobalArgs.h"
 #include "XHelper/XStrConvert.h"
 #include "XHelper/XTable/XEdition.h"
 #include "XUI/XFont/XFontManager.h"
@@ -19,15 +19,15 @@ int PushText(lua_State* L, const char* text) {
 
 // One argument, text in, converted text out. A nil argument gives "".
 int ConvertText(lua_State* L, const char* message, Conversion conversion) {
-    if (!XLuaArgs::Count(L, 1, message)) return 0;
+    if (!XLuaGlobalArgs::Count(L, 1, message)) return 0;
     if (lua_isnil(L, 1)) return PushText(L, "");
     return PushText(L, (_stXStrCnvMainTh.*conversion)(lua_tostring(L, 1)));
 }
 
 // The same with a UTF-16 argument, bounded by the Lua string's end.
 int ConvertUnits(lua_State* L, const char* message, Conversion conversion) {
-    if (!XLuaArgs::Count(L, 1, message)) return 0;
-    const std::u16string units = XLuaArgs::Units(L, 1);
+    if (!XLuaGlobalArgs::Count(L, 1, message)) return 0;
+    const std::u16string units = XLuaGlobalArgs::Units(L, 1);
     return PushText(L, (_stXStrCnvMainTh.*conversion)(reinterpret_cast<const char*>(units.c_str())));
 }
 
@@ -42,8 +42,8 @@ int XLuaTextFuncs::GB2312ToUtf8(lua_State* L) {
 }
 
 int XLuaTextFuncs::GB2132ToUniCode(lua_State* L) {
-    if (!XLuaArgs::Count(L, 1, "<-- ERROR -->[lua_XGB2312_TO_UNICODE] param must be 1!")) return 0;
-    const std::u16string units = XLuaArgs::Units(L, 1);
+    if (!XLuaGlobalArgs::Count(L, 1, "<-- ERROR -->[lua_XGB2312_TO_UNICODE] param must be 1!")) return 0;
+    const std::u16string units = XLuaGlobalArgs::Units(L, 1);
     // The units with their zero unit when the text had one; a text that starts
     // with a zero unit gives "".
     size_t len = 0;
@@ -59,7 +59,7 @@ int XLuaTextFuncs::UniCodeToGB2312(lua_State* L) {
 }
 
 int XLuaTextFuncs::Utf8ToUniCode(lua_State* L) {
-    if (!XLuaArgs::Count(L, 1, "<-- ERROR -->[lua_XUTF8_TO_UNICODE] param must be 1!")) return 0;
+    if (!XLuaGlobalArgs::Count(L, 1, "<-- ERROR -->[lua_XUTF8_TO_UNICODE] param must be 1!")) return 0;
     const char* text = lua_isnil(L, 1) ? "" : lua_tostring(L, 1);
     const char16_t* units = reinterpret_cast<const char16_t*>(_stXStrCnvMainTh.XUTF8_TO_UNICODE(text));
     const size_t count = std::char_traits<char16_t>::length(units);
@@ -73,7 +73,7 @@ int XLuaTextFuncs::UniCodeToUtf8(lua_State* L) {
 }
 
 int XLuaTextFuncs::GetUnicodeLenth(lua_State* L) {
-    if (!XLuaArgs::Count(L, 1, "<-- ERROR -->[GetUnicodeLenth] param must be 1!")) return 0;
+    if (!XLuaGlobalArgs::Count(L, 1, "<-- ERROR -->[GetUnicodeLenth] param must be 1!")) return 0;
     size_t len = 0;
     const char* text = lua_isstring(L, 1) ? lua_tolstring(L, 1, &len) : nullptr;
     if (text && (g_wChannelNum == 4 || g_wChannelNum == 5))

@@ -1,4 +1,4 @@
-#include "Game/XLuaArgs.h"
+#include "Game/XLuaGlobalArgs.h"
 
 #include <cstring>
 #include <lua.hpp>
@@ -7,7 +7,7 @@
 #include "XBase/XDebugLog.h"
 #include "XBase/XNumCast.h"
 
-bool XLuaArgs::Count(lua_State* L, int count, const char* message, const char* signature) {
+bool XLuaGlobalArgs::Count(lua_State* L, int count, const char* message, const char* signature) {
     if (lua_gettop(L) == count) return true;
     Log(message, signature);
     return false;
@@ -16,7 +16,7 @@ bool XLuaArgs::Count(lua_State* L, int count, const char* message, const char* s
 // The messages are the fixed texts of this folder, each with at most one "%s".
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-void XLuaArgs::Log(const char* message, const char* signature) {
+void XLuaGlobalArgs::Log(const char* message, const char* signature) {
     try {
         XDebugLog::Log(message, signature);
     } catch (...) {
@@ -25,13 +25,13 @@ void XLuaArgs::Log(const char* message, const char* signature) {
 }
 #pragma GCC diagnostic pop
 
-int32_t XLuaArgs::Int(lua_State* L, int index) { return XNumCast<int32_t>(lua_tonumber(L, index)); }
+int32_t XLuaGlobalArgs::Int(lua_State* L, int index) { return XNumCast<int32_t>(lua_tonumber(L, index)); }
 
-uint8_t XLuaArgs::Byte(lua_State* L, int index) { return XNumCast<uint8_t, int32_t>(lua_tonumber(L, index)); }
+uint8_t XLuaGlobalArgs::Byte(lua_State* L, int index) { return XNumCast<uint8_t, int32_t>(lua_tonumber(L, index)); }
 
-uint16_t XLuaArgs::Word(lua_State* L, int index) { return XNumCast<uint16_t, int32_t>(lua_tonumber(L, index)); }
+uint16_t XLuaGlobalArgs::Word(lua_State* L, int index) { return XNumCast<uint16_t, int32_t>(lua_tonumber(L, index)); }
 
-void XLuaArgs::FillBytes(lua_State* L, int index, uint8_t* bytes, int count, int used) {
+void XLuaGlobalArgs::FillBytes(lua_State* L, int index, uint8_t* bytes, int count, int used) {
     std::memset(bytes, 0, size_t(count));
     if (!lua_istable(L, index) || !lua_checkstack(L, 1)) return;
     for (int i = 0; i < used && i < count; ++i) {
@@ -41,7 +41,7 @@ void XLuaArgs::FillBytes(lua_State* L, int index, uint8_t* bytes, int count, int
     }
 }
 
-std::u16string XLuaArgs::Units(lua_State* L, int index) {
+std::u16string XLuaGlobalArgs::Units(lua_State* L, int index) {
     size_t len = 0;
     const char* text = lua_isstring(L, index) ? lua_tolstring(L, index, &len) : nullptr;
     std::u16string units;

@@ -1,5 +1,6 @@
 #pragma once
-// Argument reading shared by the plain Lua global functions. None of them raises
+// Argument reading shared by the plain Lua global functions (the bound classes
+// check theirs with XLuaArgs of the binding kit). None of them raises
 // a Lua error: a bad count is logged and the caller returns no result.
 #include <cstddef>
 #include <cstdint>
@@ -15,9 +16,9 @@ struct lua_State;
 #define X_LUA_OPEN "\xB0\xE6"
 #define X_LUA_CLOSE "\xB0\xF8"
 
-class XLuaArgs {
+class XLuaGlobalArgs {
 public:
-    XLuaArgs() = delete;
+    XLuaGlobalArgs() = delete;
 
     // true when the call has `count` arguments; otherwise logs `message`
     // (formatted with `signature` when it holds "%s") and gives false.
