@@ -3,6 +3,8 @@
 // or sleeps directly, so tests can swap in a manual clock.
 #include <cstdint>
 
+#include "platform/ScopedReplacement.h"
+
 namespace plat {
 
 class Clock {
@@ -23,15 +25,6 @@ inline void sleepMicros(uint64_t micros) { clock().sleepMicros(micros); }
 inline void sleepMillis(uint32_t millis) { clock().sleepMicros(uint64_t(millis) * 1000u); }
 
 // Installs a clock for the life of a scope.
-class ScopedClock {
-public:
-    explicit ScopedClock(Clock& replacement) : m_previous(setClock(&replacement)) {}
-    ~ScopedClock() { setClock(m_previous); }
-    ScopedClock(const ScopedClock&) = delete;
-    ScopedClock& operator=(const ScopedClock&) = delete;
-
-private:
-    Clock* m_previous;
-};
+using ScopedClock = ScopedReplacement<Clock, setClock>;
 
 }  // namespace plat

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ScopedReplacement.h"
+
 namespace plat {
 
 class JavaSide {
@@ -131,15 +133,6 @@ private:
 DesktopJavaSide& desktopJavaSide();
 
 // Installs an implementation for the life of a scope.
-class ScopedJavaSide {
-public:
-    explicit ScopedJavaSide(JavaSide& replacement) : m_previous(setJavaSide(&replacement)) {}
-    ~ScopedJavaSide() { setJavaSide(m_previous); }
-    ScopedJavaSide(const ScopedJavaSide&) = delete;
-    ScopedJavaSide& operator=(const ScopedJavaSide&) = delete;
-
-private:
-    JavaSide* m_previous;
-};
+using ScopedJavaSide = ScopedReplacement<JavaSide, setJavaSide>;
 
 }  // namespace plat

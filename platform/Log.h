@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "platform/ScopedReplacement.h"
+
 namespace plat {
 
 enum class LogPriority { Debug = 3, Info = 4, Warn = 5, Error = 6 };
@@ -29,15 +31,6 @@ void logPrintV(LogPriority priority, const char* tag, const char* format, va_lis
     __attribute__((format(printf, 3, 0)));
 
 // Installs a sink for the life of a scope.
-class ScopedLogSink {
-public:
-    explicit ScopedLogSink(LogSink& sink) : m_previous(setLogSink(&sink)) {}
-    ~ScopedLogSink() { setLogSink(m_previous); }
-    ScopedLogSink(const ScopedLogSink&) = delete;
-    ScopedLogSink& operator=(const ScopedLogSink&) = delete;
-
-private:
-    LogSink* m_previous;
-};
+using ScopedLogSink = ScopedReplacement<LogSink, setLogSink>;
 
 }  // namespace plat

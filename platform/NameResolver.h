@@ -3,6 +3,8 @@
 // which names resolve without touching the network.
 #include <string>
 
+#include "platform/ScopedReplacement.h"
+
 namespace plat {
 
 class NameResolver {
@@ -20,15 +22,6 @@ NameResolver* setNameResolver(NameResolver* replacement);
 inline bool resolveIPv4(const char* name, std::string& dotted) { return nameResolver().resolveIPv4(name, dotted); }
 
 // Installs a resolver for the life of a scope.
-class ScopedNameResolver {
-public:
-    explicit ScopedNameResolver(NameResolver& replacement) : m_previous(setNameResolver(&replacement)) {}
-    ~ScopedNameResolver() { setNameResolver(m_previous); }
-    ScopedNameResolver(const ScopedNameResolver&) = delete;
-    ScopedNameResolver& operator=(const ScopedNameResolver&) = delete;
-
-private:
-    NameResolver* m_previous;
-};
+using ScopedNameResolver = ScopedReplacement<NameResolver, setNameResolver>;
 
 }  // namespace plat

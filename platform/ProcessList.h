@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/ScopedReplacement.h"
+
 namespace plat {
 
 class ProcessList {
@@ -39,15 +41,6 @@ ProcessList& processList();
 ProcessList* setProcessList(ProcessList* replacement);
 
 // Installs a list for the life of a scope.
-class ScopedProcessList {
-public:
-    explicit ScopedProcessList(ProcessList& replacement) : m_previous(setProcessList(&replacement)) {}
-    ~ScopedProcessList() { setProcessList(m_previous); }
-    ScopedProcessList(const ScopedProcessList&) = delete;
-    ScopedProcessList& operator=(const ScopedProcessList&) = delete;
-
-private:
-    ProcessList* m_previous;
-};
+using ScopedProcessList = ScopedReplacement<ProcessList, setProcessList>;
 
 }  // namespace plat
