@@ -38,6 +38,29 @@ TEST_F(WindowDrawing, APictureTakesItsSizeAndIsDrawnAtItsPlaceFromTheParentsOrig
     EXPECT_TRUE(Shows(60, 81, kBlack));
 }
 
+TEST_F(WindowDrawing, APictureLoadedInTheBackgroundKeepsTheWindowsSizeAndDrawsOnceDelivered) {
+    const std::string path = Solid("late.png", 16, 16, kGreen);
+    StartPacks();
+    XBaseWindow* parent = Make(8, 8, 100, 100);
+    XBaseWindow* window = Make(4, 4, 50, 30, parent);
+    HoldWorker();
+    window->SetSprByPathThread(path.c_str());
+    ASSERT_NE(window->m_pBgSprite, nullptr);
+    Frame();
+    EXPECT_TRUE(Shows(14, 14, kBlack)) << "nothing while it loads";
+    ResumeWorker();
+    FrameAfterDecode();
+    Frame();
+    float w = 0, h = 0;
+    window->GetSize(w, h);
+    EXPECT_EQ(w, 50.0f);
+    EXPECT_EQ(h, 30.0f);
+    EXPECT_TRUE(Shows(13, 13, kGreen));
+    EXPECT_TRUE(Shows(26, 26, kGreen));
+    EXPECT_TRUE(Shows(30, 20, kBlack));
+    EXPECT_TRUE(Shows(11, 20, kBlack));
+}
+
 TEST_F(WindowDrawing, AnAutoScaledPictureIsStretchedToTheWindow) {
     const std::string path = Solid("red.png", 64, 64, kRed);
     StartPacks();
@@ -114,17 +137,22 @@ TEST_F(WindowDrawing, AClipInsideAClipKeepsTheOuterOneInsideAndAfterIt) {
 
 TEST_F(WindowDrawing, EverythingInsideAWindowIsDrawnAtMostAtItsOpacity) {
     const std::string red = Solid("red.png", 4, 4, kRed);
+    const std::string blue = Solid("blue.png", 4, 4, kBlue);
     StartPacks();
     XBaseWindow* parent = Make(0, 0, 128, 128);
     parent->m_byOpacity = 128;
     Make(10, 10, 20, 20, parent)->SetSprByPathAutoScale(red.c_str());
+    Make(50, 10, 20, 20, parent)->SetScale9ByPath(blue.c_str(), 1, 1, 2, 2);
     Frame();
-    const eng::Color4B half = Pixel(20, 20);
-    EXPECT_NEAR(half.r, 128, 2);
-    EXPECT_EQ(half.g, 0);
+    const eng::Color4B picture = Pixel(20, 20), frame = Pixel(60, 20);
+    EXPECT_NEAR(picture.r, 128, 2);
+    EXPECT_EQ(picture.g, 0);
+    EXPECT_NEAR(frame.b, 128, 2);
+    EXPECT_EQ(frame.r, 0);
     parent->SetWEFadeInfo(0, 10, 0);  // a fade in starts from nothing
     Frame();
     EXPECT_TRUE(Shows(20, 20, kBlack));
+    EXPECT_TRUE(Shows(60, 20, kBlack));
 }
 
 TEST_F(WindowDrawing, AnchoredScalingDrawsTheWindowAboutItsAnchorAndOnlyWhileOn) {
