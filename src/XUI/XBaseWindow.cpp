@@ -42,8 +42,9 @@ XBaseWindow* Beside(const XBaseWindow& window, bool towardsHead) {
     return towardsHead ? window.m_pLinkPrev : window.m_pLinkNext;
 }
 
-// Calls `step` on the children, from the head or from the tail, until it
-// returns true (then true). The neighbour is read before each call, and no
+// Calls `step` on the children, from the head or from the tail, and stops
+// when it returns true (the walk then returns true). The neighbour is read
+// before each call and read again when the call unlinked it, and no
 // more children are visited than the list held when the walk began or holds
 // after the last call, so a child that unlinks itself, a sibling or the whole
 // list, or links itself back, neither derails the walk nor keeps it going.

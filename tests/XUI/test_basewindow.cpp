@@ -78,6 +78,7 @@ TEST_F(Windows, ListOperationsLinkOnlyWindowsOfNoListAndNeverMakeALoop) {
         {"InsertChild(tail, d) appends", [](Tree& t) { return t.p.InsertChild(&t.b, &t.d); }, true, "a b d"},
         {"AddChild of a child stays put", [](Tree& t) { return t.p.AddChild(&t.a); }, true, "a b"},
         {"AddToHead of a child stays put", [](Tree& t) { return t.p.AddToHead(&t.b); }, true, "a b"},
+        {"InsertChild of a child stays put", [](Tree& t) { return t.p.InsertChild(&t.b, &t.a); }, true, "a b"},
         {"DelChild(a)", [](Tree& t) { return t.p.DelChild(&t.a); }, true, "b"},
         {"AddChild(null)", [](Tree& t) { return t.p.AddChild(nullptr); }, false, "a b"},
         {"AddToHead(null)", [](Tree& t) { return t.p.AddToHead(nullptr); }, false, "a b"},
