@@ -24,6 +24,8 @@
 #include "engine/2d/Node.h"
 #include "engine/base/Touch.h"
 #include "engine/script/LuaEngine.h"
+#include "support/LogCapture.h"
+#include "support/LuaEval.h"
 
 namespace xtest {
 
@@ -167,17 +169,8 @@ protected:
     }
     int Hits(const std::string& key) { return std::stoi(eval("hits['" + key + "'] or 0")); }
 
-    void run(const std::string& chunk) {
-        ASSERT_EQ(luaL_dostring(L, chunk.c_str()), 0) << lua_tostring(L, -1);
-        lua_settop(L, 0);
-    }
-    std::string eval(const std::string& expression) {
-        const std::string chunk = "return tostring(" + expression + ")";
-        if (luaL_dostring(L, chunk.c_str()) != 0) return std::string("error: ") + lua_tostring(L, -1);
-        std::string value = lua_tostring(L, -1);
-        lua_settop(L, 0);
-        return value;
-    }
+    void run(const std::string& chunk) { RunChunk(L, chunk); }
+    std::string eval(const std::string& expression) { return EvalText(L, expression); }
 
     static uint32_t FreeLabels() { return XMemPool<XLabel>::GetMemPoolInst()->GetFreeCount(); }
 
