@@ -232,7 +232,12 @@ void XUIManger::Forget(XBaseWindow* window) {
 }
 
 bool XUIManger::LoadText(const char*) {
-    return true;
+    try {
+        return true;  // nothing to load; kept for the scripts that call it
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return false;
 }
 
 bool XUIManger::LoadImage(const char* sheet) {
