@@ -37,6 +37,8 @@ public:
 
     int ccTouchBegan(eng::Touch* touch, eng::Event* event) override {
         ++m_nBegan;
+        m_pLastTouch = touch;
+        m_nLastId = touch->getID();
         m_stLast = touch->getLocationInView();
         if (!IsShown() || !Inside(m_stLast)) return 0;
         if (XBaseWindow::ccTouchBegan(touch, event)) return 1;
@@ -74,6 +76,8 @@ public:
     int m_nBegan = 0, m_nMoved = 0, m_nEnded = 0, m_nFrames = 0, m_nDrawn = 0;
     int m_nShown = 0, m_nHidden = 0, m_nReLoaded = 0;
     eng::Vec2 m_stLast;
+    const eng::Touch* m_pLastTouch = nullptr;  // of the last begin
+    int m_nLastId = -1;
 };
 
 class UIMangerStage : public SpriteStage {
