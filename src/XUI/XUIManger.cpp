@@ -58,3 +58,24 @@ void XUIManger::ResetGuild() {
     m_pGuildWnd = nullptr;
     m_pGuildParentWnd = nullptr;
 }
+
+void XUIManger::SetLayerTop(uint8_t layer, XBaseWindow* window) {
+    try {
+        if (layer >= LAYER_COUNT || !window) return;
+        XLinkManager<XBaseWindow>& list = m_arrayLayer[layer];
+        if (window->m_pLinkOwner == &list) list.XLM_DelLinkItem(window);
+        // A window of another layer or of a parent stays where it is.
+        if (!window->m_pLinkOwner) list.XLM_AddLinkItem(window);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+XBaseWindow* XUIManger::GetLayerTop(uint8_t layer) {
+    try {
+        if (layer < LAYER_COUNT) return m_arrayLayer[layer].m_pTail;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return nullptr;
+}
