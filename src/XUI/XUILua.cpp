@@ -4,6 +4,7 @@
 
 #include "XBase/XCatch.h"
 #include "XHelper/XLua/XLuaReg.h"
+#include "XUI/XBaseWindowLua.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ int tolua_XUI_Open(lua_State* L) {
             XLuaReg::Number(L, szName, i);
         }
         XLuaReg::Class(L, "XUIManger", "");
-        XLuaReg::Class(L, "XBaseWindow", "");
+        tolua_XBaseWindow_open(L);
         for (const char* szControl : kControls) XLuaReg::Class(L, szControl, "XBaseWindow");
     } catch (...) {
         X_LOG_CATCH();
