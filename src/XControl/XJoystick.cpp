@@ -1,5 +1,7 @@
 #include "XControl/XJoystick.h"
 
+#include "XBase/XCatch.h"
+
 uint8_t XJoystick::m_bDrawLine = 0;
 
 void XJoystick::SetCtrlRect(const eng::Rect& rect, const eng::Vec2& centre, float radius) {
@@ -7,4 +9,12 @@ void XJoystick::SetCtrlRect(const eng::Rect& rect, const eng::Vec2& centre, floa
     m_stCentre = centre;
     m_fRadius = radius;
     m_fRadiusSq = radius * radius;
+}
+
+void XJoystick::OnDraw(bool) {
+    try {
+        ++m_dwDrawCount;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
 }

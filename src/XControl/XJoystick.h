@@ -13,6 +13,9 @@ public:
 
     // Stores the control rectangle, the centre, the radius and its square.
     void SetCtrlRect(const eng::Rect& rect, const eng::Vec2& centre, float radius);
+    // Least form: counts its calls and draws nothing yet (the controls' issue
+    // draws the sprites, and with debug the circles).
+    virtual void OnDraw(bool debug);
 
     static uint8_t m_bDrawLine;  // while set, the controls draw their debug circles
 
@@ -21,4 +24,5 @@ public:
     float m_fRadius = 0.0f;
     float m_fRadiusSq = 0.0f;
     uint8_t m_byStrictArea = 255;  // while set, moves and ends count only inside the area
+    uint32_t m_dwDrawCount = 0;    // OnDraw calls so far
 };

@@ -84,4 +84,9 @@ public:
     static float m_fMoveOffsetMax;
     static float m_fOffsetX;
     static float m_fOffsetY;
+
+private:
+    // Ends a guide whose window or parent was hidden, counts m_cFrame down and
+    // bobs the label.
+    static void GuildOnFrame();
 };
