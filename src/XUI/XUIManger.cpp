@@ -11,6 +11,7 @@
 #include "XRender/XSprite.h"
 #include "XUI/Control/XLabel.h"
 #include "XUI/XBaseWindow.h"
+#include "XUI/XLayoutReader.h"
 #include "engine/2d/DrawPrimitives.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Touch.h"
@@ -511,4 +512,13 @@ XBaseWindow* XUIManger::GetLayerTop(uint8_t layer) {
         X_LOG_CATCH();
     }
     return nullptr;
+}
+
+bool XUIManger::InitByXml(const char* path) {
+    try {
+        return XLayoutReader::LoadLayout(path);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return false;
 }

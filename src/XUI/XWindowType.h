@@ -23,6 +23,9 @@ public:
     static int InitAllType();
     // The record of a type name, or null.
     static XWindowD* Find(const char* type);
+    // The record of a type name; an unknown, empty or missing name is warned
+    // about and replaced by `fallback`.
+    static XWindowD* FindOr(const char* type, const char* fallback);
 
     static XWindowD m_stWindwoData[TYPE_COUNT];
     static ZUNP::XStrHash<XWindowD, TYPE_COUNT, 44, 1024, true> m_stHashType;

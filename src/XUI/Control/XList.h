@@ -1,0 +1,15 @@
+#pragma once
+// The list, in its least form: a plain window with a pool of its own.
+#include "XUI/Control/XPooledWindow.h"
+
+class XList;
+
+template <>
+struct XMemPoolBlock<XList> {
+    static constexpr uint16_t value = 64;
+};
+
+class XList : public XPooledWindow<XList> {
+public:
+    static constexpr const char* kControlName = "XList";
+};

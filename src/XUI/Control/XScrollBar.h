@@ -1,0 +1,15 @@
+#pragma once
+// The scroll bar, in its least form: a plain window with a pool of its own.
+#include "XUI/Control/XPooledWindow.h"
+
+class XScrollBar;
+
+template <>
+struct XMemPoolBlock<XScrollBar> {
+    static constexpr uint16_t value = 16;
+};
+
+class XScrollBar : public XPooledWindow<XScrollBar> {
+public:
+    static constexpr const char* kControlName = "XScrollBar";
+};

@@ -1,0 +1,15 @@
+#pragma once
+// The role shown in the UI, in its least form: a plain window with a pool of its own.
+#include "XUI/Control/XPooledWindow.h"
+
+class XUIRole;
+
+template <>
+struct XMemPoolBlock<XUIRole> {
+    static constexpr uint16_t value = 4;
+};
+
+class XUIRole : public XPooledWindow<XUIRole> {
+public:
+    static constexpr const char* kControlName = "XUIRole";
+};

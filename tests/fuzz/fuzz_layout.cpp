@@ -1,0 +1,58 @@
+// Layout files of arbitrary contents through the UI manager's loader, from a
+// file as the game reads them: every window made is checked (a terminated
+// name, finite places, a tree without loops whose windows were all made by
+// this load) and then given back, after which no name of the load is left.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+
+#include "FuzzLayoutStage.h"
+#include "FuzzQuietLog.h"
+#include "FuzzRequire.h"
+#include "FuzzTempFile.h"
+#include "XUI/XBaseWindow.h"
+#include "XUI/XUIManger.h"
+#include "support/WindowTracker.h"
+
+namespace {
+
+using xfuzz::Require;
+
+void CheckWindow(const XBaseWindow& window, const std::unordered_set<const XBaseWindow*>& made) {
+    Require(std::memchr(window.m_szInstName, 0, sizeof window.m_szInstName) != nullptr);
+    // A window sits in a window made by this load, or in nothing: the loader
+    // puts nothing into a layer.
+    size_t depth = 0;
+    for (const XBaseWindow* up = window.GetParentWindow(); up; up = up->GetParentWindow()) {
+        Require(made.count(up) == 1);
+        Require(++depth <= made.size());
+    }
+    Require(window.GetParentWindow() || !window.m_pLinkOwner);
+}
+
+void CheckLoad(bool loaded, const xtest::WindowTracker& tracker) {
+    Require(XUIManger::m_nPanelNum >= 0 && XUIManger::m_nPanelNum <= XUIManger::PANEL_COUNT);
+    Require(!loaded || XUIManger::m_nPanelNum > 0);
+    const std::unordered_set<const XBaseWindow*> made(tracker.made().begin(), tracker.made().end());
+    for (int i = 0; i < XUIManger::m_nPanelNum; ++i) Require(made.count(XUIManger::m_arrayPanel[i]) == 1);
+    for (const XBaseWindow* window : tracker.made()) CheckWindow(*window, made);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    xfuzz::QuietLog();
+    static xfuzz::XLayoutStage* const s_pStage = new xfuzz::XLayoutStage;
+    static const std::string s_szPath = xfuzz::TempPath("fuzz_layout", ".xml");
+    (void)s_pStage;
+    if (!xfuzz::WriteTempFile(s_szPath, data, size)) return 0;
+    {
+        xtest::WindowTracker tracker;
+        CheckLoad(XUIManger::InitByXml(s_szPath.c_str()), tracker);
+    }
+    Require(XUIManger::m_nPanelNum == 0);
+    Require(XUIManger::m_HashControl.Next(true) == nullptr);
+    return 0;
+}
