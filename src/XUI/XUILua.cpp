@@ -5,6 +5,7 @@
 #include "XBase/XCatch.h"
 #include "XHelper/XLua/XLuaReg.h"
 #include "XUI/XBaseWindowLua.h"
+#include "XUI/XUIMangerLua.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ int tolua_XUI_Open(lua_State* L) {
             std::snprintf(szName, sizeof(szName), "enWindowLayer_%d", i);
             XLuaReg::Number(L, szName, i);
         }
-        XLuaReg::Class(L, "XUIManger", "");
+        tolua_XUIManger_open(L);
         tolua_XBaseWindow_open(L);
         for (const char* szControl : kControls) XLuaReg::Class(L, szControl, "XBaseWindow");
     } catch (...) {

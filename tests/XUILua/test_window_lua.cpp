@@ -12,6 +12,7 @@
 
 #include "UILuaStage.h"
 #include "XUI/XBaseWindowLua.h"
+#include "XUI/XWindowType.h"
 
 namespace {
 
@@ -164,6 +165,20 @@ TEST_F(WindowFromLua, ArgumentErrorsAndANilReceiverNameTheFunction) {
     EXPECT_EQ(0u, Error("XBaseWindow.Create(1)").find("error in function 'Create'."));
     EXPECT_EQ(0u, Error("w:AddChild(3)").find("error in function 'AddChild'."));
     EXPECT_EQ(0u, Error("w:ShowWindow(1)").find("error in function 'ShowWindow'."));  // booleans only
+}
+
+TEST_F(WindowFromLua, ControlsAreWindowsOfTheirOwnClass) {
+    XWindowType::InitAllType();
+    XWindowD* pType = XWindowType::Find("XButton");
+    ASSERT_NE(pType, nullptr);
+    XBaseWindow* pButton = pType->m_pfnCreate();
+    ASSERT_NE(pButton, nullptr);
+    Give("button", pButton, "XButton");
+    ASSERT_EQ("", Run("p = XBaseWindow:Create(); p:AddChild(button); button:SetPosX(5)"
+                      "assert(button:GetControlName() == 'XButton' and p:GetHead() == button)"));
+    EXPECT_EQ(Window("p")->m_pHead, pButton);
+    EXPECT_EQ(pButton->m_fX, 5.0f);
+    ASSERT_EQ("", Run("p:Cleanup()"));  // the button goes back to its own pool with it
 }
 
 TEST_F(WindowFromLua, EveryControlClassHasTheWindowMethods) {
