@@ -51,15 +51,6 @@ public:
         return Call<Fn, false>(L, owner, name, err);
     }
 
-    static void Push(lua_State* L, bool value) { lua_pushboolean(L, value ? 1 : 0); }
-    static void Push(lua_State* L, float value) { lua_pushnumber(L, value); }
-    static void Push(lua_State* L, const char* value) { tolua_pushstring(L, value); }
-    static void Push(lua_State* L, XBaseWindow* window) { tolua_pushusertype(L, window, kWindow); }
-    template <typename T, typename = std::enable_if_t<std::is_integral<T>::value>>
-    static void Push(lua_State* L, T value) {
-        lua_pushnumber(L, static_cast<lua_Number>(value));
-    }
-
 private:
     template <typename... A>
     struct XTypes {};
@@ -142,6 +133,15 @@ private:
             return (self->*Fn)(args...);
         else
             return Fn(*self, args...);
+    }
+
+    static void Push(lua_State* L, bool value) { lua_pushboolean(L, value ? 1 : 0); }
+    static void Push(lua_State* L, float value) { lua_pushnumber(L, value); }
+    static void Push(lua_State* L, const char* value) { tolua_pushstring(L, value); }
+    static void Push(lua_State* L, XBaseWindow* window) { tolua_pushusertype(L, window, kWindow); }
+    template <typename T, typename = std::enable_if_t<std::is_integral<T>::value>>
+    static void Push(lua_State* L, T value) {
+        lua_pushnumber(L, static_cast<lua_Number>(value));
     }
 
     template <typename T>

@@ -1,5 +1,5 @@
-// The Lua class XUIManger: the two forms of ShowWindow, the waiting mark and
-// the statics that change the layers.
+// The Lua class XUIManger: the two forms of ShowWindow, the waiting mark, the
+// statics that change the layers, and nil where a text is expected.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,6 +86,13 @@ TEST_F(ManagerFromLua, TheOtherStaticsAnswerScripts) {
         assert(XUIManger:LoadImage('') == false)
         XUIManger:SetGuildOffset(3, 4)
         XUIManger:ResetGuild()
+    )"));
+    EXPECT_EQ("", Run(R"(
+        assert(XUIManger:GetWindow(nil) == nil and XUIManger:InitByXml(nil) == false)
+        assert(XUIManger:LoadImage(nil) == false and XUIManger:LoadText(nil) == true)
+        XUIManger:ShowWindow(nil, true) XUIManger:CreateGuild(1, nil, w, nil, nil) XUIManger:ResetGuild()
+        w:SetSprByPath(nil) w:SetSprByFrameName(nil) w:SetScale9ByPath(nil, 1, 1, 1, 1) w:setText(nil)
+        w:setTextByGB2132(nil) w:setTextByUnicode(nil)
     )"));
     const char* const kStatics[] = {"InitByXml",       "LoadText",          "LoadImage",   "GetWindow",
                                     "ShowWindow",      "SetLayerEvent",     "HideWindowByLayer", "CreateGuild",
