@@ -29,6 +29,7 @@ public:
     struct Drawn {
         float x, y, sx, sy;
         uint8_t alpha;
+        int serial;  // the draw's place among the draws of every effect
     };
 
     FakeEffect(uint16_t id, int frames) : m_wID(id), m_nFrames(frames) {}
@@ -41,7 +42,7 @@ public:
     bool IsEnded() const override { return m_nFrame >= m_nFrames; }
     void Advance() override { ++m_nFrame; }
     void Draw(float x, float y, float sx, float sy, uint8_t alpha) override {
-        m_aDraws.push_back({x, y, sx, sy, alpha});
+        m_aDraws.push_back({x, y, sx, sy, alpha, ++s_nDrawSerial});
     }
     void Delete() override { m_bDeleted = true; }
 
@@ -51,6 +52,9 @@ public:
     int m_nRewinds = 0;
     bool m_bDeleted = false;
     std::vector<Drawn> m_aDraws;
+
+private:
+    static inline int s_nDrawSerial = 0;
 };
 
 // A window that writes "<name>.<call>" into a trace and runs `m_fnDuring`

@@ -100,7 +100,8 @@ TEST_F(Windows, ListOperationsLinkOnlyWindowsOfNoListAndNeverMakeALoop) {
         EXPECT_EQ(tree.p.m_dwCount, std::string(c.children).size() / 2 + 1);
         EXPECT_EQ(tree.c.GetParentWindow(), &tree.o) << "another window's child never moves";
         for (Probe* child : {&tree.a, &tree.b, &tree.d}) {
-            const bool listed = (" " + std::string(c.children) + " ").find(" " + child->Name() + " ") != std::string::npos;
+            const std::string children = " " + std::string(c.children) + " ";
+            const bool listed = children.find(" " + child->Name() + " ") != std::string::npos;
             EXPECT_EQ(child->m_pLinkOwner, listed ? &tree.p : nullptr) << child->Name();
         }
     }
