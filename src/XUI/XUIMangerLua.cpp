@@ -11,9 +11,6 @@ namespace {
 using Bind = XWindowLuaBind;
 constexpr const char* kClass = "XUIManger";
 
-// The scripts' layout texts are not kept.
-bool IgnoreText(const char*) { return true; }
-
 // While offline nothing waits for the server, so only switching off is taken.
 void SetWaitingValue(uint8_t value) {
     if (value == 0 || g_byOffLine == 0) XUIManger::m_byWaiting = value;
@@ -28,7 +25,7 @@ int ShowByName(lua_State* L, tolua_Error* err) { return Bind::Try<kShowByName>(L
 int ShowByWindow(lua_State* L, tolua_Error* err) { return Bind::Try<kShowByWindow>(L, kClass, "ShowWindow", err); }
 
 int InitByXml(lua_State* L) { return Bind::Get<&XUIManger::InitByXml>(L, kClass, "InitByXml"); }
-int LoadText(lua_State* L) { return Bind::Get<&IgnoreText>(L, kClass, "LoadText"); }
+int LoadText(lua_State* L) { return Bind::Get<&XUIManger::LoadText>(L, kClass, "LoadText"); }
 int LoadImage(lua_State* L) { return Bind::Get<&XUIManger::LoadImage>(L, kClass, "LoadImage"); }
 int GetWindow(lua_State* L) { return Bind::Get<&XUIManger::GetWindow>(L, kClass, "GetWindow"); }
 int ShowWindowByName(lua_State* L) { return Bind::Do<kShowByName>(L, kClass, "ShowWindow"); }
