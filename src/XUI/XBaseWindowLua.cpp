@@ -75,7 +75,7 @@ void BgColor(XBaseWindow& window, uint8_t r, uint8_t g, uint8_t b) { window.m_st
 // The window reads up to a zero UTF-16 unit, which a Lua string need not hold
 // (nor a whole number of units): it gets a copy, padded to whole units and
 // ended by one.
-void TextByUnicode(XBaseWindow& window, XLuaBytes text) {
+void TextByUnicode(XBaseWindow& window, Bind::XBytes text) {
     std::vector<char16_t> aUnits((text.m_nSize + 1) / 2 + 1, u'\0');
     std::memcpy(aUnits.data(), text.m_pData, text.m_nSize);
     window.setTextByUnicode(reinterpret_cast<const char*>(aUnits.data()));

@@ -21,18 +21,18 @@
 #include "XHelper/XLua/XLuaOverload.h"
 #include "XUI/XBaseWindow.h"
 
-// A Lua string's bytes with their count, for functions that must not rely on a
-// terminator.
-struct XLuaBytes {
-    const char* m_pData;
-    size_t m_nSize;
-};
-
 class XWindowLuaBind {
 public:
     XWindowLuaBind() = delete;
 
     static constexpr const char* kWindow = "XBaseWindow";
+
+    // A Lua string's bytes with their count, for functions that must not rely
+    // on a terminator.
+    struct XBytes {
+        const char* m_pData;
+        size_t m_nSize;
+    };
 
     // Runs Fn; its result is not handed to Lua.
     template <auto Fn>
@@ -60,7 +60,6 @@ private:
     struct XSig;
     template <typename R, typename... A>
     struct XSig<R (XBaseWindow::*)(A...)> {
-        using Ret = R;
         using Args = XTypes<A...>;
         static constexpr bool kSelf = true;
     };
@@ -70,7 +69,6 @@ private:
     struct XSig<R (*)(XBaseWindow&, A...)> : XSig<R (XBaseWindow::*)(A...)> {};
     template <typename R, typename... A>
     struct XSig<R (*)(A...)> {
-        using Ret = R;
         using Args = XTypes<A...>;
         static constexpr bool kSelf = false;
     };
@@ -182,10 +180,10 @@ struct XWindowLuaBind::XArg<const char*> {
 };
 
 template <>
-struct XWindowLuaBind::XArg<XLuaBytes> {
+struct XWindowLuaBind::XArg<XWindowLuaBind::XBytes> {
     static void Check(XLuaArgs& args) { args.String(); }
-    static XLuaBytes Read(lua_State* L, int index) {
-        XLuaBytes stBytes{"", 0};
+    static XWindowLuaBind::XBytes Read(lua_State* L, int index) {
+        XWindowLuaBind::XBytes stBytes{"", 0};
         const char* pData = lua_tolstring(L, index, &stBytes.m_nSize);
         if (pData) stBytes.m_pData = pData;
         return stBytes;
