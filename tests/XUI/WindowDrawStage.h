@@ -7,13 +7,12 @@
 // back to it after the test.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "XBase/XScreenGlobals.h"
 #include "XSprite/SpriteStage.h"
-#include "XUI/XBaseWindow.h"
+#include "XUI/WindowStage.h"
 #include "XUI/XShowUILine.h"
 #include "engine/2d/Node.h"
 #include "engine/gl/GLStateCache.h"
@@ -45,21 +44,25 @@ protected:
     // A shown plain window, in `parent` when given, else the root that the
     // frames draw (the last one made without a parent).
     XBaseWindow* Make(float x, float y, float w, float h, XBaseWindow* parent = nullptr) {
-        XBaseWindow* window = XBaseWindow::Create();
-        if (!window) {
-            ADD_FAILURE() << "the window pool gave nothing";
-            return nullptr;
-        }
-        window->m_fX = x;
-        window->m_fY = y;
-        window->SetSize(w, h);
-        window->ShowWindow(true);
+        XBaseWindow* window = NewWindow(x, y, w, h, parent);
+        if (!window) return nullptr;
         m_aMade.push_back(window);
-        if (parent)
-            parent->AddChild(window);
-        else
-            m_pRoot = window;
+        if (!parent) m_pRoot = window;
         return window;
+    }
+
+    // The colour fills the frame rectangle (x0, y0)-(x1, y1): a pixel inside
+    // each corner shows it, and a pixel beyond the middle of each side (when in
+    // the frame) shows the black clear colour.
+    void ExpectFilled(int x0, int y0, int x1, int y1, const eng::Color4B& colour) const {
+        const int mx = (x0 + x1) / 2, my = (y0 + y1) / 2;
+        const int inside[4][2] = {{x0 + 1, y0 + 1}, {x1 - 2, y0 + 1}, {x0 + 1, y1 - 2}, {x1 - 2, y1 - 2}};
+        for (const auto& p : inside) EXPECT_TRUE(Shows(p[0], p[1], colour)) << "at " << p[0] << ", " << p[1];
+        const int beyond[4][2] = {{x0 - 2, my}, {x1 + 1, my}, {mx, y0 - 2}, {mx, y1 + 1}};
+        for (const auto& p : beyond) {
+            if (p[0] < 0 || p[0] >= kSide || p[1] < 0 || p[1] >= kSide) continue;
+            EXPECT_TRUE(Shows(p[0], p[1], eng::Color4B(0, 0, 0, 255))) << "beyond, at " << p[0] << ", " << p[1];
+        }
     }
 
     // Whether the frame pixel shows the colour (rgb within 2).

@@ -140,6 +140,29 @@ private:
     std::string m_szName;
 };
 
+// A touch at a point of the windows' coordinates.
+inline std::unique_ptr<eng::Touch> TouchAt(float x, float y, int id = 7) {
+    auto touch = std::make_unique<eng::Touch>();
+    touch->setTouchInfo(id, x, y);
+    return touch;
+}
+
+// A shown plain window from the pool at (x, y), w x h, added to `parent`
+// when given; null (the test failed) when the pool or the parent refuses.
+inline XBaseWindow* NewWindow(float x, float y, float w, float h, XBaseWindow* parent = nullptr) {
+    XBaseWindow* window = XBaseWindow::Create();
+    if (!window) {
+        ADD_FAILURE() << "the window pool gave nothing";
+        return nullptr;
+    }
+    window->m_fX = x;
+    window->m_fY = y;
+    window->SetSize(w, h);
+    window->ShowWindow(true);
+    if (parent && !parent->AddChild(window)) ADD_FAILURE() << "the parent refused the window";
+    return window;
+}
+
 class WindowStage : public ::testing::Test {
 protected:
     static constexpr int kEffectFrames = 3;
@@ -162,21 +185,18 @@ protected:
         eng::LuaEngine::purgeInstance();
     }
 
-    // A shown plain window from the pool at (x, y), w x h, in `parent` when
+    // A touch at a point of the windows' coordinates.
+inline std::unique_ptr<eng::Touch> TouchAt(float x, float y, int id = 7) {
+    auto touch = std::make_unique<eng::Touch>();
+    touch->setTouchInfo(id, x, y);
+    return touch;
+}
+
+// A shown plain window from the pool at (x, y), w x h, in `parent` when
     // given; it goes back to the pool after the test if nothing cleaned it up.
     XBaseWindow* Make(float x, float y, float w, float h, XBaseWindow* parent = nullptr) {
-        XBaseWindow* window = XBaseWindow::Create();
-        if (!window) {
-            ADD_FAILURE() << "the window pool gave nothing";
-            return nullptr;
-        }
-        window->m_fX = x;
-        window->m_fY = y;
-        window->m_fW = w;
-        window->m_fH = h;
-        window->ShowWindow(true);
-        if (parent && !parent->AddChild(window)) ADD_FAILURE() << "the parent refused the window";
-        m_aMade.push_back(window);
+        XBaseWindow* window = NewWindow(x, y, w, h, parent);
+        if (window) m_aMade.push_back(window);
         return window;
     }
 
@@ -206,12 +226,6 @@ protected:
         lua_settop(L, 0);
     }
 
-    // A touch at a point of the windows' coordinates.
-    static std::unique_ptr<eng::Touch> TouchAt(float x, float y, int id = 7) {
-        auto touch = std::make_unique<eng::Touch>();
-        touch->setTouchInfo(id, x, y);
-        return touch;
-    }
     static void MoveTo(eng::Touch& touch, float x, float y) { touch.setTouchInfo(touch.getID(), x, y); }
 
     static uint32_t FreeWindows() { return XMemPool<XBaseWindow>::GetMemPoolInst()->GetFreeCount(); }

@@ -16,9 +16,9 @@ using xtest::kRed;
 using WindowDrawing = xtest::WindowDrawStage;
 
 TEST_F(WindowDrawing, APictureTakesItsSizeAndIsDrawnAtItsPlaceFromTheParentsOrigin) {
-    // A red 64 x 64 picture with a green 8 x 8 block at its top-left corner.
+    // A red 64 x 64 picture with a green 8 x 8 block in the middle of its top edge.
     const std::string path =
-        AddPng("marked.png", xtest::Picture("size 64 64\nblock 0 0 64 64 255 0 0\nblock 0 0 8 8 0 255 0\n"));
+        AddPng("marked.png", xtest::Picture("size 64 64\nblock 0 0 64 64 255 0 0\nblock 28 0 8 8 0 255 0\n"));
     StartPacks();
     XBaseWindow* parent = Make(10, 5, 110, 110);
     XBaseWindow* window = Make(20, 10, 100, 40, parent);
@@ -28,14 +28,8 @@ TEST_F(WindowDrawing, APictureTakesItsSizeAndIsDrawnAtItsPlaceFromTheParentsOrig
     EXPECT_EQ(w, 64.0f);
     EXPECT_EQ(h, 64.0f);
     Frame();
-    // The picture spans (30, 15) to (94, 79).
-    EXPECT_TRUE(Shows(31, 16, kRed));
-    EXPECT_TRUE(Shows(92, 77, kRed) || Shows(92, 77, kGreen));
-    EXPECT_TRUE(Shows(33, 75, kGreen)) << "upright: its top-left block is at the top left";
-    EXPECT_TRUE(Shows(28, 40, kBlack));
-    EXPECT_TRUE(Shows(96, 40, kBlack));
-    EXPECT_TRUE(Shows(60, 13, kBlack));
-    EXPECT_TRUE(Shows(60, 81, kBlack));
+    ExpectFilled(30, 15, 94, 79, kRed);
+    EXPECT_TRUE(Shows(62, 75, kGreen)) << "upright: its top block is at the top";
 }
 
 TEST_F(WindowDrawing, APictureLoadedInTheBackgroundKeepsTheWindowsSizeAndDrawsOnceDelivered) {
@@ -55,10 +49,7 @@ TEST_F(WindowDrawing, APictureLoadedInTheBackgroundKeepsTheWindowsSizeAndDrawsOn
     window->GetSize(w, h);
     EXPECT_EQ(w, 50.0f);
     EXPECT_EQ(h, 30.0f);
-    EXPECT_TRUE(Shows(13, 13, kGreen));
-    EXPECT_TRUE(Shows(26, 26, kGreen));
-    EXPECT_TRUE(Shows(30, 20, kBlack));
-    EXPECT_TRUE(Shows(11, 20, kBlack));
+    ExpectFilled(12, 12, 28, 28, kGreen);
 }
 
 TEST_F(WindowDrawing, AnAutoScaledPictureIsStretchedToTheWindow) {
@@ -73,10 +64,7 @@ TEST_F(WindowDrawing, AnAutoScaledPictureIsStretchedToTheWindow) {
     EXPECT_FLOAT_EQ(window->m_fSprScaleX, 1.5625f);
     EXPECT_FLOAT_EQ(window->m_fSprScaleY, 0.625f);
     Frame();
-    EXPECT_TRUE(Shows(1, 1, kRed));
-    EXPECT_TRUE(Shows(98, 38, kRed));
-    EXPECT_TRUE(Shows(102, 20, kBlack));
-    EXPECT_TRUE(Shows(50, 42, kBlack));
+    ExpectFilled(0, 0, 100, 40, kRed);
 }
 
 TEST_F(WindowDrawing, ANineSliceFrameIsSizedToTheWindowAndDrawnInsteadOfThePicture) {
@@ -90,15 +78,12 @@ TEST_F(WindowDrawing, ANineSliceFrameIsSizedToTheWindowAndDrawnInsteadOfThePictu
     ASSERT_NE(window->m_pBgScale9, nullptr);
     ASSERT_NE(window->m_pBgSprite, nullptr) << "the picture stays";
     Frame();
-    EXPECT_TRUE(Shows(11, 11, kBlue));
+    ExpectFilled(10, 10, 50, 30, kBlue);
     EXPECT_TRUE(Shows(30, 20, kBlue));
-    EXPECT_TRUE(Shows(48, 28, kBlue));
-    EXPECT_TRUE(Shows(52, 20, kBlack));
-    EXPECT_TRUE(Shows(30, 32, kBlack));
 
     window->SetSize(60, 30);  // the frame follows the window's size
     Frame();
-    EXPECT_TRUE(Shows(68, 38, kBlue));
+    ExpectFilled(10, 10, 70, 40, kBlue);
     window->DelSpr();
     EXPECT_EQ(window->m_pBgScale9, nullptr);
     EXPECT_EQ(window->m_pBgSprite, nullptr);
@@ -174,10 +159,7 @@ TEST_F(WindowDrawing, AnchoredScalingDrawsTheWindowAboutItsAnchorAndOnlyWhileOn)
         else
             window->ReSetWEScaleAnchor();
         Frame();
-        EXPECT_TRUE(Shows(c.x0 + 1, c.y0 + 1, kRed));
-        EXPECT_TRUE(Shows(c.x1 - 2, c.y1 - 2, kRed));
-        EXPECT_TRUE(Shows(c.x0 - 2, c.y0 + 5, kBlack));
-        EXPECT_TRUE(Shows(c.x1 + 1, c.y1 - 5, kBlack));
+        ExpectFilled(c.x0, c.y0, c.x1, c.y1, kRed);
     }
 }
 

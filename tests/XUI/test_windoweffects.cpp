@@ -148,7 +148,7 @@ TEST_F(Scale, EachSetUpRunsThroughTheStateTable) {
         uint8_t type;
         uint16_t frames, hold;
         uint8_t bounce;
-        bool spec;  // SetWESpecScaleInfo from 0.5 to 1.5
+        bool limits;  // SetWESpecScaleInfo from 0.5 to 1.5
         std::vector<std::string> trace;
     };
     const Case cases[] = {
@@ -169,7 +169,7 @@ TEST_F(Scale, EachSetUpRunsThroughTheStateTable) {
         SCOPED_TRACE(c.what);
         XBaseWindow* window = Make(0, 0, 10, 10);
         window->m_byWEScaleEx = c.bounce;
-        if (c.spec)
+        if (c.limits)
             window->SetWESpecScaleInfo(c.type, c.frames, c.hold, 0.5f, 1.5f);
         else
             window->SetWEScaleInfo(c.type, c.frames, c.hold);
