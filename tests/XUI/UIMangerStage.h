@@ -3,7 +3,7 @@
 // director driven frame by frame, a pack of pictures) on a 64 x 48 design
 // screen, with a node that draws the manager inside the frame, the event
 // functions in Lua for handlers that count, and windows made for the test.
-// Every piece of the manager's state the tests change goes back afterwards:
+// All of the manager's state that the tests change goes back afterwards:
 // layers, layer events, names, the guide, waiting, keyboard, edition, state.
 #include <gtest/gtest.h>
 
