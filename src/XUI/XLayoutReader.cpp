@@ -2,8 +2,10 @@
 
 #include <tinyxml2.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "XBase/XCatch.h"
 #include "XBase/XNumCast.h"
@@ -31,44 +33,73 @@ bool Fail() {
     return false;
 }
 
-bool Flag(const tinyxml2::XMLElement& element, const char* name) {
+// The attributes the common reading looks at.
+enum XAttr {
+    ATTR_NAME, ATTR_IS_PARENT, ATTR_IS_FULL, ATTR_SCR_W, ATTR_X, ATTR_W, ATTR_SCR_H, ATTR_Y, ATTR_H, ATTR_DIR,
+    ATTR_PARENT, ATTR_BG, ATTR_RECT, ATTR_AUTO_SCALE, ATTR_FLIP_X, ATTR_FLIP_Y, ATTR_COUNT
+};
+constexpr std::string_view kAttrNames[ATTR_COUNT] = {
+    "name", "isParent", "isFull", "SCR_W", "x", "w", "SCR_H", "y", "h", "dir",
+    "parent", "bg", "rect", "AutoScale", "FlipX", "FlipY",
+};
+using XAttrs = std::array<const tinyxml2::XMLAttribute*, ATTR_COUNT>;
+
+// The element's attributes by XAttr, found in one pass over them: a lookup
+// per name would walk them all again for each name, which costs a layout
+// as much as its parse.
+XAttrs FindAttrs(const tinyxml2::XMLElement& element) {
+    XAttrs attrs{};
+    for (const tinyxml2::XMLAttribute* attr = element.FirstAttribute(); attr; attr = attr->Next()) {
+        const std::string_view name(attr->Name());
+        for (int i = 0; i < ATTR_COUNT; ++i) {
+            if (name != kAttrNames[i]) continue;
+            if (!attrs[i]) attrs[i] = attr;
+            break;
+        }
+    }
+    return attrs;
+}
+
+const char* Text(const XAttrs& attrs, XAttr which) { return attrs[which] ? attrs[which]->Value() : nullptr; }
+
+bool Flag(const XAttrs& attrs, XAttr which) {
     bool bValue = false;
-    element.QueryBoolAttribute(name, &bValue);
+    if (attrs[which]) attrs[which]->QueryBoolValue(&bValue);
     return bValue;
 }
 
 // A required number: present and finite (a NaN or an infinity from a
 // downloaded layout would reach the scissor box and the hit tests).
-bool Number(const tinyxml2::XMLElement& element, const char* name, float& value) {
-    return element.QueryFloatAttribute(name, &value) == tinyxml2::XML_SUCCESS && std::isfinite(value);
+bool Number(const XAttrs& attrs, XAttr which, float& value) {
+    return attrs[which] && attrs[which]->QueryFloatValue(&value) == tinyxml2::XML_SUCCESS && std::isfinite(value);
 }
 
 // One axis: the screen-wide flag, or the position and the size.
-bool ReadAxis(const tinyxml2::XMLElement& element, const char* screenFlag, const char* posName,
-              const char* sizeName, float screen, float& pos, float& size) {
-    if (Flag(element, screenFlag)) {
+bool ReadAxis(const XAttrs& attrs, XAttr screenFlag, XAttr posName, XAttr sizeName, float screen, float& pos,
+              float& size) {
+    if (Flag(attrs, screenFlag)) {
         pos = 0.0f;
         size = screen;
         return true;
     }
-    return Number(element, posName, pos) && Number(element, sizeName, size);
+    return Number(attrs, posName, pos) && Number(attrs, sizeName, size);
 }
 
 // The name, at most kNameMax characters; with isParent it names a parent.
-bool ReadName(XBaseWindow& window, const tinyxml2::XMLElement& element) {
-    const char* szName = element.Attribute("name");
+bool ReadName(XBaseWindow& window, const XAttrs& attrs) {
+    const char* szName = Text(attrs, ATTR_NAME);
     if (!szName || !szName[0]) return true;
     const size_t len = strnlen(szName, kNameMax + 1);
     if (len > kNameMax) return false;
     std::memcpy(window.m_szInstName, szName, len + 1);
-    if (Flag(element, "isParent")) XUIManger::m_HashControl.Push(window.m_szInstName, &window);
+    if (Flag(attrs, ATTR_IS_PARENT)) XUIManger::m_HashControl.Push(window.m_szInstName, &window);
     return true;
 }
 
 // The registered window the element names as its parent. A window that names
 // itself is left out of the tree: its own child list cannot hold it.
-XBaseWindow* FindParent(const XBaseWindow& window, const tinyxml2::XMLElement& element) {
-    const char* szParent = element.Attribute("parent");
+XBaseWindow* FindParent(const XBaseWindow& window, const XAttrs& attrs) {
+    const char* szParent = Text(attrs, ATTR_PARENT);
     if (!szParent || !szParent[0]) return nullptr;
     auto* node = XUIManger::m_HashControl.Find(szParent);
     XBaseWindow* parent = node ? node->m_pValue : nullptr;
@@ -83,16 +114,16 @@ void Anchor(uint8_t dir, XWindowRect& place) {
 
 // Place and size, the layout's y (from the top) turned into the window's
 // (from the bottom of its parent, or of the screen without one).
-bool ReadPlace(XBaseWindow& window, const tinyxml2::XMLElement& element) {
+bool ReadPlace(XBaseWindow& window, const XAttrs& attrs) {
     XWindowRect place{window.m_fX, window.m_fY, window.m_fW, window.m_fH};
-    if (!Flag(element, "isFull") && !(ReadAxis(element, "SCR_W", "x", "w", SCR_W, place.x, place.w) &&
-                                      ReadAxis(element, "SCR_H", "y", "h", SCR_H, place.y, place.h)))
+    if (!Flag(attrs, ATTR_IS_FULL) && !(ReadAxis(attrs, ATTR_SCR_W, ATTR_X, ATTR_W, SCR_W, place.x, place.w) &&
+                                        ReadAxis(attrs, ATTR_SCR_H, ATTR_Y, ATTR_H, SCR_H, place.y, place.h)))
         return false;
     double dDir = 0.0;
-    element.QueryDoubleAttribute("dir", &dDir);
+    if (attrs[ATTR_DIR]) attrs[ATTR_DIR]->QueryDoubleValue(&dDir);
     Anchor(XNumCast<uint8_t, uint32_t>(dDir), place);
     float fBase = SCR_H;
-    if (XBaseWindow* parent = FindParent(window, element)) {
+    if (XBaseWindow* parent = FindParent(window, attrs)) {
         parent->AddChild(&window);
         // Only windows placed against their parent follow its stretch; the
         // number counts, not its truncation (0.5 anchors nothing, scales nothing).
@@ -125,7 +156,7 @@ void MakeScale9(XBaseWindow& window, const char* frame, const eng::Rect& insets)
 }
 
 // The picture keeps the window's size; AutoScale stretches it to the window.
-void MakePicture(XBaseWindow& window, const char* frame, const tinyxml2::XMLElement& element) {
+void MakePicture(XBaseWindow& window, const char* frame, const XAttrs& attrs) {
     if (!window.m_pBgSprite) {
         window.m_pBgSprite = XSprite::createWithSpriteFrameName(frame);
         if (!window.m_pBgSprite) {
@@ -135,28 +166,30 @@ void MakePicture(XBaseWindow& window, const char* frame, const tinyxml2::XMLElem
         window.m_pBgSprite->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
     }
     unsigned int nAutoScale = 0;
-    element.QueryUnsignedAttribute("AutoScale", &nAutoScale);
+    if (attrs[ATTR_AUTO_SCALE]) attrs[ATTR_AUTO_SCALE]->QueryUnsignedValue(&nAutoScale);
     if (!nAutoScale) return;
     const eng::Size& size = window.m_pBgSprite->getContentSize();
     if (size.width > 0.0f) window.m_fSprScaleX = window.m_fW / size.width;
     if (size.height > 0.0f) window.m_fSprScaleY = window.m_fH / size.height;
 }
 
-void ReadBackground(XBaseWindow& window, const tinyxml2::XMLElement& element) {
-    const char* szFrame = element.Attribute("bg");
+void ReadBackground(XBaseWindow& window, const XAttrs& attrs) {
+    const char* szFrame = Text(attrs, ATTR_BG);
     if (!szFrame || !szFrame[0]) return;
-    const char* szRect = element.Attribute("rect");
+    const char* szRect = Text(attrs, ATTR_RECT);
     eng::Rect insets;
     if (szRect && szRect[0] && XLayoutReader::ReadRect(szRect, insets))
         MakeScale9(window, szFrame, insets);
     else
-        MakePicture(window, szFrame, element);
+        MakePicture(window, szFrame, attrs);
 }
 
-void ReadFlips(XBaseWindow& window, const tinyxml2::XMLElement& element) {
+void ReadFlips(XBaseWindow& window, const XAttrs& attrs) {
     bool bFlip = false;
-    if (element.QueryBoolAttribute("FlipX", &bFlip) == tinyxml2::XML_SUCCESS) window.setFlipX(bFlip);
-    if (element.QueryBoolAttribute("FlipY", &bFlip) == tinyxml2::XML_SUCCESS) window.setFlipY(bFlip);
+    if (attrs[ATTR_FLIP_X] && attrs[ATTR_FLIP_X]->QueryBoolValue(&bFlip) == tinyxml2::XML_SUCCESS)
+        window.setFlipX(bFlip);
+    if (attrs[ATTR_FLIP_Y] && attrs[ATTR_FLIP_Y]->QueryBoolValue(&bFlip) == tinyxml2::XML_SUCCESS)
+        window.setFlipY(bFlip);
 }
 
 // One number of a rect text, in text[from, to): blanks and a sign may lead, as
@@ -219,9 +252,11 @@ void ClearPanels() {
 
 bool XLayoutReader::ReadCommon(XBaseWindow& window, tinyxml2::XMLElement* element) {
     try {
-        if (!element || !ReadName(window, *element) || !ReadPlace(window, *element)) return Fail();
-        ReadBackground(window, *element);
-        ReadFlips(window, *element);
+        if (!element) return Fail();
+        const XAttrs attrs = FindAttrs(*element);
+        if (!ReadName(window, attrs) || !ReadPlace(window, attrs)) return Fail();
+        ReadBackground(window, attrs);
+        ReadFlips(window, attrs);
         return true;
     } catch (...) {
         X_LOG_CATCH();

@@ -2,11 +2,14 @@
 // What the layout fuzz targets share: a headless GL view with one 32 x 32
 // sprite frame named "f" in the engine's frame cache, so that backgrounds are
 // really made (without GL only the reading runs), and the window-type table
-// filled as the game fills it.
+// filled as the game fills it. Each input ends as a frame does: the
+// autorelease pool let go of (the nine-slice frames' atlases are in it).
 #include <memory>
 #include <vector>
 
 #include "XUI/XWindowType.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/PoolManager.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/gl/GLView.h"
@@ -25,6 +28,7 @@ struct XLayoutStage {
                 eng::SpriteFrame::create(texture, eng::Rect(0, 0, 32, 32)), "f");
         texture->release();
     }
+    static void EndInput() { eng::PoolManager::getInstance()->getCurrentPool()->clear(); }
     std::unique_ptr<eng::GLView> m_pView;
 };
 

@@ -44,9 +44,9 @@ void CheckLoad(bool loaded, const xtest::WindowTracker& tracker) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     xfuzz::QuietLog();
-    static xfuzz::XLayoutStage* const s_pStage = new xfuzz::XLayoutStage;
-    static const std::string s_szPath = xfuzz::TempPath("fuzz_layout", ".xml");
+    static xfuzz::XLayoutStage* const s_pStage = new xfuzz::XLayoutStage;  // for the whole run
     (void)s_pStage;
+    static const std::string s_szPath = xfuzz::TempPath("fuzz_layout", ".xml");
     if (!xfuzz::WriteTempFile(s_szPath, data, size)) return 0;
     {
         xtest::WindowTracker tracker;
@@ -54,5 +54,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Require(XUIManger::m_nPanelNum == 0);
     Require(XUIManger::m_HashControl.Next(true) == nullptr);
+    xfuzz::XLayoutStage::EndInput();
     return 0;
 }

@@ -82,5 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (window->m_pLinkOwner) window->m_pLinkOwner->XLM_DelLinkItem(window);
     for (XBaseWindow* window : windows) window->Cleanup();
     Require(s_pStage->m_pParent->GetHead() == nullptr);
+    xfuzz::XLayoutStage::EndInput();
     return 0;
 }
