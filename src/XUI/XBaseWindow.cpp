@@ -42,8 +42,9 @@ XBaseWindow* Beside(const XBaseWindow& window, bool towardsHead) {
     return towardsHead ? window.m_pLinkPrev : window.m_pLinkNext;
 }
 
-// Calls `step` on the children, from the head or from the tail, until it
-// returns true (then true). The neighbour is read before each call, and no
+// Calls `step` on the children, from the head or from the tail, and stops
+// when it returns true (the walk then returns true). The neighbour is read
+// before each call and read again when the call unlinked it, and no
 // more children are visited than the list held when the walk began or holds
 // after the last call, so a child that unlinks itself, a sibling or the whole
 // list, or links itself back, neither derails the walk nor keeps it going.
@@ -80,7 +81,21 @@ void Rebase(eng::Touch& local, eng::Touch& touch, const XBaseWindow& window) {
     local.setTouchInfo(touch.getID(), point.x - window.m_fX, point.y - window.m_fY);
 }
 
-// What OnCreate resets beyond ResetAttr.
+// The effect fields without an effect (the effect itself is not touched).
+void ResetEffectFields(XBaseWindow& w) {
+    w.m_pEffect = nullptr;
+    w.m_wEffectID = XBaseWindow::NO_EFFECT;
+    w.m_fEffectScale = 1.0f;
+    w.m_fEffectScaleX = 1.0f;
+    w.m_fEffectScaleY = 1.0f;
+    w.m_byLoopEffect = 0;
+    w.m_byEffectPosType = 1;
+    w.m_byBackEffect = 0;
+    w.m_byEffectState = XBaseWindow::EFFECT_PLAYING;
+}
+
+// What OnCreate resets beyond ResetAttr; the window effects' defaults are
+// their resets.
 void ResetOwnFields(XBaseWindow& w) {
     w.m_byTouchEnable = 1;
     w.m_byChildTouch = 0;
@@ -88,39 +103,12 @@ void ResetOwnFields(XBaseWindow& w) {
     w.m_pBgSprite = nullptr;
     w.m_pBgScale9 = nullptr;
     w.m_byClip = 0;
-    w.m_byOpacity = 255;
-    w.m_byEffectState = XBaseWindow::EFFECT_PLAYING;
-    w.m_byBackEffect = 0;
-    w.m_byEffectPosType = 1;
-    w.m_fEffectScale = 1.0f;
-    w.m_fEffectScaleX = 1.0f;
-    w.m_fEffectScaleY = 1.0f;
-    w.m_wEffectID = XBaseWindow::NO_EFFECT;
-    w.m_byLoopEffect = 0;
-    w.m_pEffect = nullptr;
     w.m_fEffectW = 0.0f;
     w.m_fEffectH = 0.0f;
     w.m_stBgColor = XWindowColor{255, 255, 255};
-    w.m_byWEFadeState = XBaseWindow::WE_IDLE;
-    w.m_byWEFadeLoop = 0;
-    w.m_wWEFadeFrames = 0;
-    w.m_wWEFadeCount = 0;
-    w.m_wWEFadeHold = 0;
-    w.m_byWEFadeStep = 0;
-    w.m_byWEScaleAnchor = XBaseWindow::WE_ANCHOR_OFF;
-    w.m_fWEAnchorX = 0.0f;
-    w.m_fWEAnchorY = 0.0f;
-    w.m_byWEScaleState = XBaseWindow::WE_IDLE;
-    w.m_byWEScaleLoop = 0;
-    w.m_wWEScaleFrames = 0;
-    w.m_wWEScaleCount = 0;
-    w.m_wWEScaleHold = 0;
-    w.m_fWEScaleFrom = 0.0f;
-    w.m_fWEScaleTo = 1.0f;
-    w.m_fWEScale = 1.0f;
-    w.m_fWEScaleStep = 0.0f;
-    w.m_byWEScaleEx = 0;
-    w.m_byWEScaleExCount = 0;
+    ResetEffectFields(w);
+    w.RestFadeAttr();
+    w.RestScaleAttr();
 }
 
 // One frame of the effect animation.
@@ -880,15 +868,7 @@ int XBaseWindow::DelEffect() {
     try {
         const int nHad = m_pEffect ? 1 : 0;
         if (m_pEffect) m_pEffect->Delete();
-        m_pEffect = nullptr;
-        m_wEffectID = NO_EFFECT;
-        m_fEffectScale = 1.0f;
-        m_fEffectScaleX = 1.0f;
-        m_fEffectScaleY = 1.0f;
-        m_byLoopEffect = 0;
-        m_byEffectPosType = 1;
-        m_byBackEffect = 0;
-        m_byEffectState = EFFECT_PLAYING;
+        ResetEffectFields(*this);
         return nHad;
     } catch (...) {
         X_LOG_CATCH();

@@ -29,6 +29,7 @@ public:
     struct Drawn {
         float x, y, sx, sy;
         uint8_t alpha;
+        int serial;  // the draw's place among the draws of every effect
     };
 
     FakeEffect(uint16_t id, int frames) : m_wID(id), m_nFrames(frames) {}
@@ -41,7 +42,7 @@ public:
     bool IsEnded() const override { return m_nFrame >= m_nFrames; }
     void Advance() override { ++m_nFrame; }
     void Draw(float x, float y, float sx, float sy, uint8_t alpha) override {
-        m_aDraws.push_back({x, y, sx, sy, alpha});
+        m_aDraws.push_back({x, y, sx, sy, alpha, ++s_nDrawSerial});
     }
     void Delete() override { m_bDeleted = true; }
 
@@ -51,6 +52,9 @@ public:
     int m_nRewinds = 0;
     bool m_bDeleted = false;
     std::vector<Drawn> m_aDraws;
+
+private:
+    static inline int s_nDrawSerial = 0;
 };
 
 // A window that writes "<name>.<call>" into a trace and runs `m_fnDuring`
@@ -136,6 +140,29 @@ private:
     std::string m_szName;
 };
 
+// A touch at a point of the windows' coordinates.
+inline std::unique_ptr<eng::Touch> TouchAt(float x, float y, int id = 7) {
+    auto touch = std::make_unique<eng::Touch>();
+    touch->setTouchInfo(id, x, y);
+    return touch;
+}
+
+// A shown plain window from the pool at (x, y), w x h, added to `parent`
+// when given; null (the test failed) when the pool or the parent refuses.
+inline XBaseWindow* NewWindow(float x, float y, float w, float h, XBaseWindow* parent = nullptr) {
+    XBaseWindow* window = XBaseWindow::Create();
+    if (!window) {
+        ADD_FAILURE() << "the window pool gave nothing";
+        return nullptr;
+    }
+    window->m_fX = x;
+    window->m_fY = y;
+    window->SetSize(w, h);
+    window->ShowWindow(true);
+    if (parent && !parent->AddChild(window)) ADD_FAILURE() << "the parent refused the window";
+    return window;
+}
+
 class WindowStage : public ::testing::Test {
 protected:
     static constexpr int kEffectFrames = 3;
@@ -158,21 +185,18 @@ protected:
         eng::LuaEngine::purgeInstance();
     }
 
-    // A shown plain window from the pool at (x, y), w x h, in `parent` when
+    // A touch at a point of the windows' coordinates.
+inline std::unique_ptr<eng::Touch> TouchAt(float x, float y, int id = 7) {
+    auto touch = std::make_unique<eng::Touch>();
+    touch->setTouchInfo(id, x, y);
+    return touch;
+}
+
+// A shown plain window from the pool at (x, y), w x h, in `parent` when
     // given; it goes back to the pool after the test if nothing cleaned it up.
     XBaseWindow* Make(float x, float y, float w, float h, XBaseWindow* parent = nullptr) {
-        XBaseWindow* window = XBaseWindow::Create();
-        if (!window) {
-            ADD_FAILURE() << "the window pool gave nothing";
-            return nullptr;
-        }
-        window->m_fX = x;
-        window->m_fY = y;
-        window->m_fW = w;
-        window->m_fH = h;
-        window->ShowWindow(true);
-        if (parent && !parent->AddChild(window)) ADD_FAILURE() << "the parent refused the window";
-        m_aMade.push_back(window);
+        XBaseWindow* window = NewWindow(x, y, w, h, parent);
+        if (window) m_aMade.push_back(window);
         return window;
     }
 
@@ -202,12 +226,6 @@ protected:
         lua_settop(L, 0);
     }
 
-    // A touch at a point of the windows' coordinates.
-    static std::unique_ptr<eng::Touch> TouchAt(float x, float y, int id = 7) {
-        auto touch = std::make_unique<eng::Touch>();
-        touch->setTouchInfo(id, x, y);
-        return touch;
-    }
     static void MoveTo(eng::Touch& touch, float x, float y) { touch.setTouchInfo(touch.getID(), x, y); }
 
     static uint32_t FreeWindows() { return XMemPool<XBaseWindow>::GetMemPoolInst()->GetFreeCount(); }

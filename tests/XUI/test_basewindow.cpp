@@ -78,6 +78,7 @@ TEST_F(Windows, ListOperationsLinkOnlyWindowsOfNoListAndNeverMakeALoop) {
         {"InsertChild(tail, d) appends", [](Tree& t) { return t.p.InsertChild(&t.b, &t.d); }, true, "a b d"},
         {"AddChild of a child stays put", [](Tree& t) { return t.p.AddChild(&t.a); }, true, "a b"},
         {"AddToHead of a child stays put", [](Tree& t) { return t.p.AddToHead(&t.b); }, true, "a b"},
+        {"InsertChild of a child stays put", [](Tree& t) { return t.p.InsertChild(&t.b, &t.a); }, true, "a b"},
         {"DelChild(a)", [](Tree& t) { return t.p.DelChild(&t.a); }, true, "b"},
         {"AddChild(null)", [](Tree& t) { return t.p.AddChild(nullptr); }, false, "a b"},
         {"AddToHead(null)", [](Tree& t) { return t.p.AddToHead(nullptr); }, false, "a b"},
@@ -100,7 +101,8 @@ TEST_F(Windows, ListOperationsLinkOnlyWindowsOfNoListAndNeverMakeALoop) {
         EXPECT_EQ(tree.p.m_dwCount, std::string(c.children).size() / 2 + 1);
         EXPECT_EQ(tree.c.GetParentWindow(), &tree.o) << "another window's child never moves";
         for (Probe* child : {&tree.a, &tree.b, &tree.d}) {
-            const bool listed = (" " + std::string(c.children) + " ").find(" " + child->Name() + " ") != std::string::npos;
+            const std::string children = " " + std::string(c.children) + " ";
+            const bool listed = children.find(" " + child->Name() + " ") != std::string::npos;
             EXPECT_EQ(child->m_pLinkOwner, listed ? &tree.p : nullptr) << child->Name();
         }
     }
@@ -144,25 +146,16 @@ struct WalkKind {
 const WalkKind kWalks[] = {
     {"OnFrame", "frame", false, [](Probe& p) { p.OnFrame(); }},
     {"OnDraw", "draw", false, [](Probe& p) { p.OnDraw(0, 0, 1.0f, 255); }},
-    {"ccTouchBegan", "began", true,
-     [](Probe& p) {
-         eng::Touch touch;
-         touch.setTouchInfo(1, 5, 5);
-         p.ccTouchBegan(&touch, nullptr);
-     }},
+    {"ccTouchBegan", "began", true, [](Probe& p) { p.ccTouchBegan(xtest::TouchAt(5, 5).get(), nullptr); }},
     {"ccTouchMoved", "moved", true,
      [](Probe& p) {
-         eng::Touch touch;
-         touch.setTouchInfo(1, 5, 5);
          p.m_byChildTouch = 1;
-         p.ccTouchMoved(&touch, nullptr);
+         p.ccTouchMoved(xtest::TouchAt(5, 5).get(), nullptr);
      }},
     {"ccTouchEnded", "ended", true,
      [](Probe& p) {
-         eng::Touch touch;
-         touch.setTouchInfo(1, 5, 5);
          p.m_byChildTouch = 1;
-         p.ccTouchEnded(&touch, nullptr);
+         p.ccTouchEnded(xtest::TouchAt(5, 5).get(), nullptr);
      }},
     {"ClearTouch", "clear", true, [](Probe& p) { p.ClearTouch(); }},
     {"ClearChild(true)", "cleanup", false, [](Probe& p) { p.ClearChild(true); }},
@@ -287,7 +280,7 @@ TEST_F(Windows, ATouchOnAnEdgeIsInsideAndEachLevelGetsItsOwnRebasedTouch) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
-        auto touch = TouchAt(c.x, c.y, 42);
+        auto touch = xtest::TouchAt(c.x, c.y, 42);
         EXPECT_EQ(panel.ccTouchBegan(touch.get(), nullptr) != 0, c.taken);
         EXPECT_EQ(panel.m_byChildTouch, c.taken ? 1 : 0);
         EXPECT_EQ(touch->getLocationInView(), eng::Vec2(c.x, c.y)) << "the caller's touch is not moved";
@@ -316,7 +309,7 @@ TEST_F(Windows, DisabledWindowsUnderTheTouchRaise151AndPassNothingOn) {
     disabled.AddChild(&under);
     for (Probe* window : {&panel, &disabled, &hidden, &aside, &under}) Listen(WINDOW_TOUCHENABLE, window);
 
-    auto touch = TouchAt(15, 15);
+    auto touch = xtest::TouchAt(15, 15);
     EXPECT_EQ(panel.ccTouchBegan(touch.get(), nullptr), 0);
     EXPECT_EQ(Heard(), (std::vector<int>{WINDOW_TOUCHENABLE, WINDOW_TOUCHENABLE})) << "disabled, then hidden";
     EXPECT_EQ(Count(trace, "disabled.began") + Count(trace, "under.began"), 0);
@@ -336,7 +329,7 @@ TEST_F(Windows, ACaptureDropsMovesOutsideButTheEndReachesTheChildrenAgain) {
     button.Place(0, 0, 50, 50);
     button.m_bAccept = true;
     panel.AddChild(&button);
-    auto touch = TouchAt(20, 20);
+    auto touch = xtest::TouchAt(20, 20);
     ASSERT_NE(panel.ccTouchBegan(touch.get(), nullptr), 0);
 
     MoveTo(*touch, 30, 30);
