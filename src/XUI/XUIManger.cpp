@@ -166,28 +166,26 @@ void MakeWaitingSprite() {
     XUIManger::m_pWaitingSpr = sprite;
 }
 
-// The guide's first bobbing and the label's text moved away from the window.
+// The move offset a side's label bobs along: x beside the window, y above or
+// below it; none for type 0.
+float* BobOffset(uint8_t type) {
+    if (type == 1 || type == 2) return &XUIManger::m_fMoveOffsetX;
+    if (type == 3 || type == 4) return &XUIManger::m_fMoveOffsetY;
+    return nullptr;
+}
+
+// The guide's first bobbing, and the label's text moved 20 away from the window.
 void StartBobbing(uint8_t type, XLabel& label) {
-    constexpr float kTextShift = 20.0f;
-    switch (type) {
-        case 1:
-            label.m_fTextOffsetX -= kTextShift;
-            break;
-        case 2:
-            XUIManger::m_byChangeType = 255;
-            XUIManger::m_fMoveOffsetX = XUIManger::m_fMoveOffsetMax;
-            label.m_fTextOffsetX += kTextShift;
-            break;
-        case 3:
-            label.m_fTextOffsetY -= kTextShift;
-            break;
-        case 4:
-            XUIManger::m_byChangeType = 255;
-            XUIManger::m_fMoveOffsetY = XUIManger::m_fMoveOffsetMax;
-            label.m_fTextOffsetY += kTextShift;
-            break;
-        default:
-            break;
+    struct XShift {
+        float x, y;
+    };
+    static const XShift kTextShift[] = {{0, 0}, {-20, 0}, {20, 0}, {0, -20}, {0, 20}};
+    label.m_fTextOffsetX += kTextShift[type].x;
+    label.m_fTextOffsetY += kTextShift[type].y;
+    // Right and above start at the amplitude and shrink; left and below grow from rest.
+    if (type == 2 || type == 4) {
+        XUIManger::m_byChangeType = 255;
+        *BobOffset(type) = XUIManger::m_fMoveOffsetMax;
     }
 }
 
@@ -235,7 +233,12 @@ void XUIManger::Forget(XBaseWindow* window) {
 }
 
 bool XUIManger::LoadText(const char*) {
-    return true;
+    try {
+        return true;  // nothing to load; kept for the scripts that call it
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return false;
 }
 
 bool XUIManger::LoadImage(const char* sheet) {
@@ -438,11 +441,7 @@ void XUIManger::GuildOnFrame() {
             return;
         }
         if (m_cFrame > 0) --m_cFrame;
-        float* pOffset = nullptr;
-        if (m_byGuildType == 1 || m_byGuildType == 2)
-            pOffset = &m_fMoveOffsetX;
-        else if (m_byGuildType == 3 || m_byGuildType == 4)
-            pOffset = &m_fMoveOffsetY;
+        float* pOffset = BobOffset(m_byGuildType);
         if (!pOffset) return;
         float& offset = *pOffset;
         offset += m_byChangeType ? -1.0f : 1.0f;

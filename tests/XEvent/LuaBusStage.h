@@ -11,6 +11,7 @@
 #include "XEvent/XEventManger.h"
 #include "engine/script/LuaEngine.h"
 #include "support/LogCapture.h"
+#include "support/LuaEval.h"
 
 namespace xtest {
 
@@ -27,19 +28,10 @@ protected:
     }
 
     // Runs a chunk that must succeed.
-    void run(const std::string& chunk) {
-        ASSERT_EQ(luaL_dostring(L, chunk.c_str()), 0) << lua_tostring(L, -1);
-        lua_settop(L, 0);
-    }
+    void run(const std::string& chunk) { RunChunk(L, chunk); }
 
     // The value of a Lua expression as text ("nil" for nil).
-    std::string eval(const std::string& expression) {
-        const std::string chunk = "return tostring(" + expression + ")";
-        if (luaL_dostring(L, chunk.c_str()) != 0) return std::string("error: ") + lua_tostring(L, -1);
-        std::string value = lua_tostring(L, -1);
-        lua_settop(L, 0);
-        return value;
-    }
+    std::string eval(const std::string& expression) { return EvalText(L, expression); }
 
     lua_State* L;
     LogCapture m_log;

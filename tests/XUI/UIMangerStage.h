@@ -3,7 +3,7 @@
 // director driven frame by frame, a pack of pictures) on a 64 x 48 design
 // screen, with a node that draws the manager inside the frame, the event
 // functions in Lua for handlers that count, and windows made for the test.
-// Every piece of the manager's state the tests change goes back afterwards:
+// All of the manager's state that the tests change goes back afterwards:
 // layers, layer events, names, the guide, waiting, keyboard, edition, state.
 #include <gtest/gtest.h>
 
@@ -24,6 +24,8 @@
 #include "engine/2d/Node.h"
 #include "engine/base/Touch.h"
 #include "engine/script/LuaEngine.h"
+#include "support/LogCapture.h"
+#include "support/LuaEval.h"
 
 namespace xtest {
 
@@ -35,6 +37,8 @@ public:
 
     int ccTouchBegan(eng::Touch* touch, eng::Event* event) override {
         ++m_nBegan;
+        m_pLastTouch = touch;
+        m_nLastId = touch->getID();
         m_stLast = touch->getLocationInView();
         if (!IsShown() || !Inside(m_stLast)) return 0;
         if (XBaseWindow::ccTouchBegan(touch, event)) return 1;
@@ -72,6 +76,8 @@ public:
     int m_nBegan = 0, m_nMoved = 0, m_nEnded = 0, m_nFrames = 0, m_nDrawn = 0;
     int m_nShown = 0, m_nHidden = 0, m_nReLoaded = 0;
     eng::Vec2 m_stLast;
+    const eng::Touch* m_pLastTouch = nullptr;  // of the last begin
+    int m_nLastId = -1;
 };
 
 class UIMangerStage : public SpriteStage {
@@ -167,17 +173,8 @@ protected:
     }
     int Hits(const std::string& key) { return std::stoi(eval("hits['" + key + "'] or 0")); }
 
-    void run(const std::string& chunk) {
-        ASSERT_EQ(luaL_dostring(L, chunk.c_str()), 0) << lua_tostring(L, -1);
-        lua_settop(L, 0);
-    }
-    std::string eval(const std::string& expression) {
-        const std::string chunk = "return tostring(" + expression + ")";
-        if (luaL_dostring(L, chunk.c_str()) != 0) return std::string("error: ") + lua_tostring(L, -1);
-        std::string value = lua_tostring(L, -1);
-        lua_settop(L, 0);
-        return value;
-    }
+    void run(const std::string& chunk) { RunChunk(L, chunk); }
+    std::string eval(const std::string& expression) { return EvalText(L, expression); }
 
     static uint32_t FreeLabels() { return XMemPool<XLabel>::GetMemPoolInst()->GetFreeCount(); }
 

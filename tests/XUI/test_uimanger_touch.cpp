@@ -45,6 +45,21 @@ TEST_F(UIMangerTouch, EdgesAreInsideInTheOrdinaryAndTheTopLayerOfBothEditions) {
     }
 }
 
+TEST_F(UIMangerTouch, WindowsGetAFreshTouchWithTheSameIdAndTheCallersIsLeftAlone) {
+    ProbeWindow* probe = Probe(0, 0, kScreenW, kScreenH);
+    eng::Touch touch;
+    touch.setTouchInfo(7, 12, 40);  // view units, y from the top
+    ASSERT_TRUE(XUIManger::ccTouchBegan(&touch, nullptr));
+    EXPECT_NE(probe->m_pLastTouch, &touch);
+    EXPECT_EQ(probe->m_nLastId, 7);
+    EXPECT_FLOAT_EQ(probe->m_stLast.y, kScreenH - 40);
+    EXPECT_FLOAT_EQ(touch.getLocationInView().y, 40);
+    EXPECT_FALSE(XUIManger::ccTouchBegan(nullptr, nullptr));
+    XUIManger::ccTouchMoved(nullptr, nullptr);
+    XUIManger::ccTouchEnded(nullptr, nullptr);
+    EXPECT_EQ(XUIManger::m_byTouchBegin, 0);
+}
+
 TEST_F(UIMangerTouch, DisabledWindowAndHiddenDisabledChildRaise151) {
     for (uint16_t edition : {0, 100}) {
         SCOPED_TRACE(edition);
