@@ -4,6 +4,8 @@
 
 #include "XBase/XCatch.h"
 #include "XHelper/XLua/XLuaReg.h"
+#include "XUI/XBaseWindowLua.h"
+#include "XUI/XUIMangerLua.h"
 
 namespace {
 
@@ -26,8 +28,8 @@ int tolua_XUI_Open(lua_State* L) {
             std::snprintf(szName, sizeof(szName), "enWindowLayer_%d", i);
             XLuaReg::Number(L, szName, i);
         }
-        XLuaReg::Class(L, "XUIManger", "");
-        XLuaReg::Class(L, "XBaseWindow", "");
+        tolua_XUIManger_open(L);
+        tolua_XBaseWindow_open(L);
         for (const char* szControl : kControls) XLuaReg::Class(L, szControl, "XBaseWindow");
     } catch (...) {
         X_LOG_CATCH();
