@@ -56,11 +56,6 @@ constexpr int kEventShowSetting = 40;
 constexpr uint8_t kLoaded = 255;
 constexpr int kLoadingBelow = 48;  // the loading label sits this far under the percent
 
-// The edition's font for engine labels.
-const char* LabelFont() {
-    return g_wChannelNum == 2 || g_wChannelNum == 4 || g_wChannelNum == 5 ? "Tahoma.ttf" : "FZY4JW--GB1-0.ttf";
-}
-
 }  // namespace
 
 HelloWorld::HelloWorld() { XMemLog::m_dwNew += sizeof(*this); }
@@ -226,7 +221,7 @@ void HelloWorld::Rebuild() {
 
 eng::LabelTTF* HelloWorld::MakeLabel(const char* text, int y) {
     try {
-        eng::LabelTTF* pLabel = eng::LabelTTF::create(text, LabelFont(), XFontData::obyFontSize);
+        eng::LabelTTF* pLabel = eng::LabelTTF::create(text, XEditionFont(), XFontData::obyFontSize);
         if (!pLabel) return nullptr;
         pLabel->retain();
         pLabel->setColor(eng::Color3B(0, 255, 0));

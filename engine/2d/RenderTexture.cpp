@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "engine/2d/Sprite.h"
 #include "engine/base/CreateInitialised.h"
@@ -149,8 +150,10 @@ void RenderTexture::begin() {
     GLStateCache::flush();  // the quads held belong to the earlier target
     m_nOldFBO = glInteger(GL_FRAMEBUFFER_BINDING);
     glGetIntegerv(GL_VIEWPORT, m_anOldViewport);
+    m_aOuterClips = GLStateCache::takeScissors();
     MatrixStack::projection().push();
     MatrixStack::modelView().push();
+    MatrixStack::modelView().loadIdentity();
     const auto wide = GLsizei(m_pTexture->getPixelsWide());
     const auto high = GLsizei(m_pTexture->getPixelsHigh());
     MatrixStack::projection().load(
@@ -187,6 +190,8 @@ void RenderTexture::end() {
     glViewport(m_anOldViewport[0], m_anOldViewport[1], m_anOldViewport[2], m_anOldViewport[3]);
     MatrixStack::modelView().pop();
     MatrixStack::projection().pop();
+    GLStateCache::putScissors(std::move(m_aOuterClips));
+    m_aOuterClips.clear();
 }
 
 void RenderTexture::clear(float r, float g, float b, float a) {

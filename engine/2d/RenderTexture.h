@@ -25,8 +25,10 @@
 #include <GLES2/gl2.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/2d/Node.h"
+#include "engine/gl/GLStateCache.h"
 #include "engine/gl/Texture2D.h"
 
 namespace eng {
@@ -60,16 +62,18 @@ public:
     void releaseGLObjects();
 
     // Draws into the texture from here on: the quads held are drawn first, the
-    // framebuffer binding and viewport are remembered, the projection and
-    // model-view are pushed, and the projection maps node units to the
-    // texture's pixels (origin at its lower left). With a copy texture the
+    // framebuffer binding and viewport are remembered, the clips in force are
+    // set aside (they are the outer target's), the projection and model-view
+    // are pushed, the model-view starts from the identity and the projection
+    // maps node units to the texture's pixels (origin at its lower left), so
+    // that a begin inside any node's or window's drawing draws the same. With a copy texture the
     // framebuffer is cleared through it first (some tiled GPUs keep stale data
     // across a switch), leaving the texture's own contents alone.
     void begin();
     // begin(), then the texture cleared to the colour (components 0..1).
     void beginWithClear(float r, float g, float b, float a);
-    // Back to the target, viewport and matrices of the matching begin(); an
-    // end() without a begin() is logged and ignored.
+    // Back to the target, viewport, matrices and clips of the matching begin();
+    // an end() without a begin() is logged and ignored.
     void end();
     // The texture cleared to the colour, outside begin/end.
     void clear(float r, float g, float b, float a);
@@ -114,6 +118,7 @@ private:
     uint32_t m_dwGeneration = 0;             // the GL context generation of the names
     GLint m_nOldFBO = 0;                     // saved by begin()
     GLint m_anOldViewport[4] = {0, 0, 0, 0};
+    std::vector<GLStateCache::ScissorBox> m_aOuterClips;  // set aside by begin()
     Texture2D::PixelFormat m_ePixelFormat = Texture2D::PixelFormat::RGBA8888;
     bool m_bDrawing = false;
 };

@@ -25,7 +25,8 @@ public:
     // vec4(gray, gray, gray, texel.a) * vertex colour, so the alpha is the
     // texel's alpha times the vertex alpha.
     static constexpr const char* kPositionTextureGray = "ShaderPositionTextureGray";
-    // Alpha-only textures tinted by the vertex colour (labels).
+    // Alpha-only textures tinted by the vertex colour (labels): every
+    // component of the (premultiplied) vertex colour times the texel's alpha.
     static constexpr const char* kPositionTextureA8Color = "ShaderPositionTextureA8Color";
     // One uniform colour (u_color) for untextured drawing (primitives).
     static constexpr const char* kPositionUColor = "ShaderPositionUColor";

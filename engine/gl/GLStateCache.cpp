@@ -1,6 +1,7 @@
 #include "engine/gl/GLStateCache.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/gl/QuadRenderer.h"
@@ -147,6 +148,20 @@ bool GLStateCache::currentScissor(ScissorBox& box) {
 void GLStateCache::resetScissor() {
     flush();
     s_aScissors.clear();
+    applyScissor();
+}
+
+std::vector<GLStateCache::ScissorBox> GLStateCache::takeScissors() {
+    flush();
+    std::vector<ScissorBox> clips;
+    clips.swap(s_aScissors);
+    applyScissor();
+    return clips;
+}
+
+void GLStateCache::putScissors(std::vector<ScissorBox> clips) {
+    flush();
+    s_aScissors = std::move(clips);
     applyScissor();
 }
 

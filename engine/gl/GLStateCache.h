@@ -69,6 +69,11 @@ public:
     static size_t scissorDepth() { return s_aScissors.size(); }
     // Empties the stack and switches the test off (the engine's purge).
     static void resetScissor();
+    // The clips in force, set aside (the stack left empty, the test off) while
+    // drawing into another target, whose pixels they do not describe; then
+    // put back in force.
+    static std::vector<ScissorBox> takeScissors();
+    static void putScissors(std::vector<ScissorBox> clips);
 
 private:
     static void activeTexture(unsigned unit);

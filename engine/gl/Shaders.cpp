@@ -38,7 +38,7 @@ const char* const kPositionTextureA8ColorFrag =
     "varying mediump vec2 v_texCoord;\n"
     "uniform sampler2D u_texture;\n"
     "void main() {\n"
-    "    gl_FragColor = vec4(v_fragmentColor.rgb, v_fragmentColor.a * texture2D(u_texture, v_texCoord).a);\n"
+    "    gl_FragColor = v_fragmentColor * texture2D(u_texture, v_texCoord).a;\n"
     "}\n";
 
 const char* const kPositionUColorVert =

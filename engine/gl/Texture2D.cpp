@@ -38,6 +38,12 @@ FormatInfo formatInfo(Texture2D::PixelFormat format) {
     return {GL_RGBA, GL_UNSIGNED_BYTE, 32};
 }
 
+// The colour with its components scaled by its alpha, rounded.
+Color4B premultiplied(const Color4B& color) {
+    auto scale = [&](uint8_t component) { return uint8_t((component * color.a + 127) / 255); };
+    return Color4B(scale(color.r), scale(color.g), scale(color.b), color.a);
+}
+
 bool isKnownFormat(Texture2D::PixelFormat format) {
     switch (format) {
         case Texture2D::PixelFormat::RGBA8888:
@@ -240,13 +246,15 @@ void Texture2D::drawInRect(const Rect& rect, const Color4B& color) const {
     const GLProgram* program = GLProgramCache::getInstance()->programForKey(key);
     const GLuint name = liveName();
     if (!name || !program || !program->isLinked()) return;
+    const bool coverage = m_ePixelFormat == PixelFormat::A8;
+    const Color4B tint = coverage ? premultiplied(color) : color;
     // The image's first row is at the top.
     V3F_C4B_T2F_Quad quad;
-    quad.tl = {{rect.getMinX(), rect.getMaxY(), 0.0f}, color, {0.0f, 0.0f}};
-    quad.bl = {{rect.getMinX(), rect.getMinY(), 0.0f}, color, {0.0f, m_fMaxT}};
-    quad.tr = {{rect.getMaxX(), rect.getMaxY(), 0.0f}, color, {m_fMaxS, 0.0f}};
-    quad.br = {{rect.getMaxX(), rect.getMinY(), 0.0f}, color, {m_fMaxS, m_fMaxT}};
-    const BlendFunc blend(m_bPremultipliedAlpha ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    quad.tl = {{rect.getMinX(), rect.getMaxY(), 0.0f}, tint, {0.0f, 0.0f}};
+    quad.bl = {{rect.getMinX(), rect.getMinY(), 0.0f}, tint, {0.0f, m_fMaxT}};
+    quad.tr = {{rect.getMaxX(), rect.getMaxY(), 0.0f}, tint, {m_fMaxS, 0.0f}};
+    quad.br = {{rect.getMaxX(), rect.getMinY(), 0.0f}, tint, {m_fMaxS, m_fMaxT}};
+    const BlendFunc blend(m_bPremultipliedAlpha || coverage ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     QuadRenderer::drawQuad(*program, name, blend, quad);
     RenderStats::addUploadBytes(uint32_t(sizeof(quad)));
 }

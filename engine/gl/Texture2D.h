@@ -78,9 +78,11 @@ public:
     void setAliasTexParameters();
 
     // Draws the content stretched over the rectangle, in the current model-view
-    // space, tinted by the colour (A8 textures: the colour with the texel's alpha).
-    // Blending follows the alpha: premultiplied (GL_ONE, GL_ONE_MINUS_SRC_ALPHA),
-    // otherwise (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA).
+    // space, tinted by the colour. Blending follows the alpha: premultiplied
+    // (GL_ONE, GL_ONE_MINUS_SRC_ALPHA), otherwise (GL_SRC_ALPHA,
+    // GL_ONE_MINUS_SRC_ALPHA). A8 textures (coverage) draw premultiplied: the
+    // colour premultiplied and times the texel's alpha, so that what lands in
+    // a render texture's alpha is the coverage itself, not its square.
     void drawInRect(const Rect& rect, const Color4B& color = Color4B()) const;
     // The content at its own size with its lower-left corner at the point.
     void drawAtPoint(const Vec2& point) const;

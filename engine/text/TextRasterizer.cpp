@@ -136,8 +136,11 @@ std::u32string TextRasterizer::decodeUtf8(const char* utf8) {
     return result;
 }
 
+unsigned long TextRasterizer::s_nRenderCalls = 0;
+
 bool TextRasterizer::render(const char* utf8, const char* fontName, float fontSize, unsigned maxSide,
                             TextBitmap& out) {
+    ++s_nRenderCalls;
     try {
         return layOut(utf8, fontName, fontSize, maxSide, out);
     } catch (...) {

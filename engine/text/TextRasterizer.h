@@ -25,6 +25,9 @@ public:
     // text gives an empty bitmap. False, with a log line, when no font stands for
     // the name.
     static bool render(const char* utf8, const char* fontName, float fontSize, unsigned maxSide, TextBitmap& out);
+    // render calls since the process started: what text drawn from caches must
+    // leave unchanged.
+    static unsigned long renderCalls() { return s_nRenderCalls; }
 
     // Code points of UTF-8 text; each malformed sequence (bad or missing
     // continuation bytes, overlong forms, surrogates, values above U+10FFFF)
@@ -32,6 +35,8 @@ public:
     static std::u32string decodeUtf8(const char* utf8);
 
 private:
+    static unsigned long s_nRenderCalls;
+
     static bool layOut(const char* utf8, const char* fontName, float fontSize, unsigned maxSide, TextBitmap& out);
 };
 

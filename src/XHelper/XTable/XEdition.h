@@ -9,3 +9,7 @@ extern uint16_t g_wChannelNum;
 extern uint16_t g_wCharge;
 // Resource version a * 100,000,000 + b * 10,000 + c, set by the update scene.
 extern uint32_t g_dwResVersion;
+
+// The edition's font file for text: "Tahoma.ttf" in editions 2, 4 and 5 (Thai
+// and Latin), "FZY4JW--GB1-0.ttf" in the others.
+const char* XEditionFont();

@@ -35,11 +35,66 @@ unsigned short UnitAt(const char* text, size_t index) {
     return unit;
 }
 
+// Space, tab, line feed and carriage return are laid out, never drawn.
+bool IsLayoutOnly(unsigned short code) { return code == 0x20 || code == 9 || code == 10 || code == 13; }
+
+// The record, rendered by `render` into the current page (taken from the pool
+// for the first glyph) when it has none yet; the page that took it becomes
+// the current one. Null when it cannot be rendered.
+template <typename Render>
+XFontData* Rendered(XFontTex*& current, XFontData& record, Render render) {
+    if (record.m_pTex) return &record;
+    if (!current) current = XFontTex::TakeFromPool();
+    if (!current || !render(*current)) return nullptr;
+    current = record.m_pTex;
+    return &record;
+}
+
+// What the glyph tables count beside the object itself, as the records' share.
+constexpr uint32_t kRecordBytes = uint32_t(sizeof(XFontData) * (71 * 18 * 18 + 2 * 65536));
+
 }  // namespace
 
-XFontManager::XFontManager() { XMemLog::m_dwUI += uint32_t(sizeof(*this)); }
+XFontManager::XFontManager() {
+    for (XFontColor& stColor : m_astRichColor) stColor = XFontColor{255, 255, 255};
+    XMemLog::m_dwUI += kRecordBytes + uint32_t(sizeof(*this));
+}
 
-XFontManager::~XFontManager() { XMemLog::m_dwUI -= uint32_t(sizeof(*this)); }
+XFontManager::~XFontManager() { XMemLog::m_dwUI -= kRecordBytes + uint32_t(sizeof(*this)); }
+
+XFontData* XFontManager::GetGlyph(unsigned short code) {
+    try {
+        if (IsLayoutOnly(code)) return nullptr;
+        XFontData& record = m_astGlyph[code];
+        return Rendered(m_pCurTex, record, [&](XFontTex& page) { return page.AddChar(code, record, false); });
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return nullptr;
+}
+
+XFontData* XFontManager::GetThaiGlyph(uint8_t base, uint8_t mark1, uint8_t mark2, unsigned short code) {
+    try {
+        if (base >= 71 || mark1 >= 18 || mark2 >= 18 || (!base && IsLayoutOnly(code))) return nullptr;
+        const unsigned short awUnits[3] = {base ? szThaiCommon[base] : code, mark1 ? szThaiSpecial[mark1] : uint16_t(0),
+                                           mark2 ? szThaiSpecial[mark2] : uint16_t(0)};
+        XFontData& record = base ? m_astThaiCluster[base][mark1][mark2] : m_astThaiGlyph[code];
+        return Rendered(m_pCurTex, record, [&](XFontTex& page) {
+            return page.AddCharThai(awUnits[0], awUnits[1], awUnits[2], record, base != 0);
+        });
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return nullptr;
+}
+
+void XFontManager::EndDrawing() {
+    try {
+        if (m_pCurTex) m_pCurTex->EndDrawing();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
 
 int XFontManager::CheckIsCommonCharThai(unsigned short code) { return IndexIn(szThaiCommon, code); }
 
@@ -81,6 +136,8 @@ void XFontManager::Reload() {
     try {
         ++m_dwReloads;
         m_wReloadIndex = XFontTex::m_owUsed ? 0 : uint16_t(NO_REFILL);
+        for (uint16_t i = 0; i < XFontTex::m_owUsed; ++i)
+            if (XFontTex::m_oapFT[i]) XFontTex::m_oapFT[i]->PreReload();
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -89,7 +146,12 @@ void XFontManager::Reload() {
 void XFontManager::OnReload() {
     try {
         if (m_wReloadIndex >= XFontTex::m_owUsed) return;
-        if (++m_wReloadIndex >= XFontTex::m_owUsed) m_wReloadIndex = NO_REFILL;
+        while (m_wReloadIndex < XFontTex::m_owUsed && !XFontTex::m_oapFT[m_wReloadIndex]) ++m_wReloadIndex;
+        if (m_wReloadIndex >= XFontTex::m_owUsed) {
+            m_wReloadIndex = NO_REFILL;
+            return;
+        }
+        if (XFontTex::m_oapFT[m_wReloadIndex]->Reload()) ++m_wReloadIndex;
     } catch (...) {
         X_LOG_CATCH();
     }
