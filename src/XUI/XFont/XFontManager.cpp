@@ -1,11 +1,18 @@
 #include "XUI/XFont/XFontManager.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "XBase/XCatch.h"
 #include "XBase/XDebugLog.h"
 #include "XBase/XMemLog.h"
+#include "XHelper/XTable/XEdition.h"
+#include "XRender/XDirector.h"
 #include "XUI/XFont/XFontTex.h"
+#include "XUI/XFont/XRenderString.h"
+#include "XUI/XFont/XRenderStringBuilder.h"
+#include "XUI/XFont/XTextReader.h"
 
 namespace {
 
@@ -155,4 +162,142 @@ void XFontManager::OnReload() {
     } catch (...) {
         X_LOG_CATCH();
     }
+}
+
+// ---- The builder ----
+
+namespace {
+
+bool IsThaiEdition() { return g_wChannelNum == 4 || g_wChannelNum == 5; }
+
+void WarnTooLong() { XDirector::DebugLog("[Warning]renderstring is too long..."); }
+
+// The scratch of the plain builds and the Thai builds' own copy.
+XRenderStringBuilder& Builder(bool thai) {
+    static XRenderStringBuilder s_oPlain;
+    static XRenderStringBuilder s_oThai;
+    return thai ? s_oThai : s_oPlain;
+}
+
+XRenderString* BuildString(const char* text, uint32_t maxUnits, bool thai, uint8_t size, uint8_t spacing,
+                           const XFontColor& colour, const XFontColor* colours) {
+    return Builder(thai).Build({text, maxUnits, thai, size, spacing, colour, colours});
+}
+
+}  // namespace
+
+void XFontManager::SetFormat(unsigned short width, bool multiLine, bool outline) {
+    try {
+        m_wWidth = width;
+        m_byMultiLine = multiLine ? 1 : 0;
+        m_byOutline = outline ? 1 : 0;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XFontManager::SetMBColor(uint8_t r, uint8_t g, uint8_t b) {
+    try {
+        m_stMBColor = XFontColor{r, g, b};
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+XRenderString* XFontManager::CreateRenderString(const char* text, uint8_t size, uint8_t r, uint8_t g, uint8_t b,
+                                                uint8_t spacing) {
+    try {
+        if (IsThaiEdition()) return CreateRenderStringThai(text, size, r, g, b, spacing);
+        return BuildString(text, XTextReader::UNIT_MAX, false, size, spacing, XFontColor{r, g, b}, nullptr);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return nullptr;
+}
+
+int XFontManager::AddBegin() {
+    try {
+        m_wRichChars = 0;
+        m_wRichUnits = 0;
+        std::memset(m_awRichText, 0, sizeof(m_awRichText));
+        m_byRichSpare = 0;
+        std::fill(std::begin(m_astRichColor), std::end(m_astRichColor), XFontColor{255, 255, 255});
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 1;
+}
+
+int XFontManager::AddText(const char* text, uint8_t r, uint8_t g, uint8_t b) {
+    try {
+        if (IsThaiEdition()) return AddTextThai(text, r, g, b);
+        if (!text) return 0;
+        const uint16_t start = m_wRichChars;
+        size_t units = 0;
+        for (; XTextReader::UnitAt(text, units) != 0; ++units) {
+            // A run that does not fit leaves the buffer full, its text out.
+            if (m_wRichChars >= RICH_MAX) {
+                WarnTooLong();
+                return 0;
+            }
+            m_astRichColor[m_wRichChars++] = XFontColor{r, g, b};
+        }
+        std::memcpy(m_awRichText + start, text, 2 * units);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 0;
+}
+
+XRenderString* XFontManager::AddEnd(uint8_t size, uint8_t spacing) {
+    try {
+        if (IsThaiEdition()) return AddEndThai(size, spacing);
+        return BuildString(reinterpret_cast<const char*>(m_awRichText), RICH_MAX, false, size, spacing,
+                           XFontColor{255, 255, 255}, m_astRichColor);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return nullptr;
+}
+
+XRenderString* XFontManager::CreateRenderStringThai(const char* text, uint8_t size, uint8_t r, uint8_t g, uint8_t b,
+                                                    uint8_t spacing) {
+    try {
+        return BuildString(text, XTextReader::UNIT_MAX, true, size, spacing, XFontColor{r, g, b}, nullptr);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return nullptr;
+}
+
+int XFontManager::AddTextThai(const char* text, uint8_t r, uint8_t g, uint8_t b) {
+    try {
+        if (!text) return 0;
+        const uint16_t start = m_wRichUnits;
+        XTextReader reader(text, XTextReader::UNIT_MAX, true);
+        for (XThaiChar item{}; reader.Next(item);) {
+            // A character that does not fit drops the run and fills the buffer.
+            if (start + reader.Units() > RICH_MAX) {
+                WarnTooLong();
+                m_wRichUnits = RICH_MAX;
+                return 0;
+            }
+            m_astRichColor[m_wRichChars++] = XFontColor{r, g, b};
+        }
+        std::memcpy(m_awRichText + start, text, 2 * reader.Units());
+        m_wRichUnits = uint16_t(start + reader.Units());
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 0;
+}
+
+XRenderString* XFontManager::AddEndThai(uint8_t size, uint8_t spacing) {
+    try {
+        return BuildString(reinterpret_cast<const char*>(m_awRichText), RICH_MAX, true, size, spacing,
+                           XFontColor{255, 255, 255}, m_astRichColor);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return nullptr;
 }
