@@ -67,6 +67,24 @@ TEST_F(RenderStringFaults, ARefusedSpriteGivesNullAndEveryPoolBack) {
     EXPECT_EQ(PoolBalance(), before);
 }
 
+TEST_F(RenderStringFaults, ARefusedPageGivesNullAndEveryPoolBack) {
+    // Every page made: the glyph that needs a new one is refused its page.
+    Glyph(u'A');
+    XFontTex* const current = fonts().m_pCurTex;
+    const uint16_t used = XFontTex::m_owUsed;
+    const PoolBalance before;
+    fonts().m_pCurTex = nullptr;
+    XFontTex::m_owUsed = XFontTex::XFONT_TEX_MAX;
+    LogCapture log;
+    XRenderString* string = fonts().CreateRenderString(Bytes(u"AA\u4E01A"), 24, 255, 255, 255, 0);
+    fonts().m_pCurTex = current;
+    XFontTex::m_owUsed = used;
+    EXPECT_EQ(string, nullptr);
+    EXPECT_TRUE(log.contains("XFontTex num more than 256"));
+    EXPECT_EQ(PoolBalance(), before);
+    EXPECT_EQ(fonts().m_astGlyph[0x4E01].m_pTex, nullptr);
+}
+
 TEST_F(RenderStringFaults, ReleaseGivesTheBatchesSpritesAndArraysBack) {
     fonts().SetFormat(0, false, true);
     Glyph(u'A');

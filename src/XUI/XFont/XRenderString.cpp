@@ -119,8 +119,14 @@ bool XRenderString::OnCreate() {
 
 void XRenderString::OnRelease() {
     try {
-        for (uint16_t i = 0; i < m_wBatchNum; ++i)
-            if (m_ppBatch[i]) m_ppBatch[i]->cleanup();
+        for (uint16_t i = 0; i < m_wBatchNum; ++i) {
+            XSpriteBatchNode* batch = m_ppBatch[i];
+            if (!batch) continue;
+            // All sprites at once: one by one, each would be searched for and
+            // erased from the front of the children.
+            batch->removeAllChildrenWithCleanup(true);
+            batch->cleanup();
+        }
         const uint32_t textBytes = m_pThai ? sizeof(XThaiChar) : m_pText ? sizeof(uint16_t) : 0;
         XMemLog::m_dwNew -= uint32_t(m_wBatchNum * sizeof(XSpriteBatchNode*) + m_wLength * textBytes);
         delete[] m_ppBatch;
