@@ -120,6 +120,34 @@ TEST_F(FontStage, RecordsStayInsideTheirPageAndApart) {
     EXPECT_EQ(pFirst->m_wCodeCount, apGlyphs.size());
 }
 
+TEST_F(FontStage, AThaiClusterIsOneGlyphOutsideThePagesList) {
+    XFontData* pLatin = Glyph('k');
+    ASSERT_NE(pLatin, nullptr);
+    XFontTex* pPage = pLatin->m_pTex;
+    // Base 1 (U+0E01) with marks 3 (U+0E34) and 10 (U+0E47).
+    XFontData* pCluster = m_pFonts->GetThaiGlyph(1, 3, 10, 0);
+    ASSERT_NE(pCluster, nullptr);
+    EXPECT_EQ(pCluster, &m_pFonts->m_astThaiCluster[1][3][10]);
+    EXPECT_EQ(pCluster->m_pTex, pPage);
+    EXPECT_EQ(pCluster->m_byX, (pLatin->m_byW + 1) / 2);
+    char szText[10] = {};
+    int nUsed = 0;
+    for (unsigned short unit : {0x0E01, 0x0E34, 0x0E47}) nUsed += UniCharToUTF8(unit, szText + nUsed);
+    eng::TextBitmap stBitmap;
+    ASSERT_TRUE(eng::TextRasterizer::render(szText, XEditionFont(), XFontData::obyFontSize, 4096, stBitmap));
+    EXPECT_EQ(pCluster->m_byW, stBitmap.width) << "the three units as one text";
+    EXPECT_EQ(pCluster->m_byH, stBitmap.height);
+    EXPECT_EQ(pPage->m_wCodeCount, 1) << "only the listed glyph";
+
+    XFontData* pMark = m_pFonts->GetThaiGlyph(0, 0, 0, 0x0E48);
+    ASSERT_NE(pMark, nullptr);
+    EXPECT_EQ(pMark, &m_pFonts->m_astThaiGlyph[0x0E48]);
+    EXPECT_EQ(m_pFonts->m_astGlyph[0x0E48].m_pTex, nullptr) << "the other editions' table stays apart";
+    EXPECT_EQ(m_pFonts->GetThaiGlyph(1, 3, 10, 0), pCluster);
+    EXPECT_EQ(m_pFonts->GetThaiGlyph(71, 0, 0, 0), nullptr);
+    EXPECT_EQ(m_pFonts->GetThaiGlyph(1, 18, 0, 0), nullptr);
+}
+
 struct FullCase {
     const char* what;
     uint16_t cursorY;
