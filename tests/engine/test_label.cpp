@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "GLTestView.h"
 #include "engine/2d/DrawPrimitives.h"
+#include "engine/2d/RenderTexture.h"
 #include "engine/gl/GLStateCache.h"
 #include "engine/gl/MatrixStack.h"
 #include "engine/gl/RenderStats.h"
@@ -144,6 +146,56 @@ TEST_F(LabelTest, AnchorAndPositionPlaceTheLabelLikeANode) {
     // Left and right halves carry the same ink (four equal letters about the centre).
     const int left = m_gl.countPixels(0, 0, 128, 96, isLit);
     EXPECT_NEAR(left, inside - left, inside / 8);
+}
+
+TEST_F(LabelTest, FontFileNamesResolveToInstalledFonts) {
+    eng::FontLibrary* fonts = eng::FontLibrary::getInstance();
+    ASSERT_NE(fonts, nullptr);
+    // An installed file's own name is that file, whatever family a pattern would give.
+    FT_Face mono = fonts->faceForName("DejaVuSansMono.ttf");
+    ASSERT_NE(mono, nullptr);
+    EXPECT_STREQ(mono->family_name, "DejaVu Sans Mono");
+    // The game's own file names (dashes included) stand for an installed font.
+    for (const char* name : {"FZY4JW--GB1-0.ttf", "Tahoma.ttf"}) {
+        EXPECT_NE(fonts->faceForName(name), nullptr) << name;
+        EXPECT_NE(eng::LabelTTF::create("Ab", name, 24.0f), nullptr) << name;
+    }
+}
+
+TEST_F(LabelTest, ALabelDrawnIntoARenderTextureLeavesItsCoverageInAlpha) {
+    eng::RenderTexture target;
+    ASSERT_TRUE(target.initWithWidthAndHeight(64, 64, eng::Texture2D::PixelFormat::RGBA8888));
+    target.clear(1.0f, 1.0f, 1.0f, 0.0f);
+    eng::LabelTTF* label = eng::LabelTTF::create("g", "Arial", 24.0f);
+    ASSERT_NE(label, nullptr);
+    label->setAnchorPoint(eng::Vec2(0, 0));
+    target.begin();
+    label->visit();
+    target.end();
+    eng::TextBitmap bitmap;
+    ASSERT_TRUE(eng::TextRasterizer::render("g", "Arial", 24.0f, 64, bitmap));
+    std::vector<unsigned char> rgba(64 * 64 * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.getFramebuffer());
+    glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    int partial = 0, wrong = 0;
+    for (unsigned row = 0; row < bitmap.height; ++row)
+        for (unsigned col = 0; col < bitmap.width; ++col) {
+            const int coverage = bitmap.alpha[row * bitmap.width + col];
+            const unsigned char* p = &rgba[((bitmap.height - 1 - row) * 64 + col) * 4];
+            if (coverage > 0 && coverage < 255) ++partial;
+            if (std::abs(p[3] - coverage) > 1 || p[0] != 255 || p[2] != 255) ++wrong;
+        }
+    EXPECT_GT(partial, 10) << "edges of partial coverage";
+    EXPECT_EQ(wrong, 0) << "white, with the coverage itself as alpha";
+}
+
+TEST(TextRasterizer, EveryRenderIsCounted) {
+    const unsigned long before = eng::TextRasterizer::renderCalls();
+    eng::TextBitmap bitmap;
+    eng::TextRasterizer::render("A", "Arial", 18.0f, 64, bitmap);
+    eng::TextRasterizer::render("", "Arial", 18.0f, 64, bitmap);
+    EXPECT_EQ(eng::TextRasterizer::renderCalls(), before + 2);
 }
 
 TEST(TextRasterizer, MalformedUtf8BecomesReplacementCharacters) {

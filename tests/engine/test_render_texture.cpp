@@ -15,6 +15,7 @@
 #include "engine/2d/Sprite.h"
 #include "engine/base/PoolManager.h"
 #include "engine/gl/GLCapabilities.h"
+#include "engine/gl/GLStateCache.h"
 #include "engine/gl/MatrixStack.h"
 #include "engine/gl/RenderStats.h"
 #include "support/LogCapture.h"
@@ -188,6 +189,31 @@ TEST_F(RenderTextureTest, NestedRenderTexturesGiveBackTheOuterTarget) {
     outer.end();
     EXPECT_TRUE(log.contains("RenderTexture::end: without a begin; ignored"));
     EXPECT_EQ(eng::MatrixStack::projection().top(), screenProjection);
+}
+
+// Glyph pages are drawn into in the middle of a clipped, moved window.
+TEST_F(RenderTextureTest, DrawingInsideIsFreeOfTheClipAndTransformInForce) {
+    RenderTexture texture;
+    ASSERT_TRUE(texture.initWithWidthAndHeight(32, 32, Format::RGBA8888));
+    const eng::GLStateCache::ScissorBox clip{2, 2, 4, 4};
+    eng::GLStateCache::pushScissor(clip);
+    eng::MatrixStack::modelView().push();
+    eng::MatrixStack::modelView().multiply(eng::Mat4::translation(10.0f, 10.0f, 0.0f));
+    const eng::Mat4 moved = eng::MatrixStack::modelView().top();
+    texture.beginWithClear(0.0f, 0.0f, 0.0f, 1.0f);
+    EXPECT_EQ(eng::GLStateCache::scissorDepth(), 0u);
+    fill(0, 0, 16, 16, kRed);
+    texture.end();
+    EXPECT_TRUE(xtest::rgbNear(texturePixel(texture, 1, 1), kRed)) << "outside the clip, at the texture's origin";
+    EXPECT_TRUE(xtest::rgbNear(texturePixel(texture, 15, 15), kRed));
+    EXPECT_TRUE(xtest::rgbNear(texturePixel(texture, 20, 20), kBlack)) << "not moved";
+    eng::GLStateCache::ScissorBox after;
+    ASSERT_TRUE(eng::GLStateCache::currentScissor(after));
+    EXPECT_EQ(after, clip);
+    EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST), GL_TRUE);
+    EXPECT_EQ(eng::MatrixStack::modelView().top(), moved);
+    eng::MatrixStack::modelView().pop();
+    eng::GLStateCache::popScissor();
 }
 
 TEST_F(RenderTextureTest, ClearOutsideBeginLeavesTheScreenAlone) {

@@ -77,6 +77,10 @@ TEST_F(TextureTest, AlphaTextureShowsTheTintWithTheTexelsCoverage) {
     expectQuarters(quarters(texture, eng::Color4B(255, 255, 153, 255)),
                    {eng::Color4B(255, 255, 153, 255), kBlack, eng::Color4B(128, 128, 77, 255),
                     eng::Color4B(255, 255, 153, 255)});
+    // Half the opacity: half the light, edges included.
+    expectQuarters(quarters(texture, eng::Color4B(255, 255, 153, 128)),
+                   {eng::Color4B(128, 128, 77, 255), kBlack, eng::Color4B(64, 64, 38, 255),
+                    eng::Color4B(128, 128, 77, 255)});
 }
 
 TEST_F(TextureTest, BlendingFollowsPremultipliedAlpha) {
