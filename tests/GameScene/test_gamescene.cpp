@@ -33,6 +33,7 @@
 #include "XRender/XLoader/XResLoader.h"
 #include "XRender/XScrSprite.h"
 #include "XUI/XFont/XFontManager.h"
+#include "XUI/XFont/XFontTex.h"
 #include "XUI/XUIManger.h"
 #include "XUI/XWindowType.h"
 #include "engine/base/Touch.h"
@@ -246,7 +247,10 @@ TEST_F(GameScene, RebuildRunsAfterTheNextDrawAndShowsItsOverlayToTheEnd) {
     pWeather->SetType(3);
     pWeather->Lightning(5);
     const uint32_t dwBuiltBefore = pWeather->m_dwBuiltReloading;
-    const uint32_t dwFontReloads = XSingleton<XFontManager>::InstancePtr()->m_dwReloads;
+    XFontManager* pFonts = XSingleton<XFontManager>::InstancePtr();
+    ASSERT_NE(pFonts->GetGlyph(0x4E2D), nullptr) << "a page for the refill";
+    pFonts->EndDrawing();
+    const uint32_t dwFontReloads = pFonts->m_dwReloads;
 
     ASSERT_TRUE(eng::GLContext::getInstance()->recreateContext());
     g_byReload = HelloWorld::RELOAD_REQUESTED;  // as a renderer init on the new context does
@@ -256,7 +260,8 @@ TEST_F(GameScene, RebuildRunsAfterTheNextDrawAndShowsItsOverlayToTheEnd) {
 
     Tick();
     EXPECT_EQ(g_byReload, HelloWorld::RELOAD_IDLE);
-    EXPECT_EQ(XSingleton<XFontManager>::InstancePtr()->m_dwReloads, dwFontReloads + 1);
+    EXPECT_EQ(pFonts->m_dwReloads, dwFontReloads + 1);
+    EXPECT_EQ(pFonts->m_wReloadIndex, 0) << "the refill starts; its first step is the next tick's";
     EXPECT_EQ(pWeather->m_byType, 3);
     EXPECT_EQ(pWeather->m_wLightning, 5);
     EXPECT_EQ(pWeather->m_dwBuiltReloading, dwBuiltBefore + 2) << "the lightning and the type, in place";
@@ -285,6 +290,7 @@ TEST_F(GameScene, RebuildRunsAfterTheNextDrawAndShowsItsOverlayToTheEnd) {
         if (XResLoader::_dwReloaded < XResLoader::_dwReTotal) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ASSERT_EQ(pLayer->GetReloadBase(), 0u) << "the overlay did not end";
+    EXPECT_GE(pFonts->m_wReloadIndex, XFontTex::m_owUsed) << "the ticks refilled every page";
     ASSERT_GE(aShown.size(), 3u);
     for (size_t i = 0; i < aShown.size(); ++i) {
         EXPECT_GE(aShown[i], 1) << i;
