@@ -30,6 +30,7 @@ namespace eng {
 class Action;
 class ActionManager;
 class Scheduler;
+class Sprite;
 
 class Node : public Ref {
 public:
@@ -121,6 +122,10 @@ public:
     virtual void visit();
     // The node's own drawing, in node space; nothing here.
     virtual void draw();
+    // The node as a sprite, or null: the batch node's checks ask it of every
+    // node they add, where a dynamic_cast cost as much as the add itself.
+    virtual Sprite* asSprite() { return nullptr; }
+    const Sprite* asSprite() const { return const_cast<Node*>(this)->asSprite(); }
     // Multiplies the node-to-parent transform into the model-view top.
     void transform();
 

@@ -295,7 +295,7 @@ void Sprite::setDirtyRecursively(bool dirty) {
     setDirty(dirty);
     // Children of a sprite in a batch node are sprites (addChild lets no other in).
     for (Node* child : getChildren())
-        if (Sprite* sprite = dynamic_cast<Sprite*>(child)) sprite->setDirtyRecursively(dirty);
+        if (Sprite* sprite = child->asSprite()) sprite->setDirtyRecursively(dirty);
 }
 
 void Sprite::setRotation(float degrees) {

@@ -166,6 +166,7 @@ public:
     // The quad in node space, through the quad renderer. Inside a batch
     // node nothing is drawn (logged: the batch node draws its sprites).
     void draw() override;
+    Sprite* asSprite() override { return this; }
 
     // Batch-node hooks. The batch node sets itself (and its atlas) on the
     // sprites it takes and null on those it lets go; a sprite let go gets its

@@ -77,7 +77,7 @@ const std::vector<Sprite*>& SpriteBatchNode::getDescendants() {
 }
 
 bool SpriteBatchNode::isSpriteTreeOf(const Node* node, const Texture2D* texture, unsigned& count) {
-    const Sprite* sprite = dynamic_cast<const Sprite*>(node);
+    const Sprite* sprite = node->asSprite();
     if (!sprite || sprite->getTexture() != texture) return false;
     ++count;
     for (const Node* child : node->getChildren())
