@@ -12,6 +12,7 @@
 #include "XUI/XFont/XFontTex.h"
 #include "XUI/XFont/XRenderString.h"
 #include "XUI/XFont/XRenderStringBuilder.h"
+#include "XUI/XFont/XTextLayout.h"
 #include "XUI/XFont/XTextReader.h"
 
 namespace {
@@ -34,16 +35,6 @@ int IndexIn(const unsigned short (&table)[N], unsigned short code) {
         if (table[i] == code) return int(i);
     return -1;
 }
-
-// The text is read unit by unit through memcpy: a Lua string need not be aligned.
-unsigned short UnitAt(const char* text, size_t index) {
-    unsigned short unit = 0;
-    std::memcpy(&unit, text + 2 * index, 2);
-    return unit;
-}
-
-// Space, tab, line feed and carriage return are laid out, never drawn.
-bool IsLayoutOnly(unsigned short code) { return code == 0x20 || code == 9 || code == 10 || code == 13; }
 
 // The record, rendered by `render` into the current page (taken from the pool
 // for the first glyph) when it has none yet; the page that took it becomes
@@ -71,7 +62,7 @@ XFontManager::~XFontManager() { XMemLog::m_dwUI -= kRecordBytes + uint32_t(sizeo
 
 XFontData* XFontManager::GetGlyph(unsigned short code) {
     try {
-        if (IsLayoutOnly(code)) return nullptr;
+        if (XTextLayout::IsControl(code)) return nullptr;
         XFontData& record = m_astGlyph[code];
         return Rendered(m_pCurTex, record, [&](XFontTex& page) { return page.AddChar(code, record, false); });
     } catch (...) {
@@ -82,7 +73,7 @@ XFontData* XFontManager::GetGlyph(unsigned short code) {
 
 XFontData* XFontManager::GetThaiGlyph(uint8_t base, uint8_t mark1, uint8_t mark2, unsigned short code) {
     try {
-        if (base >= 71 || mark1 >= 18 || mark2 >= 18 || (!base && IsLayoutOnly(code))) return nullptr;
+        if (base >= 71 || mark1 >= 18 || mark2 >= 18 || (!base && XTextLayout::IsControl(code))) return nullptr;
         const unsigned short awUnits[3] = {base ? szThaiCommon[base] : code, mark1 ? szThaiSpecial[mark1] : uint16_t(0),
                                            mark2 ? szThaiSpecial[mark2] : uint16_t(0)};
         XFontData& record = base ? m_astThaiCluster[base][mark1][mark2] : m_astThaiGlyph[code];
@@ -111,7 +102,7 @@ int XFontManager::GetThaiUniStrLen(const char* text) {
     try {
         if (!text) return 0;
         size_t units = 0;
-        while (UnitAt(text, units) != 0) ++units;
+        while (XTextReader::UnitAt(text, units) != 0) ++units;
         return GetThaiUniStrLen(text, 2 * units);
     } catch (...) {
         X_LOG_CATCH();
@@ -124,10 +115,12 @@ int XFontManager::GetThaiUniStrLen(const char* text, size_t bytes) {
         if (!text) return 0;
         const size_t units = bytes / 2;
         int count = 0;
-        for (size_t i = 0; i < units && UnitAt(text, i) != 0; ++count) {
-            const unsigned short code = UnitAt(text, i++);
+        for (size_t i = 0; i < units && XTextReader::UnitAt(text, i) != 0; ++count) {
+            const unsigned short code = XTextReader::UnitAt(text, i++);
             if (CheckIsCommonCharThai(code) > 0) {
-                for (int marks = 0; marks < 2 && i < units && CheckIsSpecialCharThai(UnitAt(text, i)) > 0; ++marks) ++i;
+                for (int marks = 0; marks < 2 && i < units && CheckIsSpecialCharThai(XTextReader::UnitAt(text, i)) > 0;
+                     ++marks)
+                    ++i;
             } else if (CheckIsSpecialCharThai(code) > 0) {
                 XDebugLog::Log("GetThaiUniStrLen ERROR!!!!!!!!!!!!!!!!!!!!!!!!!!!");
             }
