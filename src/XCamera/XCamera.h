@@ -1,6 +1,8 @@
 #pragma once
-// The camera, in its least form: the view size the game scene gives it. The
-// camera's own issue completes it with positions, parallax and effects.
+// The camera, in its least form: the view size the game scene gives it, its
+// position and shake offsets as plain fields, and the two conversions between
+// world and screen points. The camera's own issue completes it with following,
+// limits and effects.
 #include <cstdint>
 
 #include "XBase/XSingleton.h"
@@ -9,10 +11,20 @@ class XCamera : public XSingleton<XCamera> {
 public:
     // Stores the view size and its integer halves.
     void SetViewSize(int width, int height);
+    // World point to screen point in place: the camera position scaled by
+    // parallax (thousandths; 1000 moves with the camera) is taken off and the
+    // shake offsets added. Returns whether a w x h box from there is on screen.
+    bool GetRenderPos(float& x, float& y, int w, int h, int parallax);
+    // Screen point to world point in place: the camera position is added.
+    void PosRenderToScenen(float& x, float& y);
 
     int m_nViewW = 0;
     int m_nViewH = 0;
     int m_nHalfW = 0;
     int m_nHalfH = 0;
     uint32_t m_dwViewStamp = 0;  // XCallStamp of the last SetViewSize
+    float m_fX = 0;       // the world point at the screen's origin
+    float m_fY = 0;
+    float m_fShakeX = 0;  // offsets of the running shake
+    float m_fShakeY = 0;
 };

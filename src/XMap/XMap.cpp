@@ -1,0 +1,73 @@
+#include "XMap/XMap.h"
+
+#include <utility>
+
+#include "XBase/XCatch.h"
+#include "XBase/XMemLog.h"
+#include "XRender/XDirector.h"
+
+XMap::XMap() { XMemLog::m_dwNew += uint32_t(sizeof(XMap)); }
+
+XMap::~XMap() {
+    try {
+        // The objects stay where their owners keep them; only the links go.
+        while (m_oObjList.m_pHead) m_oObjList.XLM_DelLinkItem(m_oObjList.m_pHead);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    XMemLog::m_dwNew -= uint32_t(sizeof(XMap));
+}
+
+bool XMap::AddMapObj(XMapObj* obj) {
+    try {
+        if (!obj || obj->m_pLinkOwner || !m_oObjList.XLM_AddLinkItem(obj)) return false;
+        obj->OnEnterMap(this);
+        return true;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return false;
+}
+
+bool XMap::CollideReg(unsigned char type, unsigned char camp, XCollisionArea const& area) {
+    try {
+        if (type >= COLLIDE_TYPES) {
+            XDirector::DebugLog("XMap::CollideReg type %d must be less than %d", type, COLLIDE_TYPES);
+            return false;
+        }
+        if (camp >= CAMPS) {
+            XDirector::DebugLog("XMap::CollideReg camp %d must be less than %d", camp, CAMPS);
+            return false;
+        }
+        uint32_t& count = m_adwAreaCount[type][camp];
+        if (count >= MAX_AREAS) return false;
+        XCollisionArea& stored = m_astArea[type][camp][count++];
+        stored = area;
+        if (stored.m_fX1 > stored.m_fX2) std::swap(stored.m_fX1, stored.m_fX2);
+        if (stored.m_fY1 > stored.m_fY2) std::swap(stored.m_fY1, stored.m_fY2);
+        return true;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return false;
+}
+
+const XCollisionArea* XMap::GetAreas(unsigned char type, unsigned char camp) const {
+    try {
+        if (type >= COLLIDE_TYPES || camp >= CAMPS) return nullptr;
+        return m_astArea[type][camp];
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return nullptr;
+}
+
+uint32_t XMap::GetAreaCount(unsigned char type, unsigned char camp) const {
+    try {
+        if (type >= COLLIDE_TYPES || camp >= CAMPS) return 0;
+        return m_adwAreaCount[type][camp];
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 0;
+}
