@@ -1,6 +1,7 @@
 #include "Role/XMapObj.h"
 
 #include "XBase/XCatch.h"
+#include "XBase/XLinkManager.h"
 #include "XBase/XMemLog.h"
 
 uint8_t XMapObj::m_bySlow = 0;
@@ -16,7 +17,11 @@ constexpr float kTickTime = 0.03f;
 
 XMapObj::XMapObj() { XMemLog::m_dwNew += uint32_t(sizeof(XMapObj)); }
 
-XMapObj::~XMapObj() { XMemLog::m_dwNew -= uint32_t(sizeof(XMapObj)); }
+XMapObj::~XMapObj() {
+    // A list never holds a destroyed object.
+    if (m_pLinkOwner) m_pLinkOwner->XLM_DelLinkItem(this);
+    XMemLog::m_dwNew -= uint32_t(sizeof(XMapObj));
+}
 
 void XMapObj::OnEnterMap(XMap* map) {
     try {

@@ -112,4 +112,17 @@ TEST(XMap, DestroyedMapLeavesObjectsFree) {
     EXPECT_TRUE(next.AddMapObj(&obj));
 }
 
+TEST(XMap, DestroyedObjectLeavesTheList) {
+    XMap map;
+    StubMapObj kept;
+    map.AddMapObj(&kept);
+    {
+        StubMapObj gone;
+        map.AddMapObj(&gone);
+    }
+    EXPECT_EQ(map.m_oObjList.m_dwCount, 1u);
+    EXPECT_EQ(map.m_oObjList.m_pTail, &kept);
+    EXPECT_EQ(kept.m_pLinkNext, nullptr);
+}
+
 }  // namespace

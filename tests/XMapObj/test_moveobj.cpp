@@ -8,11 +8,16 @@
 
 namespace {
 
+// x y h vx vy vh ax ay ah, then the move flag and its target.
 struct MoveState {
-    float x, y, h, vx, vy, vh, ax, ay, ah;
+    float f[9];
     uint8_t moving;
     float toX, toY;
 };
+
+constexpr float XMoveObj::*kFields[9] = {&XMoveObj::m_fX,  &XMoveObj::m_fY,  &XMoveObj::m_fH,
+                                        &XMoveObj::m_fVX, &XMoveObj::m_fVY, &XMoveObj::m_fVH,
+                                        &XMoveObj::m_fAX, &XMoveObj::m_fAY, &XMoveObj::m_fAH};
 
 struct StepCase {
     const char* name;
@@ -23,15 +28,7 @@ struct StepCase {
 };
 
 void Load(XMoveObj& obj, const MoveState& s) {
-    obj.m_fX = s.x;
-    obj.m_fY = s.y;
-    obj.m_fH = s.h;
-    obj.m_fVX = s.vx;
-    obj.m_fVY = s.vy;
-    obj.m_fVH = s.vh;
-    obj.m_fAX = s.ax;
-    obj.m_fAY = s.ay;
-    obj.m_fAH = s.ah;
+    for (int i = 0; i < 9; ++i) obj.*kFields[i] = s.f[i];
     obj.m_byMoving = s.moving;
     obj.m_fToX = s.toX;
     obj.m_fToY = s.toY;
@@ -39,15 +36,7 @@ void Load(XMoveObj& obj, const MoveState& s) {
 
 void ExpectState(const XMoveObj& obj, const MoveState& s, const std::string& name) {
     SCOPED_TRACE(name);
-    EXPECT_FLOAT_EQ(obj.m_fX, s.x);
-    EXPECT_FLOAT_EQ(obj.m_fY, s.y);
-    EXPECT_FLOAT_EQ(obj.m_fH, s.h);
-    EXPECT_FLOAT_EQ(obj.m_fVX, s.vx);
-    EXPECT_FLOAT_EQ(obj.m_fVY, s.vy);
-    EXPECT_FLOAT_EQ(obj.m_fVH, s.vh);
-    EXPECT_FLOAT_EQ(obj.m_fAX, s.ax);
-    EXPECT_FLOAT_EQ(obj.m_fAY, s.ay);
-    EXPECT_FLOAT_EQ(obj.m_fAH, s.ah);
+    for (int i = 0; i < 9; ++i) EXPECT_FLOAT_EQ(obj.*kFields[i], s.f[i]) << "field " << i;
     EXPECT_EQ(obj.m_byMoving, s.moving);
     EXPECT_FLOAT_EQ(obj.m_fToX, s.toX);
     EXPECT_FLOAT_EQ(obj.m_fToY, s.toY);
@@ -55,7 +44,6 @@ void ExpectState(const XMoveObj& obj, const MoveState& s, const std::string& nam
 
 class PlainMove final : public XMoveObj {};
 
-// before: x y h vx vy vh ax ay ah moving toX toY
 const StepCase kSteps[] = {
     {"still", {5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0.03f, 0, {5, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
     {"within tolerance counts as still",
@@ -102,50 +90,32 @@ TEST(XMoveObj, ScaleAppliesToPlaneDisplacementOnly) {
     PlainMove obj;
     obj.m_fScaleX = 0.5f;
     obj.m_fScaleY = 2.0f;
-    obj.m_fVX = 100;
-    obj.m_fVY = 100;
-    obj.m_fVH = 100;
-    obj.m_fH = 1;
+    Load(obj, {0, 0, 1, 100, 100, 100, 0, 0, 0, 0, 0, 0});
     EXPECT_EQ(obj.RunMove(0.1f), 1);
-    EXPECT_FLOAT_EQ(obj.m_fX, 5);
-    EXPECT_FLOAT_EQ(obj.m_fY, 20);
-    EXPECT_FLOAT_EQ(obj.m_fH, 11);
-    EXPECT_FLOAT_EQ(obj.m_fVX, 100);
+    ExpectState(obj, {5, 20, 11, 100, 100, 100, 0, 0, 0, 0, 0, 0}, "scaled");
 }
 
 struct MoveToCase {
     const char* name;
     float x, y, speed;
-    uint8_t moving;
-    float vx, vy, toX, toY;
+    MoveState after;
 };
 
 TEST(XMoveObj, MoveToTable) {
-    // From (10, 10) with velocity (7, 8) and acceleration (1, 2) before the call.
+    // Every case starts at (10, 10) with velocity (7, 8) and acceleration (1, 2).
+    const MoveState start = {10, 10, 0, 7, 8, 0, 1, 2, 0, 0, 0, 0};
     const MoveToCase cases[] = {
-        {"3-4-5 move", 13, 14, 50, 1, 30, 40, 13, 14},
-        {"backwards", 10, 0, 20, 1, 0, -20, 10, 0},
-        {"zero speed does nothing", 20, 20, 0, 0, 7, 8, 0, 0},
-        {"speed within tolerance does nothing", 20, 20, 0.000001f, 0, 7, 8, 0, 0},
-        {"half a pixel keeps the target only", 10.3f, 10.4f, 50, 0, 7, 8, 10.3f, 10.4f},
+        {"3-4-5 move", 13, 14, 50, {10, 10, 0, 30, 40, 0, 1, 2, 0, 1, 13, 14}},
+        {"backwards", 10, 0, 20, {10, 10, 0, 0, -20, 0, 1, 2, 0, 1, 10, 0}},
+        {"zero speed does nothing", 20, 20, 0, start},
+        {"speed within tolerance does nothing", 20, 20, 0.000001f, start},
+        {"half a pixel keeps the target only", 10.3f, 10.4f, 50, {10, 10, 0, 7, 8, 0, 1, 2, 0, 0, 10.3f, 10.4f}},
     };
     for (const MoveToCase& c : cases) {
         PlainMove obj;
-        obj.m_fX = 10;
-        obj.m_fY = 10;
-        obj.m_fVX = 7;
-        obj.m_fVY = 8;
-        obj.m_fAX = 1;
-        obj.m_fAY = 2;
+        Load(obj, start);
         obj.MoveTo(c.x, c.y, c.speed);
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(obj.m_byMoving, c.moving);
-        EXPECT_FLOAT_EQ(obj.m_fVX, c.vx);
-        EXPECT_FLOAT_EQ(obj.m_fVY, c.vy);
-        EXPECT_FLOAT_EQ(obj.m_fToX, c.toX);
-        EXPECT_FLOAT_EQ(obj.m_fToY, c.toY);
-        EXPECT_FLOAT_EQ(obj.m_fAX, 1);
-        EXPECT_FLOAT_EQ(obj.m_fAY, 2);
+        ExpectState(obj, c.after, c.name);
     }
 }
 
