@@ -5,9 +5,9 @@
 
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
-#include "XBase/XScreenGlobals.h"
 #include "XEvent/XEventID.h"
 #include "XEvent/XEventManger.h"
+#include "XRender/XDesignClip.h"
 #include "XRender/XDirector.h"
 #include "XRender/XScale9Sprite.h"
 #include "XRender/XSprite.h"
@@ -17,7 +17,6 @@
 #include "XUI/XUIManger.h"
 #include "engine/2d/DrawPrimitives.h"
 #include "engine/base/Touch.h"
-#include "engine/gl/GLStateCache.h"
 
 namespace {
 
@@ -31,11 +30,6 @@ bool IsTopLayer(int8_t layer) { return layer >= 0 && layer <= kLastLayer; }
 void RaiseFor(int id, XBaseWindow* window) {
     XEventManger::ExecuteEvent(id, reinterpret_cast<uintptr_t>(window), kClassName,
                                reinterpret_cast<uintptr_t>(window));
-}
-
-// Closed rectangle: a touch on the right or top edge is inside.
-bool InRect(const eng::Vec2& point, float x, float y, float w, float h) {
-    return point.x >= x && point.x <= x + w && point.y >= y && point.y <= y + h;
 }
 
 XBaseWindow* Beside(const XBaseWindow& window, bool towardsHead) {
@@ -231,16 +225,6 @@ void DrawOutline(const eng::Vec2& origin, float w, float h) {
     eng::DrawPrimitives::drawRect(origin, origin + eng::Vec2(w, h));
 }
 
-// Step 4: the clip in physical pixels, intersected with any clip in force.
-void PushClip(const eng::Vec2& at, float w, float h) {
-    eng::GLStateCache::ScissorBox box;
-    box.x = static_cast<GLint>(at.x * SCR_SCALE);
-    box.y = static_cast<GLint>(at.y * SCR_SCALE);
-    box.width = static_cast<GLsizei>(w * SCR_SCALE);
-    box.height = static_cast<GLsizei>(h * SCR_SCALE);
-    eng::GLStateCache::pushScissor(box);
-}
-
 }  // namespace
 
 XBaseWindow* XBaseWindow::Create() {
@@ -250,6 +234,10 @@ XBaseWindow* XBaseWindow::Create() {
         X_LOG_CATCH();
     }
     return nullptr;
+}
+
+bool XBaseWindow::InClosedRect(const eng::Vec2& point, float x, float y, float w, float h) {
+    return point.x >= x && point.x <= x + w && point.y >= y && point.y <= y + h;
 }
 
 XBaseWindow::XBaseWindow() {
@@ -346,7 +334,7 @@ void XBaseWindow::UpdatePosition() {}
 
 int XBaseWindow::ccTouchBegan(eng::Touch* touch, eng::Event* event) {
     try {
-        if (!touch || !IsShown() || !InRect(touch->getLocationInView(), m_fX, m_fY, m_fW, m_fH)) return 0;
+        if (!touch || !IsShown() || !InClosedRect(touch->getLocationInView(), m_fX, m_fY, m_fW, m_fH)) return 0;
         if (!m_byTouchEnable) {
             RaiseFor(WINDOW_TOUCHENABLE, this);
             return 0;
@@ -363,7 +351,7 @@ int XBaseWindow::ccTouchBegan(eng::Touch* touch, eng::Event* event) {
             // A disabled child tells the scripts it was touched, shown or not.
             float w = 0.0f, h = 0.0f;
             child.GetSize(w, h);
-            if (InRect(point, child.m_fX, child.m_fY, w, h)) RaiseFor(WINDOW_TOUCHENABLE, &child);
+            if (InClosedRect(point, child.m_fX, child.m_fY, w, h)) RaiseFor(WINDOW_TOUCHENABLE, &child);
             return false;
         });
         if (nTaken) m_byChildTouch = 1;
@@ -378,7 +366,7 @@ void XBaseWindow::ccTouchMoved(eng::Touch* touch, eng::Event* event) {
     try {
         if (!touch || !m_byChildTouch || !IsShown()) return;
         // A move outside is dropped; the capture stays for the end.
-        if (!InRect(touch->getLocationInView(), m_fX, m_fY, m_fW, m_fH)) return;
+        if (!InClosedRect(touch->getLocationInView(), m_fX, m_fY, m_fW, m_fH)) return;
         eng::Touch local;
         Rebase(local, *touch, *this);
         WalkChildren(*this, true, [&](XBaseWindow& child) {
@@ -500,7 +488,8 @@ void XBaseWindow::OnDraw(float x, float y, float scale, uint8_t alpha) {
                                  ? eng::Vec2(x + m_fX + (1.0f - scale) * m_fW * m_fWEAnchorX,
                                              y + m_fY + (1.0f - scale) * m_fH * m_fWEAnchorY)
                                  : origin;
-        if (m_byClip) PushClip(at, scale * m_fW, scale * m_fH);
+        // Intersected with any clip in force.
+        if (m_byClip) XDesignClip::Push(at.x, at.y, scale * m_fW, scale * m_fH);
         DrawBackground(*this, at, scale, alpha);
         if (g_ShowUILine) DrawOutline(origin, scale * m_fW, scale * m_fH);
         if (m_byBackEffect) OnDrawEffect(x, y, scale, alpha);
@@ -511,7 +500,7 @@ void XBaseWindow::OnDraw(float x, float y, float scale, uint8_t alpha) {
             return false;
         });
         // The clip in force outside this window comes back.
-        if (m_byClip) eng::GLStateCache::popScissor();
+        if (m_byClip) XDesignClip::Pop();
     } catch (...) {
         X_LOG_CATCH();
     }

@@ -20,6 +20,7 @@
 #include "XBase/XLinkItem.h"
 #include "XBase/XLinkManager.h"
 #include "XBase/XMemPool.h"
+#include "engine/base/Types.h"
 
 namespace eng {
 class Event;
@@ -62,6 +63,8 @@ public:
 
     // A plain window from its pool (OnCreate run), or null.
     static XBaseWindow* Create();
+    // The hit test of every touch: a point on the right or top edge is inside.
+    static bool InClosedRect(const eng::Vec2& point, float x, float y, float w, float h);
 
     XBaseWindow();
 

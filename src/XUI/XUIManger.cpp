@@ -70,7 +70,7 @@ bool InGuideWindow(const eng::Vec2& point) {
     float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
     window->GetScreenPos(x, y);
     window->GetSize(w, h);
-    return point.x >= x && point.x <= x + w && point.y >= y && point.y <= y + h;
+    return XBaseWindow::InClosedRect(point, x, y, w, h);
 }
 
 // A shown top window of a modal layer that declined the touch: the layer's

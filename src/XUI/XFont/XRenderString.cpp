@@ -5,13 +5,12 @@
 
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
-#include "XBase/XScreenGlobals.h"
 #include "XHelper/XTable/XEdition.h"
+#include "XRender/XDesignClip.h"
 #include "XRender/XDirector.h"
 #include "XRender/XSpriteBatchNode.h"
 #include "XUI/XFont/XFontData.h"
 #include "XUI/XFont/XTextLayout.h"
-#include "engine/gl/GLStateCache.h"
 
 namespace {
 
@@ -31,14 +30,9 @@ void DrawBatches(XRenderString& string, float x, float y, float scale, uint8_t a
 // force: the enclosing clip comes back afterwards.
 void DrawClipped(XRenderString& string, float x, float y, float scale, uint8_t alpha, float bottom, float width,
                  float height) {
-    eng::GLStateCache::ScissorBox box;
-    box.x = static_cast<GLint>(x * SCR_SCALE);
-    box.y = static_cast<GLint>(bottom * SCR_SCALE);
-    box.width = static_cast<GLsizei>(width * SCR_SCALE);
-    box.height = static_cast<GLsizei>(height * SCR_SCALE);
-    eng::GLStateCache::pushScissor(box);
+    XDesignClip::Push(x, bottom, width, height);
     DrawBatches(string, x, y, scale, alpha);
-    eng::GLStateCache::popScissor();
+    XDesignClip::Pop();
 }
 
 // Lays out the first `count` characters as the build did.
