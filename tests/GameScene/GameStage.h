@@ -36,7 +36,16 @@ public:
     void close() override {}
 };
 
-class GameStage : public SpriteStage {
+// Installs the empty process list for as long as it lives. A base ahead of
+// the sprite stage, so that it outlives the director, the game layer and the
+// layer's monitor thread, which may still be reading the list.
+class NoProcessListScope {
+private:
+    NoProcessList m_oNoList;
+    plat::ScopedProcessList m_oListScope{m_oNoList};
+};
+
+class GameStage : private NoProcessListScope, public SpriteStage {
 protected:
     GameStage() : SpriteStage(107, 60, eng::Size(1066, 600)) {
         SCR_W = 1066;
@@ -96,8 +105,6 @@ protected:
     std::string m_szPicture;
 
 private:
-    NoProcessList m_oNoList;
-    plat::ScopedProcessList m_oListScope{m_oNoList};
     std::string m_szOldRoot;
     uint16_t m_wOldW = SCR_W, m_wOldH = SCR_H;
     uint16_t m_wOldChannel = g_wChannelNum, m_wOldCharge = g_wCharge;
