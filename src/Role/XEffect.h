@@ -1,14 +1,96 @@
 #pragma once
-// The effect, in its least form: the one-time set-up the game scene calls. The
-// effects' own issue completes it.
+// A pooled map object that plays one animation: a skill's slash or
+// projectile, a hit spark, a marker over a role, or a free-standing animation
+// shown by a window. Skill effects are described by "Effect.xml" with the
+// Skill.xls row of the same id; each frame they move by their animation's
+// frame data, spawn sub-effects, play sounds and camera effects and register
+// an attack area; when the map reports a hit, OnHit applies the skill row's
+// hit consequences and tells the owner. GL thread, but Initialize.
 #include <cstdint>
 
-class XEffect {
-public:
-    XEffect() = delete;
+#include "Role/Animation/XAnimation.h"
+#include "Role/XMapObj.h"
+#include "XBase/XMemPool.h"
+#include "engine/base/Types.h"
 
-    // Prepares the effect pools and tables; 1.
+class XRole;
+class XEffect;
+
+template <>
+struct XMemPoolBlock<XEffect> {
+    static constexpr uint16_t value = 16;
+};
+
+class XEffect : public XMapObj, public XMemPool<XEffect> {
+public:
+    static constexpr uint16_t kMaxEffectID = 4095;  // above: not a skill effect
+    static constexpr uint16_t kNone = 0xFFFF;
+    static constexpr uint16_t kSkillRowSize = 33;
+
+    // What Effect.xml says of one effect id; zero for ids it does not describe.
+    struct tagEffInfo {
+        uint16_t m_wAniID;           // "aniId": animation of EffectAnimation.xml
+        const uint8_t* m_pSkillRow;  // the Skill.xls row of the id, null when missing
+        uint8_t m_byBind;            // "bind": 0 world, 1 and 4+ relative, 2 listed, 3 screen point
+        int16_t m_sOffsetX;          // "offsetX"
+        int16_t m_sOffsetY;          // "offsetY"
+        int16_t m_sOffsetH;          // "offsetH"
+        int16_t m_sMaxHit;           // "maxHit": -1 unlimited
+        uint8_t m_byRenderType;      // "renderType": the draw class
+    };
+
+    XEffect();
+    ~XEffect() override;
+
+    // Reads "Effect.xml" of the edition's table folder; 1.
     static int Initialize();
 
-    static uint32_t m_dwInitStamp;  // XCallStamp of the last Initialize
+    // Makes this pooled effect effect `id` of `owner`; true when it is bound to
+    // the owner (the caller appends it to the owner's effect list), false when
+    // it stands free (the caller adds it to the owner's map).
+    bool SetSkillID(unsigned short id, XRole* owner);
+    // The same, placed at `target`.
+    bool SetDeriveSkillID(unsigned short id, XRole* owner, XRole* target);
+
+    // A pooled effect that only shows animation `aniId` at (x, y); null for
+    // 0xFFFF or when the pool gives none.
+    static XEffect* CreateGameEffect(float x, float y, unsigned short aniId);
+    void SetDrawAni(unsigned short aniId);
+    // Drops the animation's reference and gives the effect back to its pool.
+    void DelGameEffect();
+    // Restarts the animation from its first frame.
+    void StopEffect();
+    // Draws the animation at a screen point.
+    void OnGameEffectDraw(float x, float y, float scale, unsigned char alpha);
+    void OnGameEffectDraw(float x, float y, float sx, float sy, unsigned char alpha);
+    void OnGameEffectDraw(float scale, unsigned char alpha);
+
+    // Map object.
+    int OnFrame() override;
+    void OnEnterMap(XMap* map) override;
+    void OnLeaveMap(XMap* map) override;
+    bool NeedRemove() override;
+    void Release() override;
+    void Cleanup() override;
+
+    virtual void Reset();
+    void OnDraw() override;
+    virtual void OnHit(XRole* role);
+    void OnException(const char* file, int line, const char* text) override;
+    bool OnCreate() override;
+    void OnRelease() override;
+
+    XEffect* m_pNext = nullptr;      // link in the owner's effect list
+    uint16_t m_wEffectID = kNone;    // index into m_oastEffInfo
+    float m_fScale = 1.0f;           // the owner's role scale
+    uint8_t m_bySkillSlot = 255;     // skill slot whose damage rules apply; 255 normal attack
+    uint16_t m_wHitCount = 0;
+    XRole* m_pOwner = nullptr;
+    uint8_t m_byBind = 0;
+    XAnimation m_stAni;
+    eng::Color3B m_stColor{255, 255, 255};
+    uint8_t m_byDerived = 0;         // 255 once it has spawned its derived effect
+
+    static tagEffInfo m_oastEffInfo[kMaxEffectID + 1];
+    static uint32_t m_dwInitStamp;   // XCallStamp of the last Initialize
 };

@@ -1,0 +1,45 @@
+#pragma once
+// One playing animation, embedded in every owner that shows one (a role's
+// acts, an effect). It steps through the frames of the XDrawAnimation of its
+// id and draws the current one. An owner's reference loads the animation with
+// its textures; the last release unloads them. GL thread only.
+#include <cstdint>
+
+#include "XRender/XLoader/XResObj.h"
+#include "engine/base/Types.h"
+#include "engine/gl/VertexTypes.h"
+
+class XFrameInfo;
+class XGLProgram;
+
+class XAnimation : public XResObj {
+public:
+    static constexpr uint16_t kNone = 0xFFFF;
+    static constexpr uint16_t kHoldForever = 0xFFFF;
+    static constexpr uint8_t kStopped = 254;
+    static constexpr uint8_t kEnded = 255;
+
+    XAnimation() = default;
+    ~XAnimation() override;
+
+    void OnLoad() override;
+    void OnRelease() override;
+    virtual void OnDraw(float x, float y, float scale, const eng::Color3B& color, uint8_t alpha, bool flip);
+    virtual void OnDrawEx(float x, float y, float scaleX, float scaleY, const eng::Color3B& color, uint8_t alpha,
+                          const eng::BlendFunc& blend, bool flip, XGLProgram* program);
+
+    // One step: 0 when it did not advance (first call, holding), 1 when it did
+    // or when it is stopped.
+    int OnFrame();
+
+    uint16_t m_wAniID = kNone;     // index into XDrawAnimation::m_oapAni
+    uint16_t m_wFrame = kNone;     // current frame; none: not started
+    uint16_t m_wHold = 0;          // frames to wait before the next step
+    uint16_t m_wOnceFrame = kNone; // drawn once instead of the current frame
+    uint8_t m_byEndState = kEnded; // kStopped, or kEnded once past the last frame
+    uint16_t m_wFrameW = 0;        // size of the current frame's texture
+    uint16_t m_wFrameH = 0;
+    uint8_t m_byBreak = 0;         // 255 once a "break" frame became current; the owner clears it
+    uint8_t m_byHurtBreak = 0;     // "hurtbreak" of the current frame
+    XFrameInfo* m_pFrameInfo = nullptr;  // the current frame's record
+};
