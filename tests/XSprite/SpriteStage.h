@@ -113,9 +113,12 @@ protected:
         AddFile(ximage::alphaName(name), alpha);
         return AddFile(name, colour);
     }
-    std::string AddFile(const std::string& name, const std::string& bytes) {
-        m_aEntries.push_back({Name(name), bytes, 0});
-        return Name(name);
+    std::string AddFile(const std::string& name, const std::string& bytes) { return AddEntry(Name(name), bytes); }
+    // A file under a name the game code makes itself, outside the test's own
+    // folder: each test that uses one keeps to names of its own.
+    std::string AddEntry(const std::string& fullName, const std::string& bytes) {
+        m_aEntries.push_back({fullName, bytes, 0});
+        return fullName;
     }
 
     // The file leaves the pack that the next StartPacks writes.
@@ -180,6 +183,16 @@ protected:
         });
     }
 
+    // Delivers everything still on its way (outside a frame), so that no
+    // completion reaches a node after its test.
+    static void Drain() {
+        if (!loader().IsLoadThreadRunning()) loader().StartLoadThread();
+        WaitReal([] {
+            loader().UpdateCallback(1.0f);
+            return XResLoader::_dwLoaded == XResLoader::_dwTotal;
+        });
+    }
+
     eng::Color4B Pixel(int x, int y) const { return m_oGL.pixel(x, y); }
 
     uint32_t FreeSprites() const { return XMemPool<XSprite>::GetMemPoolInst()->GetFreeCount(); }
@@ -217,15 +230,6 @@ private:
         return done();
     }
 
-    // Delivers everything still on its way, so that no completion reaches a
-    // node after its test.
-    static void Drain() {
-        if (!loader().IsLoadThreadRunning()) loader().StartLoadThread();
-        WaitReal([] {
-            loader().UpdateCallback(1.0f);
-            return XResLoader::_dwLoaded == XResLoader::_dwTotal;
-        });
-    }
 
     void LetGoOfShownNodes() {
         std::vector<eng::Node*> shown(m_pLayer->getChildren());
