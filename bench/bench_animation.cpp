@@ -15,7 +15,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "Role/Animation/XAnimation.h"
@@ -23,19 +22,18 @@
 #include "Role/Animation/XDrawTex.h"
 #include "Role/Animation/XFrameInfo.h"
 #include "XBenchRatio.h"
-#include "XImageWriter.h"
+#include "XBenchSheet.h"
 #include "XRender/XSprite.h"
 #include "engine/2d/Sprite.h"
 #include "engine/gl/GLStateCache.h"
 #include "engine/gl/GLView.h"
 #include "engine/gl/MatrixStack.h"
 #include "engine/gl/Texture2D.h"
-#include "engine/io/Image.h"
 
 namespace {
 
 constexpr int kSprites = 500;
-constexpr int kCells = 16;      // textures: 16 x 16 cells of a 64 x 64 sheet
+constexpr int kCells = xbench::kSheetCells;  // textures: the cells of the sheet
 constexpr int kAnimations = 8;  // of four frames each
 constexpr int kFrames = 4;
 constexpr int kView = 64;       // sprites drawn at a quarter of their size, so that the
@@ -46,7 +44,6 @@ const eng::Color3B kWhite(255, 255, 255);
 int Cell(int a, int f) { return (a * 3 + f * 5) % kCells; }
 int16_t OffsetX(int a, int f) { return int16_t((a + f) % 5 - 2); }
 int16_t OffsetH(int a, int f) { return int16_t((a * f) % 3); }
-eng::Rect CellRect(int cell) { return eng::Rect(float(cell % 4 * 16), float(cell / 4 * 16), 16, 16); }
 eng::Vec2 Place(int i) { return eng::Vec2(float(i * 37 % kView), float(i * 53 % kView)); }
 
 // The sheet's texture, its 16 textures in the texture table (each with its
@@ -63,20 +60,11 @@ public:
 private:
     Stage() : m_pView(eng::GLView::create(kView, kView)) {
         if (!m_pView) return;
-        std::string description = "size 64 64\n";
-        for (int i = 0; i < kCells; ++i)
-            description += "block " + std::to_string(i % 4 * 16) + " " + std::to_string(i / 4 * 16) + " 16 16 " +
-                           std::to_string(40 + i * 12) + " 120 " + std::to_string(255 - i * 10) + " 200\n";
-        ximage::Image image;
-        std::string png, error;
-        if (!ximage::parseDescription(description, image, error) || !ximage::encodePng(image, png, error)) return;
-        eng::Image decoded;
-        auto texture = std::make_unique<eng::Texture2D>();
-        if (!decoded.initWithImageData(png.data(), png.size()) || !texture->initWithImage(&decoded)) return;
-        m_pTexture = texture.release();
+        m_pTexture = xbench::MakeSheetTexture();
+        if (!m_pTexture) return;
         for (int cell = 0; cell < kCells; ++cell) {
             XDrawTex* tex = new XDrawTex(uint16_t(cell), 16, 16);
-            tex->m_pSprite = XSprite::createWithTexture(m_pTexture, CellRect(cell), 255);
+            tex->m_pSprite = XSprite::createWithTexture(m_pTexture, xbench::SheetCell(cell), 255);
             if (!tex->m_pSprite) return;
             tex->m_pSprite->setAnchorPoint(eng::Vec2(0.5f, 0.0f));
             XDrawTex::m_oapTex[cell] = tex;
@@ -137,7 +125,7 @@ void BM_EngineSprites(benchmark::State& state) {
     std::vector<FrameLook> looks;
     for (int a = 0; a < kAnimations; ++a)
         for (int f = 0; f < kFrames; ++f)
-            looks.push_back({CellRect(Cell(a, f)), eng::Vec2(OffsetX(a, f) * kScale, OffsetH(a, f) * kScale)});
+            looks.push_back({xbench::SheetCell(Cell(a, f)), eng::Vec2(OffsetX(a, f) * kScale, OffsetH(a, f) * kScale)});
     std::vector<eng::Sprite*> sprites;
     std::vector<int> frames;
     for (int i = 0; i < kSprites; ++i) {

@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "XBenchRatio.h"
-#include "XImageWriter.h"
+#include "XBenchSheet.h"
 #include "XRender/XSprite.h"
 #include "XRender/XSpriteBatchNode.h"
 #include "engine/2d/SpriteFrame.h"
@@ -41,7 +41,6 @@
 #include "engine/gl/RenderStats.h"
 #include "engine/gl/Texture2D.h"
 #include "engine/gl/VertexTypes.h"
-#include "engine/io/Image.h"
 
 namespace {
 
@@ -90,7 +89,7 @@ void glUniformMatrix4fv(GLint location, GLsizei count, GLboolean transpose, cons
 namespace {
 
 constexpr int kSprites = 2000;
-constexpr int kCells = 16;  // frames of the sheet, 16 x 16 pixels each, in a 64 x 64 sheet
+constexpr int kCells = xbench::kSheetCells;  // frames of the sheet
 constexpr int kView = 64;   // the view, in pixels; sprites are drawn at a quarter of their size,
                             // so that the rasteriser's pixel work stays small next to the calls
 constexpr float kScale = 0.25f;
@@ -110,20 +109,10 @@ public:
 private:
     Sheet() : m_pView(eng::GLView::create(kView, kView)) {
         if (!m_pView) return;
-        std::string description = "size 64 64\n";
-        for (int i = 0; i < kCells; ++i)
-            description += "block " + std::to_string(i % 4 * 16) + " " + std::to_string(i / 4 * 16) + " 16 16 " +
-                           std::to_string(40 + i * 12) + " 120 " + std::to_string(255 - i * 10) + " 200\n";
-        ximage::Image image;
-        std::string png, error;
-        if (!ximage::parseDescription(description, image, error) || !ximage::encodePng(image, png, error)) return;
-        eng::Image decoded;
-        auto texture = std::make_unique<eng::Texture2D>();
-        if (!decoded.initWithImageData(png.data(), png.size()) || !texture->initWithImage(&decoded)) return;
-        m_pTexture = texture.release();
+        m_pTexture = xbench::MakeSheetTexture();
+        if (!m_pTexture) return;
         for (int i = 0; i < kCells; ++i) {
-            eng::SpriteFrame* frame =
-                eng::SpriteFrame::create(m_pTexture, eng::Rect(float(i % 4 * 16), float(i / 4 * 16), 16, 16));
+            eng::SpriteFrame* frame = eng::SpriteFrame::create(m_pTexture, xbench::SheetCell(i));
             eng::SpriteFrameCache::getInstance()->addSpriteFrame(frame, FrameName(i).c_str());
         }
     }

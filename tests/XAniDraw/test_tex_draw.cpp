@@ -175,6 +175,15 @@ TEST_F(TexDraw, PalettisedFramesShowAsSingleSpritesScaledByTheirCode) {
     EXPECT_TRUE(Shows(150, kBlack, 20));
     EXPECT_TRUE(Shows(250, kBlack, 10));
     for (XDrawTex* tex : {full, half, absent}) tex->DelRef();
+
+    // A file that failed stays failed: the next texture of it makes no sprite.
+    LoadTextures({"10\tunused.png\t40\t20\t0"});
+    LoadTexAni({"10\t215\t1"});
+    XDrawTex* again = MakeTex(10, 40, 20);
+    again->AddRef();
+    EXPECT_TRUE(log.contains("[Error]XDrawTex::OnLoad XA8Sprite::create XAni8b/XAni00215.xa8 failed !"));
+    EXPECT_EQ(again->m_pSprite, nullptr);
+    again->DelRef();
 }
 
 TEST_F(TexDraw, PlainFilesShowAsSingleSpritesAndBadRowsLog) {
