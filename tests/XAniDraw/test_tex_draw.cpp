@@ -7,6 +7,7 @@
 
 #include "AniDrawStage.h"
 #include "XA8Writer.h"
+#include "XRender/XShaderColor.h"
 
 namespace {
 
@@ -242,6 +243,38 @@ TEST_F(TexDraw, AnExtendedDrawRestoresTheBlendAndAdditiveAnimationsAddToTheScree
     EXPECT_GE(replaced.g, 120);
     EXPECT_EQ(sprite->getBlendFunc(), eng::kBlendFuncAlphaNonPremultiplied);
     tex->DelRef();
+}
+
+TEST_F(TexDraw, TheProgramOfAnExtendedDrawServesThatDrawOnly) {
+    XDrawTex* cut = CutTexture(216);
+    const std::string png =
+        AddPng("halves.png", xtest::Picture("size 20 10\nblock 0 0 10 10 255 0 0\nblock 10 0 10 10 0 255 0\n"));
+    LoadTextures({"5\tcut\t200\t10\t0", "3\t" + png + "\t20\t10\t0"});
+    StartPacks();
+    XDrawTex* single = MakeTex(3, 20, 10);
+    XShaderColor blue;
+    ASSERT_NE(blue.m_pProgram, nullptr);
+    blue.m_fCr = blue.m_fCg = 0.0f;
+    blue.m_fCb = blue.m_fAlpha = 1.0f;
+    cut->AddRef();
+    single->AddRef();
+    Drain();
+    const eng::Color4B kBlue(0, 0, 255, 255);
+    const eng::BlendFunc blend = eng::kBlendFuncAlphaNonPremultiplied;
+    DrawFrame([&] {
+        single->DrawEx(300.0f, 4.0f, 1.0f, 1.0f, kWhite, 255, blend, false, blue.m_pProgram);
+        cut->DrawEx(100.0f, 4.0f, 1.0f, 1.0f, kWhite, 255, blend, false, blue.m_pProgram);
+    });
+    EXPECT_TRUE(Shows(305, kBlue, 8));
+    EXPECT_TRUE(Shows(175, kBlue, 8)) << "the green piece at 150 to 180";
+    DrawFrame([&] {
+        single->DrawEx(300.0f, 4.0f, 1.0f, 1.0f, kWhite, 255, blend, false, nullptr);
+        cut->DrawEx(100.0f, 4.0f, 1.0f, 1.0f, kWhite, 255, blend, false, nullptr);
+    });
+    EXPECT_TRUE(Shows(305, kGreen, 8)) << "their own programs again";
+    EXPECT_TRUE(Shows(175, kGreen, 8));
+    cut->DelRef();
+    single->DelRef();
 }
 
 TEST_F(TexDraw, AFlipXFrameDrawnFlippedDrawsUnflippedWithTheOffsetOnTheOtherSide) {
