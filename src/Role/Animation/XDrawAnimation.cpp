@@ -24,3 +24,15 @@ void XDrawAnimation::Initialize() {
 }
 
 void XDrawAnimation::setChildrenScaleY(float y) { m_fChildScaleY = y; }
+
+void XDrawAnimation::ClearTable() {
+    try {
+        for (XDrawAnimation*& ani : m_oapAni) {
+            delete ani;
+            ani = nullptr;
+        }
+        for (uint16_t& cd : m_oawCD) cd = 0;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}

@@ -44,3 +44,14 @@ void XDrawTex::DumpUsedInfo() {
 }
 
 void XDrawTex::setChildrenScaleY(float y) { m_fChildScaleY = y; }
+
+void XDrawTex::ClearTable() {
+    try {
+        for (XDrawTex*& tex : m_oapTex) {
+            delete tex;
+            tex = nullptr;
+        }
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
