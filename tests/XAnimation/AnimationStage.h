@@ -21,6 +21,7 @@
 #include "XHelper/XTable/XTableFile.h"
 #include "engine/FileTestRoots.h"
 #include "engine/io/XencScramble.h"
+#include "support/FullPack.h"
 #include "support/LogCapture.h"
 #include "xpack/XPackWriter.h"
 #include "xtable/XTableWriter.h"
@@ -78,10 +79,23 @@ private:
     std::vector<std::pair<std::string, int>> m_astReads;
 };
 
-class AnimationStage : public ::testing::Test {
-public:
-    using Files = std::map<std::string, std::string>;
+// Pack files by name.
+using Files = std::map<std::string, std::string>;
 
+// Texture.xls rows: id, width, height.
+struct TexRow {
+    uint32_t id;
+    uint16_t w, h;
+};
+
+// TexCut.xls rows: id, sheet, texture (the piece fields are fillers).
+struct CutRow {
+    uint32_t id;
+    uint16_t sheet, tex;
+};
+
+class AnimationStage : public ::testing::Test {
+protected:
     AnimationStage() {
         XTexInitThread::WaitLoaded();
         Clear();
@@ -97,7 +111,6 @@ public:
         g_wChannelNum = m_wOldChannel;
     }
 
-protected:
     static XPackage* Packages() { return XSingleton<XPackage>::InstancePtr(); }
 
     static void Clear() {
@@ -115,13 +128,6 @@ protected:
         ASSERT_EQ(1, table.LoadTableFromMemory(bytes.data(), bytes.size()));
     }
 
-public:
-    // Texture.xls rows: id, width, height.
-    struct TexRow {
-        uint32_t id;
-        uint16_t w, h;
-    };
-protected:
     static std::string TextureSource(const std::vector<TexRow>& rows) {
         std::string text = "DTD\tSTRING\tWORD\tWORD\tBYTE\nNAM\tszFile\twWidth\twHeight\tbyScale\n"
                            "RAN\t[0,0]\t[0,65535]\t[0,65535]\t[0,255]\n";
@@ -131,14 +137,6 @@ protected:
         return text;
     }
 
-public:
-    // TexCut.xls rows: id, sheet, texture (the piece fields are fillers).
-    struct CutRow {
-        uint32_t id;
-        uint16_t sheet, tex;
-    };
-
-protected:
     static std::string CutSource(const std::vector<CutRow>& rows) {
         std::string text = "DTD\tWORD\tWORD\tWORD\tWORD\tSHORT\tSHORT\tWORD\tWORD\n"
                            "NAM\twSheet\twX\twY\twTex\tsOffX\tsOffY\twW\twH\n"
@@ -159,14 +157,7 @@ protected:
                 if (name == file.first) data = Scrambled(data);
             entries.push_back({file.first, data, 0});
         }
-        const std::string dir = m_oRoots.sdcardDir() + "/data";
-        const uint32_t version = xpack::PackVersion(1, 0, 0);
-        xpack::ListRecord record{version, {}};
-        for (const xpack::PackEntry& entry : entries) record.names.push_back(entry.name);
-        FileTestRoots::write(dir + "/full.xpf", xpack::BuildPack(version, entries).bytes);
-        FileTestRoots::write(dir + "/XPF.lst", xpack::BuildList({record}));
-        Packages()->SetInfo(dir.c_str(), "full", "patch", "");
-        ASSERT_EQ(1, Packages()->Start());
+        ASSERT_EQ(1, StartFullPack(m_oRoots.sdcardDir() + "/data", entries));
         eng::FileUtils::setXPFFileUtils(&m_oGate);
     }
 

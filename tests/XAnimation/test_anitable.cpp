@@ -200,7 +200,7 @@ TEST_F(AniTable, BothFilesFromThePacksOneScrambledOnTheWorkersHandle) {
 
 struct FileCase {
     const char* szName;
-    AnimationStage::Files files;
+    xtest::Files files;
     std::vector<uint16_t> awIn, awOut;
     const char* szLog;
 };

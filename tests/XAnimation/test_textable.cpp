@@ -13,6 +13,7 @@
 namespace {
 
 using xtest::AnimationStage;
+using xtest::TexRow;
 
 class TexTable : public AnimationStage {
 protected:
@@ -61,7 +62,7 @@ TEST_F(TexTable, EmptyTextureTableLeavesBothStepsUndone) {
 
 struct CutCase {
     const char* szName;
-    std::vector<AnimationStage::CutRow> astCuts;
+    std::vector<xtest::CutRow> astCuts;
     std::vector<uint16_t> awSheets5;  // texture 5's layout afterwards
     std::vector<uint32_t> adwRows5;
     std::vector<uint32_t> adwRows9;   // texture 9's cut rows
