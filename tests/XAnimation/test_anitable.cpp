@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "AnimationStage.h"
 #include "Role/Animation/XAniTableReader.h"
 #include "Role/Animation/XFrameInfo.h"
 #include "XBase/XMemLog.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -147,6 +149,28 @@ TEST_F(AniTable, OverAFrameCountOf65535TheFramesAreRefused) {
     EXPECT_EQ(Ani(2)->m_wFrameCount, 1);
     XDrawAnimation::ClearTable();
     EXPECT_EQ(uint32_t(XMemLog::m_dwNew), before);
+}
+
+// Looks at the table when the reader logs, in the middle of an animation.
+class EntryAtLog final : public plat::LogSink {
+public:
+    void write(plat::LogPriority, std::string_view, std::string_view text) override {
+        if (text.find("frames, more than") != std::string_view::npos) m_bSeen = XDrawAnimation::m_oapAni[1] != nullptr;
+    }
+    bool m_bSeen = true;
+};
+
+TEST_F(AniTable, AnAnimationEntersTheTableOnlyWhenComplete) {
+    std::string xml = "<r><Animate id=\"1\">";
+    for (uint32_t i = 0; i <= 0xFFFF; ++i) xml += "<Frame id=\"1\"/>";
+    xml += "</Animate></r>";
+    EntryAtLog sink;
+    {
+        plat::ScopedLogSink scope(sink);
+        ReadText(xml, XAniTableReader::PASS_ROLE);
+    }
+    EXPECT_FALSE(sink.m_bSeen) << "the entry was visible while the animation was still being read";
+    EXPECT_NE(Ani(1), nullptr);
 }
 
 TEST_F(AniTable, MemoryComesBackAfterTheTableIsCleared) {
