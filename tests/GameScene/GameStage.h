@@ -14,6 +14,9 @@
 
 #include "Game/XGameStateManger.h"
 #include "HelloWorldScene.h"
+#include "Role/Animation/XDrawAnimation.h"
+#include "Role/Animation/XDrawTex.h"
+#include "Role/Animation/XTexInitThread.h"
 #include "XBase/XScreenGlobals.h"
 #include "XEvent/XEventManger.h"
 #include "XHelper/XTable/XEdition.h"
@@ -62,6 +65,10 @@ protected:
     }
 
     ~GameStage() override {
+        // The set-up's animation loader reads the tables cleared below.
+        XTexInitThread::WaitLoaded();
+        XDrawAnimation::ClearTable();
+        XDrawTex::ClearTable();
         XEventManger::Clear();
         XTableFile::ClearAllTable();
         eng::LuaEngine::purgeInstance();

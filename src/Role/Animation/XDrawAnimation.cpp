@@ -167,3 +167,15 @@ void XDrawAnimation::OnDrawEx(uint16_t frame, float x, float y, float scaleX, fl
         X_LOG_CATCH();
     }
 }
+
+void XDrawAnimation::ClearTable() {
+    try {
+        for (XDrawAnimation*& ani : m_oapAni) {
+            delete ani;
+            ani = nullptr;
+        }
+        for (uint16_t& cd : m_oawCD) cd = 0;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}

@@ -47,4 +47,8 @@ public:
 
     static XDrawAnimation* m_oapAni[kTables];
     static uint16_t m_oawCD[kTables];  // "cd" of each animation id
+
+    // Deletes every animation and empties m_oapAni and m_oawCD: for tests and
+    // fuzzers that fill the tables many times in one process. No loader may run.
+    static void ClearTable();
 };

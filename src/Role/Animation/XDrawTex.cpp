@@ -301,3 +301,14 @@ void XDrawTex::DrawEx(float x, float y, float scaleX, float scaleY, const eng::C
         X_LOG_CATCH();
     }
 }
+
+void XDrawTex::ClearTable() {
+    try {
+        for (XDrawTex*& tex : m_oapTex) {
+            delete tex;
+            tex = nullptr;
+        }
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}

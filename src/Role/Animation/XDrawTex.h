@@ -57,4 +57,8 @@ public:
     uint16_t m_wBatchCount = 0;
 
     static XDrawTex* m_oapTex[kTables];
+
+    // Deletes every texture and empties m_oapTex: for tests and fuzzers that
+    // fill the table many times in one process. No loader may run.
+    static void ClearTable();
 };

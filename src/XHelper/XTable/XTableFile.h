@@ -24,6 +24,10 @@ public:
     // Unloads every table and empties the registry, for a full reload. Rows and
     // texts taken from the tables before are invalid afterwards.
     static void ClearAllTable();
+    // The edition's table folder: "Table", or "Table_tw", "Table_th",
+    // "Table_en" for editions 3, 4 and 5. Other data files of the edition
+    // (the animation files) lie there too.
+    static const char* TableFolder();
 
     // Table name -> table; never owns the tables.
     static ZUNP::XStrHash<XTable, 256, 32, 1024, true> hshTable;
