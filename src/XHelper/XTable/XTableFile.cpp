@@ -208,15 +208,6 @@ const uint16_t EDITION_100 = 100;
 // A data directory of 359 bytes, a slash and a file name fit.
 const size_t PATH_SIZE = 512;
 
-const char* TableFolder() {
-    switch (g_wChannelNum) {
-    case EDITION_TW: return "Table_tw";
-    case EDITION_TH: return "Table_th";
-    case EDITION_EN: return "Table_en";
-    default: return "Table";
-    }
-}
-
 const char* LangFile() {
     switch (g_wChannelNum) {
     case EDITION_KO: return "Core/InitLang_Ko.xls";
@@ -258,7 +249,7 @@ bool LoadAndRegister(XTable& table, const char* path, const char* name, const ch
 
 template <size_t N>
 bool LoadList(const XTableEntry (&list)[N]) {
-    const char* folder = TableFolder();
+    const char* folder = XTableFile::TableFolder();
     for (const XTableEntry& entry : list) {
         const char* file = g_wChannelNum == EDITION_KO && entry.szKoFile ? entry.szKoFile : entry.szFile;
         char path[PATH_SIZE];
@@ -328,4 +319,13 @@ void XTableFile::ClearAllTable() {
     ClearList(s_astEdition100);
     ClearList(s_astEdition3);
     for (XTable* table : s_apSingle) table->Clear();
+}
+
+const char* XTableFile::TableFolder() {
+    switch (g_wChannelNum) {
+    case EDITION_TW: return "Table_tw";
+    case EDITION_TH: return "Table_th";
+    case EDITION_EN: return "Table_en";
+    default: return "Table";
+    }
 }

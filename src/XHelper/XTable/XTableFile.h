@@ -24,6 +24,8 @@ public:
     // Unloads every table and empties the registry, for a full reload. Rows and
     // texts taken from the tables before are invalid afterwards.
     static void ClearAllTable();
+    // The edition's table folder, for the files read beside the tables.
+    static const char* TableFolder();
 
     // Table name -> table; never owns the tables.
     static ZUNP::XStrHash<XTable, 256, 32, 1024, true> hshTable;
