@@ -437,9 +437,11 @@ void XEffect::Release() {
 
 void XEffect::Cleanup() {
     try {
+        if (m_pMemPoolData && !m_byInUse) return;  // already back in its pool
         Release();
         // Nothing may reach an effect back in its pool.
         if (m_pLinkOwner) m_pLinkOwner->XLM_DelLinkItem(this);
+        m_pMap = nullptr;
         if (m_pOwner && IsBound(m_byBind)) m_pOwner->m_lstEffect.DelObj(this);
         if (!m_pMemPoolData) return;
         XEffect* self = this;
