@@ -399,4 +399,14 @@ TEST_F(Effect, ThePoolHandsOutResetEffects) {
     EXPECT_EQ(again->m_bySkillSlot, 255);
 }
 
+TEST_F(Effect, AnEffectNoPoolMadeReportsTheMisuseWhenGivenBack) {
+    XEffect stray;
+    stray.SetDrawAni(kAni);
+    EXPECT_EQ(m_rAni.m_dwRef, 1u);
+    stray.DelGameEffect();
+    EXPECT_EQ(m_rAni.m_dwRef, 0u);
+    EXPECT_TRUE(m_log.contains("[XEffect::OnException]\nRole/XEffect(627) : XMemPoolInst::pushObj() Error : pObj is "
+                               "not create from XMemPool!"));
+}
+
 }  // namespace
