@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "EffectStage.h"
+#include "XHelper/XTable/XTableFile.h"
+#include "XSound/XSoundManager.h"
+#include "engine/FileTestRoots.h"
+#include "engine/audio/RecordingAudioEngine.h"
 
 namespace {
 
@@ -407,6 +411,24 @@ TEST_F(Effect, AnEffectNoPoolMadeReportsTheMisuseWhenGivenBack) {
     EXPECT_EQ(m_rAni.m_dwRef, 0u);
     EXPECT_TRUE(m_log.contains("[XEffect::OnException]\nRole/XEffect(627) : XMemPoolInst::pushObj() Error : pObj is "
                                "not create from XMemPool!"));
+}
+
+TEST_F(Effect, AFramePlaysItsSoundById) {
+    // Sound 4 of the sound tests' table is the loose effect "sfx/loose.ogg".
+    xtest::FileTestRoots roots;
+    roots.writePackage("sfx/loose.ogg", "OggS loose effect");
+    eng::RecordingAudioEngine audio;
+    eng::AudioEngine::setInstance(&audio);
+    XSoundManager::m_bySoundNum = 0;
+    ASSERT_EQ(1, XTableFile::stSound.LoadTableFromFile(XC_BINARY_DIR "/tests/XSound/fixtures/Sound.xls"));
+    Record(kId, 0);
+    Frame(0).m_wSoundID = 4;
+    Skill(kId)->OnFrame();
+    EXPECT_EQ(XSoundManager::m_bySoundNum, 1);
+    EXPECT_EQ(XSoundManager::m_ostSoundID[0], 4);
+    XTableFile::stSound.Clear();
+    XSoundManager::m_bySoundNum = 0;
+    eng::AudioEngine::setInstance(nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <tinyxml2.h>
 
 #include "EffectStage.h"
+#include "engine/FileTestRoots.h"
 
 namespace {
 
@@ -97,6 +98,18 @@ TEST_F(EffectXml, LoadFailuresAreLoggedWithTheEditionsFolder) {
     m_log.clear();
     Read("");
     EXPECT_TRUE(m_log.contains("[ERROR]XEffect::Initialize load file Table/Effect.xml with step[0]!"));
+}
+
+TEST_F(EffectXml, TheGameLoadsTheFileOfItsEditionsFolder) {
+    xtest::FileTestRoots roots;
+    roots.writePackage("Table/Effect.xml", R"(<E><Effect id="3" aniId="30"/></E>)");
+    roots.writePackage("Table_th/Effect.xml", R"(<E><Effect id="3" aniId="31"/></E>)");
+    EXPECT_EQ(XEffect::Initialize(), 1);
+    EXPECT_EQ(Info(3).m_wAniID, 30);
+    g_wChannelNum = 4;
+    EXPECT_EQ(XEffect::Initialize(), 1);
+    EXPECT_EQ(Info(3).m_wAniID, 31);
+    EXPECT_TRUE(m_log.lines().empty());
 }
 
 }  // namespace
