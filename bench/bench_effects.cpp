@@ -4,12 +4,13 @@
 // plain loop a C++ programmer would write for the same work: the effects as a
 // structure of arrays, the same step, move, frame data and area, registered on
 // the same maps. The goal is a tick under 2 % of a 16.7 ms frame (334 us);
-// counter us_per_tick and frame_share (percent of 16.7 ms) say where it is.
+// counters us_per_tick and frame_pct (percent of 16.7 ms) say where it is.
 // The last line printed is the first time divided by the second (below 1.0:
 // the effects are faster).
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <vector>
 
 #include "Role/Animation/XDrawAnimation.h"
@@ -28,12 +29,19 @@ constexpr uint16_t kAni = 40;
 constexpr uint16_t kEffectID = 300;
 constexpr double kFrameSeconds = 0.0167;
 
-// Microseconds per tick and the percentage of a frame, from the run's time.
-void Report(benchmark::State& state) {
-    const double ticks = double(state.iterations());
-    const auto perTick = benchmark::Counter::kIsRate | benchmark::Counter::kInvert;
-    state.counters["us_per_tick"] = benchmark::Counter(ticks / 1e6, perTick);
-    state.counters["frame_share"] = benchmark::Counter(ticks * kFrameSeconds / 100.0, perTick);
+// Runs the ticks and sets the counters: microseconds per tick and the
+// percentage of a 16.7 ms frame that a tick takes.
+template <class World>
+void RunTicks(benchmark::State& state, World& world) {
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        world.Tick();
+        benchmark::ClobberMemory();
+    }
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    const double perTick = state.iterations() ? spent.count() / double(state.iterations()) : 0.0;
+    state.counters["us_per_tick"] = perTick * 1e6;
+    state.counters["frame_pct"] = perTick * 100.0 / kFrameSeconds;
 }
 
 // The frames every effect plays: a small move and a hit box each.
@@ -93,11 +101,7 @@ private:
 
 void BM_EffectTick200(benchmark::State& state) {
     EffectWorld world;
-    for (auto _ : state) {
-        world.Tick();
-        benchmark::ClobberMemory();
-    }
-    Report(state);
+    RunTicks(state, world);
 }
 BENCHMARK(BM_EffectTick200);
 
@@ -154,11 +158,7 @@ private:
 
 void BM_PlainArraysTick200(benchmark::State& state) {
     PlainWorld world;
-    for (auto _ : state) {
-        world.Tick();
-        benchmark::ClobberMemory();
-    }
-    Report(state);
+    RunTicks(state, world);
 }
 BENCHMARK(BM_PlainArraysTick200);
 
