@@ -411,22 +411,6 @@ void XEffect::OnDraw() {
     }
 }
 
-void XEffect::OnEnterMap(XMap* map) {
-    try {
-        m_pMap = map;
-    } catch (...) {
-        X_EFFECT_CATCH();
-    }
-}
-
-void XEffect::OnLeaveMap(XMap*) {
-    try {
-        m_pMap = nullptr;
-    } catch (...) {
-        X_EFFECT_CATCH();
-    }
-}
-
 void XEffect::Release() {
     try {
         if (GetEffInfo(m_wEffectID)) m_stAni.DelRef();

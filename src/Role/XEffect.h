@@ -81,10 +81,8 @@ public:
     // The animation has passed its last frame (or was stopped).
     bool IsAniEnded() const { return m_stAni.m_byEndState != 0; }
 
-    // Map object.
+    // Map object (entering and leaving a map store and clear it, as for any).
     int OnFrame() override;
-    void OnEnterMap(XMap* map) override;
-    void OnLeaveMap(XMap* map) override;
     bool NeedRemove() override;
     void Release() override;
     void Cleanup() override;
