@@ -413,7 +413,9 @@ void XEffect::OnDraw() {
 
 void XEffect::Release() {
     try {
-        if (GetEffInfo(m_wEffectID)) m_stAni.DelRef();
+        // A game effect's too: cleaned up rather than deleted, it would keep
+        // its animation loaded, and its hand-out would forget which it was.
+        m_stAni.DelRef();
     } catch (...) {
         X_EFFECT_CATCH();
     }

@@ -431,4 +431,20 @@ TEST_F(Effect, AFramePlaysItsSoundById) {
     eng::AudioEngine::setInstance(nullptr);
 }
 
+TEST_F(Effect, AGameEffectCleanedUpLetsGoOfItsAnimation) {
+    RecordingAnimation& other = m_oAnis.Add(11, 2);
+    XEffect::tagEffInfo& info = Record(kId, 0);
+    info.m_wAniID = 11;
+    XEffect* shown = XEffect::CreateGameEffect(0, 0, kAni);
+    ASSERT_NE(shown, nullptr);
+    shown->Cleanup();  // rather than DelGameEffect
+    EXPECT_EQ(m_rAni.m_dwRef, 0u);
+    EXPECT_EQ(m_rAni.m_nReleases, 1);
+    XEffect* skill = Take();
+    ASSERT_EQ(skill, shown) << "the pool hands the same effect out again";
+    skill->SetSkillID(kId, &m_oOwner);
+    EXPECT_EQ(other.m_dwRef, 1u);
+    EXPECT_EQ(other.m_nLoads, 1) << "its next animation loads";
+}
+
 }  // namespace
