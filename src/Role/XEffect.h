@@ -84,7 +84,9 @@ public:
     // Map object (entering and leaving a map store and clear it, as for any).
     int OnFrame() override;
     bool NeedRemove() override;
+    // Drops the animation's reference, a game effect's too.
     void Release() override;
+    // Release, out of its map and its owner's list, and back to the pool.
     void Cleanup() override;
 
     virtual void Reset();
