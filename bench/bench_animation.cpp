@@ -21,6 +21,7 @@
 #include "Role/Animation/XDrawAnimation.h"
 #include "Role/Animation/XDrawTex.h"
 #include "Role/Animation/XFrameInfo.h"
+#include "Role/Animation/XTexInitThread.h"
 #include "XBenchRatio.h"
 #include "XBenchSheet.h"
 #include "XRender/XSprite.h"
@@ -158,6 +159,7 @@ BENCHMARK(BM_EngineSprites)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    XTexInitThread::_byLoaded.store(255);  // the tables are filled by hand, no loader runs
     // Before GL starts: the rasteriser reads it once.
     setenv("LP_NUM_THREADS", "2", 0);
     benchmark::AddCustomContext("LP_NUM_THREADS", std::getenv("LP_NUM_THREADS"));

@@ -11,8 +11,14 @@
 #include "Role/Animation/XAnimation.h"
 #include "Role/XMapObj.h"
 #include "XBase/XMemPool.h"
+#include "XBase/XSinglyLink.h"
 #include "engine/base/Types.h"
 
+namespace tinyxml2 {
+class XMLDocument;
+}
+
+class XFrameInfo;
 class XRole;
 class XEffect;
 
@@ -44,6 +50,10 @@ public:
 
     // Reads "Effect.xml" of the edition's table folder; 1.
     static int Initialize();
+    // Fills m_oastEffInfo from a parsed Effect.xml (`name` for the log).
+    static void ReadEffectXml(const tinyxml2::XMLDocument& doc, const char* name);
+    // The record of a skill effect id; null above 4095, where there is none.
+    static const tagEffInfo* GetEffInfo(uint16_t id);
 
     // Makes this pooled effect effect `id` of `owner`; true when it is bound to
     // the owner (the caller appends it to the owner's effect list), false when
@@ -58,19 +68,25 @@ public:
     void SetDrawAni(unsigned short aniId);
     // Drops the animation's reference and gives the effect back to its pool.
     void DelGameEffect();
-    // Restarts the animation from its first frame.
+    // Restarts the animation from its first frame, its end state cleared.
     void StopEffect();
-    // Draws the animation at a screen point.
+    // Draws the animation at a screen point, at one scale, fully opaque (the
+    // last argument is not used).
     void OnGameEffectDraw(float x, float y, float scale, unsigned char alpha);
+    // The same with two scales and an alpha.
     void OnGameEffectDraw(float x, float y, float sx, float sy, unsigned char alpha);
+    // At the screen point of the effect's own position, scale 1 (neither
+    // argument is used).
     void OnGameEffectDraw(float scale, unsigned char alpha);
+    // The animation has passed its last frame (or was stopped).
+    bool IsAniEnded() const { return m_stAni.m_byEndState != 0; }
 
-    // Map object.
+    // Map object (entering and leaving a map store and clear it, as for any).
     int OnFrame() override;
-    void OnEnterMap(XMap* map) override;
-    void OnLeaveMap(XMap* map) override;
     bool NeedRemove() override;
+    // Drops the animation's reference, a game effect's too.
     void Release() override;
+    // Release, out of its map and its owner's list, and back to the pool.
     void Cleanup() override;
 
     virtual void Reset();
@@ -93,4 +109,20 @@ public:
 
     static tagEffInfo m_oastEffInfo[kMaxEffectID + 1];
     static uint32_t m_dwInitStamp;   // XCallStamp of the last Initialize
+
+private:
+    // Position and facing by the entry's bind mode; `at` places it at that
+    // role's point whatever the mode.
+    void Place(const tagEffInfo& info, XRole* owner, XRole* at);
+    bool BindTo(uint16_t id, XRole* owner, XRole* at);
+    // The frame's move, sub-effects, sound and camera effect.
+    void ApplyFrame(const XFrameInfo& frame);
+    void Spawn(uint16_t id);
+    void RegisterArea(const XFrameInfo& frame);
+};
+
+// The owner's effect list chains through m_pNext.
+template <>
+struct XSinglyNext<XEffect> {
+    static constexpr XEffect* XEffect::*value = &XEffect::m_pNext;
 };

@@ -1,9 +1,14 @@
 #pragma once
-// Intrusive singly linked list: items chain through their own member `next`.
-// It neither allocates nor frees its items.
+// Intrusive singly linked list: items chain through their own member, `next`
+// unless another link member is named. It neither allocates nor frees its items.
 #include <cstdint>
 
 template <typename T>
+struct XSinglyNext {
+    static constexpr T* T::*value = &T::next;
+};
+
+template <typename T, T* T::*Next = XSinglyNext<T>::value>
 class XSinglyLink {
 public:
     XSinglyLink() = default;
@@ -11,9 +16,9 @@ public:
 
     void AddObj(T* item) {
         if (!item) return;
-        item->next = nullptr;
+        item->*Next = nullptr;
         if (!m_pHead) m_pHead = item;
-        if (m_pTail) m_pTail->next = item;
+        if (m_pTail) m_pTail->*Next = item;
         m_pTail = item;
         ++m_dwCount;
     }
@@ -23,13 +28,13 @@ public:
         if (!item) return;
         if (item == m_pHead) {
             if (item == m_pTail) m_pTail = nullptr;
-            m_pHead = item->next;
+            m_pHead = item->*Next;
             --m_dwCount;
             return;
         }
-        for (T* prev = m_pHead; prev; prev = prev->next) {
-            if (prev->next != item) continue;
-            prev->next = item->next;
+        for (T* prev = m_pHead; prev; prev = prev->*Next) {
+            if (prev->*Next != item) continue;
+            prev->*Next = item->*Next;
             if (item == m_pTail) m_pTail = prev;
             --m_dwCount;
             return;

@@ -35,3 +35,12 @@ void XCamera::PosRenderToScenen(float& x, float& y) {
         X_LOG_CATCH();
     }
 }
+
+void XCamera::Effect(unsigned short id) {
+    try {
+        m_wEffectID = id;
+        ++m_dwEffectCount;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}

@@ -52,6 +52,15 @@ bool XMap::CollideReg(unsigned char type, unsigned char camp, XCollisionArea con
     return false;
 }
 
+void XMap::ClearAreas() {
+    try {
+        for (auto& lists : m_adwAreaCount)
+            for (uint32_t& count : lists) count = 0;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
 const XCollisionArea* XMap::GetAreas(unsigned char type, unsigned char camp) const {
     try {
         if (type >= COLLIDE_TYPES || camp >= CAMPS) return nullptr;

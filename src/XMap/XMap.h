@@ -23,6 +23,8 @@ public:
     // Registers an area of the current frame (type 0 attack, 1 body) for a
     // camp, with its ranges put in order; false when refused or dropped.
     bool CollideReg(unsigned char type, unsigned char camp, XCollisionArea const& area);
+    // Drops every area registered so far, as each map frame starts.
+    void ClearAreas();
     // The areas registered so far in one list, and how many.
     const XCollisionArea* GetAreas(unsigned char type, unsigned char camp) const;
     uint32_t GetAreaCount(unsigned char type, unsigned char camp) const;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Role/XEffect.h"
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
 #include "XEvent/XEventID.h"
@@ -11,7 +12,6 @@
 #include "XRender/XDirector.h"
 #include "XRender/XScale9Sprite.h"
 #include "XRender/XSprite.h"
-#include "XUI/XEffectAnim.h"
 #include "XUI/XLayoutReader.h"
 #include "XUI/XShowUILine.h"
 #include "XUI/XUIManger.h"
@@ -108,18 +108,19 @@ void ResetOwnFields(XBaseWindow& w) {
 // One frame of the effect animation.
 void EffectFrame(XBaseWindow& w) {
     if (!w.m_pEffect) return;
-    if (!w.m_byLoopEffect && w.m_pEffect->IsEnded()) {
+    if (!w.m_byLoopEffect && w.m_pEffect->IsAniEnded()) {
         if (w.m_byEffectState == XBaseWindow::EFFECT_PLAYING) {
             w.DelEffect();
         } else if (w.m_byEffectState == XBaseWindow::EFFECT_PLAYED_ONCE) {
-            w.m_pEffect->Rewind();
+            w.m_pEffect->StopEffect();
             w.m_byEffectState = XBaseWindow::EFFECT_HELD;
         }
         RaiseFor(EFFECT_END, &w);
         return;
     }
-    if (w.m_byEffectState == XBaseWindow::EFFECT_PLAYING || w.m_byEffectState == XBaseWindow::EFFECT_PLAYED_ONCE)
-        w.m_pEffect->Advance();
+    const bool bAdvancing =
+        w.m_byEffectState == XBaseWindow::EFFECT_PLAYING || w.m_byEffectState == XBaseWindow::EFFECT_PLAYED_ONCE;
+    if (bAdvancing && w.m_pEffect->m_stAni.m_wAniID != XAnimation::kNone) w.m_pEffect->m_stAni.OnFrame();
 }
 
 enum class EffectKind : uint8_t { Front, FrontLoop, Back, BackLoop };
@@ -128,7 +129,7 @@ enum class EffectKind : uint8_t { Front, FrontLoop, Back, BackLoop };
 void ReplaceEffect(XBaseWindow& w, uint16_t id, EffectKind kind, const char* signature) {
     if (id == w.m_wEffectID) return;
     w.DelEffect();
-    w.m_pEffect = XEffectAnim::Create(id);
+    w.m_pEffect = XEffect::CreateGameEffect(0, 0, id);
     if (!w.m_pEffect) {
         XDirector::DebugLog("【%s】 m_pEffect create faild!", signature);
         return;
@@ -510,13 +511,13 @@ void XBaseWindow::OnDrawEffect(float x, float y, float scale, uint8_t alpha) {
     try {
         if (!IsShown() || !m_pEffect) return;
         if (m_byEffectState != EFFECT_PLAYING && m_byEffectState != EFFECT_PLAYED_ONCE) return;
-        if (!m_byLoopEffect && m_pEffect->IsEnded()) return;
+        if (!m_byLoopEffect && m_pEffect->IsAniEnded()) return;
         const float fUnit = IsTopLayer(m_cLayer) ? 1.0f : scale;
         const float fAlong = m_byEffectPosType == 1 ? m_fW / 2.0f : m_byEffectPosType == 2 ? m_fW : 0.0f;
         const float fX = x + fUnit * m_fX + fUnit * fAlong;
         const float fY = y + fUnit * m_fY + fUnit * m_fH / 2.0f;
-        m_pEffect->Draw(fX, fY, scale * m_fEffectScaleX, scale * m_fEffectScaleY,
-                        alpha < m_byOpacity ? alpha : m_byOpacity);
+        m_pEffect->OnGameEffectDraw(fX, fY, scale * m_fEffectScaleX, scale * m_fEffectScaleY,
+                                    alpha < m_byOpacity ? alpha : m_byOpacity);
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -838,7 +839,7 @@ void XBaseWindow::CreateBackLoopEffect(uint16_t id) {
 void XBaseWindow::PlayerEffect() {
     try {
         if (!m_pEffect) return;
-        m_pEffect->Rewind();
+        m_pEffect->StopEffect();
         m_byEffectState = EFFECT_PLAYED_ONCE;
     } catch (...) {
         X_LOG_CATCH();
@@ -856,7 +857,7 @@ void XBaseWindow::StopEffect() {
 int XBaseWindow::DelEffect() {
     try {
         const int nHad = m_pEffect ? 1 : 0;
-        if (m_pEffect) m_pEffect->Delete();
+        if (m_pEffect) m_pEffect->DelGameEffect();
         ResetEffectFields(*this);
         return nHad;
     } catch (...) {

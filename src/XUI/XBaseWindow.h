@@ -31,7 +31,7 @@ class XMLElement;
 }  // namespace tinyxml2
 
 class XBaseWindow;
-class XEffectAnim;
+class XEffect;
 class XScale9Sprite;
 class XSprite;
 
@@ -187,7 +187,7 @@ public:
     float m_fEffectScaleY;
     uint16_t m_wEffectID;
     uint8_t m_byLoopEffect;    // 255: the effect never ends
-    XEffectAnim* m_pEffect;
+    XEffect* m_pEffect;
     float m_fEffectW;          // set by the scripts only
     float m_fEffectH;
     uint8_t m_byFlag;          // FLAG_SHOWN

@@ -23,6 +23,7 @@
 #include "XSprite/SpriteStage.h"
 #include "XTable/TableTestUtil.h"
 #include "engine/2d/Node.h"
+#include "support/TablesLoadedScope.h"
 
 namespace xtest {
 
@@ -164,6 +165,7 @@ private:
         AniDrawStage& m_rStage;
     };
 
+    TablesLoadedScope m_oGate;
     std::vector<XDrawTex*> m_apTex;
     std::vector<uint16_t> m_awAniIDs;
     std::vector<uint16_t> m_awEffects;

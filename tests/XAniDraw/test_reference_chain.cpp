@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "AniDrawStage.h"
+#include "Role/Animation/XTexInitThread.h"
 
 namespace {
 
@@ -67,6 +68,27 @@ TEST_F(ReferenceChain, TwoOwnersLoadOnceAndTheSecondReleaseUnloads) {
     EXPECT_EQ(XDrawTex::m_oapTex[1]->m_pSprite, nullptr);
     EXPECT_EQ(Ref(7), 0u);
     EXPECT_EQ(TexRef(1), 0u);
+}
+
+TEST_F(ReferenceChain, NothingLoadsOrPlaysWhileTheLoaderIsStillFillingTheTables) {
+    ThreeTextures();
+    MakeAni(7, 2, 1);
+    XTexInitThread::_byLoaded.store(1);
+    XAnimation ani;
+    ani.m_wAniID = 7;
+    ani.AddRef();
+    EXPECT_EQ(Ref(7), 0u) << "an entry seen before the gate may be half built";
+    EXPECT_EQ(XDrawTex::m_oapTex[1]->m_pSprite, nullptr);
+    ani.m_wFrame = 0;
+    ani.m_byEndState = 0;
+    EXPECT_EQ(ani.OnFrame(), 1);
+    EXPECT_EQ(ani.m_byEndState, XAnimation::kEnded) << "played as a missing animation";
+    ani.DelRef();
+
+    XTexInitThread::_byLoaded.store(255);
+    ani.AddRef();
+    EXPECT_EQ(Ref(7), 1u);
+    ani.DelRef();
 }
 
 TEST_F(ReferenceChain, AnEffectAndItsFollowUpLoadAndReleaseWithTheAnimationThatSpawnsThem) {

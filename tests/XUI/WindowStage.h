@@ -1,7 +1,7 @@
 #pragma once
 // The stage of the window tests: a Lua state with the event functions whose
-// handlers write down what they heard, an effect-animation double installed
-// as the maker, pooled windows that go back to their pool after the test,
+// handlers write down what they heard, animations 1 to 6 of a few frames in
+// the animation table for the windows' effects, pooled windows that go back to their pool after the test,
 // and a probe window that writes its calls into a trace and can run a step of
 // the test's own inside any of them. The UI layers are emptied after each test.
 #include <gtest/gtest.h>
@@ -12,50 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "Role/XEffect.h"
 #include "XEvent/XEventLua.h"
 #include "XEvent/XEventManger.h"
 #include "XUI/XBaseWindow.h"
-#include "XUI/XEffectAnim.h"
 #include "XUI/XUIManger.h"
 #include "engine/base/Touch.h"
 #include "engine/script/LuaEngine.h"
 #include "support/LogCapture.h"
+#include "support/RecordingAnimation.h"
 
 namespace xtest {
-
-// An effect animation of a few frames that writes down what it is asked.
-class FakeEffect : public XEffectAnim {
-public:
-    struct Drawn {
-        float x, y, sx, sy;
-        uint8_t alpha;
-        int serial;  // the draw's place among the draws of every effect
-    };
-
-    FakeEffect(uint16_t id, int frames) : m_wID(id), m_nFrames(frames) {}
-    ~FakeEffect() override = default;
-
-    void Rewind() override {
-        m_nFrame = 0;
-        ++m_nRewinds;
-    }
-    bool IsEnded() const override { return m_nFrame >= m_nFrames; }
-    void Advance() override { ++m_nFrame; }
-    void Draw(float x, float y, float sx, float sy, uint8_t alpha) override {
-        m_aDraws.push_back({x, y, sx, sy, alpha, ++s_nDrawSerial});
-    }
-    void Delete() override { m_bDeleted = true; }
-
-    uint16_t m_wID;
-    int m_nFrames;
-    int m_nFrame = 0;
-    int m_nRewinds = 0;
-    bool m_bDeleted = false;
-    std::vector<Drawn> m_aDraws;
-
-private:
-    static inline int s_nDrawSerial = 0;
-};
 
 // A window that writes "<name>.<call>" into a trace and runs `m_fnDuring`
 // (when set) inside each traced call, before the base behaviour.
@@ -166,21 +133,18 @@ inline XBaseWindow* NewWindow(float x, float y, float w, float h, XBaseWindow* p
 class WindowStage : public ::testing::Test {
 protected:
     static constexpr int kEffectFrames = 3;
-    static constexpr uint16_t kEffectNotMade = 999;  // the maker makes none of this id
+    static constexpr uint16_t kEffectAnimations = 6;  // ids 1 to 6
 
     WindowStage() : L(eng::LuaEngine::getInstance()->getLuaState()) {
         XEventManger::Clear();
         tolua_XEvent_open(L);
-        s_pStage = this;
-        m_pfnPreviousMaker = XEffectAnim::SetMaker(&WindowStage::MakeEffect);
+        for (uint16_t id = 1; id <= kEffectAnimations; ++id) m_oAnis.Add(id, kEffectFrames);
         Run("heard = {}");
     }
     ~WindowStage() override {
         for (XBaseWindow* window : m_aMade) window->Cleanup();
         for (XLinkManager<XBaseWindow>& layer : XUIManger::m_arrayLayer)
             while (layer.m_pHead) layer.XLM_DelLinkItem(layer.m_pHead);
-        XEffectAnim::SetMaker(m_pfnPreviousMaker);
-        s_pStage = nullptr;
         XEventManger::Clear();
         eng::LuaEngine::purgeInstance();
     }
@@ -230,22 +194,16 @@ inline std::unique_ptr<eng::Touch> TouchAt(float x, float y, int id = 7) {
 
     static uint32_t FreeWindows() { return XMemPool<XBaseWindow>::GetMemPoolInst()->GetFreeCount(); }
 
-    // The effect the window shows, as the double it is.
-    static FakeEffect* EffectOf(const XBaseWindow& window) { return static_cast<FakeEffect*>(window.m_pEffect); }
+    static uint32_t FreeEffects() { return XMemPool<XEffect>::GetMemPoolInst()->GetFreeCount(); }
+
+    // The draws of the window's effect animation.
+    std::vector<RecordingAnimation::Drawn>& DrawsOf(uint16_t aniId) { return m_oAnis[aniId].m_aDraws; }
 
     lua_State* L;
     LogCapture m_log;
-    std::vector<std::unique_ptr<FakeEffect>> m_aEffects;  // every effect made, deleted ones too
+    AnimationTableScope m_oAnis;
 
 private:
-    static XEffectAnim* MakeEffect(uint16_t id) {
-        if (!s_pStage || id == kEffectNotMade) return nullptr;
-        s_pStage->m_aEffects.push_back(std::make_unique<FakeEffect>(id, kEffectFrames));
-        return s_pStage->m_aEffects.back().get();
-    }
-
-    static inline WindowStage* s_pStage = nullptr;
-    XEffectAnim::Maker m_pfnPreviousMaker = nullptr;
     std::vector<XBaseWindow*> m_aMade;
 };
 

@@ -1,9 +1,11 @@
 // The window drawing read back from the headless GL: backgrounds at their
 // place and size, nine-slice frames, clips inside clips, the opacity handed
-// down, anchored scaling and the debug outline.
+// down, anchored scaling, the debug outline and effect animations at their
+// anchors.
 #include <gtest/gtest.h>
 
 #include "WindowDrawStage.h"
+#include "XRender/XSprite.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -215,4 +217,40 @@ TEST_F(WindowDrawing, PictureFailuresAreLoggedAndLeaveNoBackground) {
     EXPECT_TRUE(log.lines().empty());
 }
 
+TEST_F(WindowDrawing, AnEffectIsDrawnAtItsAnchorPoint) {
+    // The effect's one frame shows a green 8 x 8 spark with its bottom centre
+    // at the point it is drawn at.
+    const std::string path = Solid("spark.png", 8, 8, kGreen);
+    StartPacks();
+    XSprite* spark = XSprite::create(path.c_str(), false);
+    ASSERT_NE(spark, nullptr);
+    spark->setAnchorPoint(eng::Vec2(0.5f, 0.0f));
+    xtest::AnimationTableScope anis;
+    anis.Add(7, 1).m_fnDraw = [spark](float x, float y, float sx, float sy, uint8_t) {
+        spark->setPosition(eng::Vec2(x, y));
+        spark->setScaleX(sx);
+        spark->setScaleY(sy);
+        spark->visit();
+    };
+    struct Case {
+        const char* what;
+        uint8_t posType;
+        int left;  // of the spark, its bottom at the window's middle (40)
+    };
+    const Case cases[] = {{"left edge", 0, 16}, {"centre", 1, 36}, {"right edge", 2, 56}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A back effect: the window draws it itself, from its parent's origin.
+        XBaseWindow* window = Make(20, 30, 40, 20);
+        window->SetBackLoopEffect(7);
+        window->m_byEffectPosType = c.posType;
+        window->OnFrame();
+        Frame();
+        ExpectFilled(c.left, 40, c.left + 8, 48, kGreen);
+        window->Cleanup();
+    }
+    spark->cleanup();
+}
+
 }  // namespace
+

@@ -1,6 +1,6 @@
 // The window effects frame by frame: the fade and scale state tables with
-// their events, their resets, and the effect animation (through a double of
-// the effect interface): replacing, holding, playing, ending and drawing.
+// their events, their resets, and the effect animation (real effects on
+// animations made by hand): replacing, holding, playing, ending and drawing.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -12,7 +12,6 @@
 
 namespace {
 
-using xtest::FakeEffect;
 using xtest::Probe;
 using WindowEffects = xtest::WindowStage;
 
@@ -243,35 +242,33 @@ TEST_F(EffectAnimation, TheFourReplacingFormsSetKindAndPlayAtOnce) {
         {&XBaseWindow::SetBackEffect, "void XBaseWindow::SetBackEffect(short unsigned int)", 0, 255},
         {&XBaseWindow::SetBackLoopEffect, "void XBaseWindow::SetBackLoopEffect(short unsigned int)", 255, 255},
     };
+    const uint32_t freeAtStart = FreeEffects();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.signature);
         XBaseWindow* window = Make(0, 0, 10, 10);
         (window->*c.set)(5);
         ASSERT_NE(window->m_pEffect, nullptr);
-        FakeEffect* first = EffectOf(*window);
-        EXPECT_EQ(first->m_wID, 5);
+        EXPECT_EQ(window->m_pEffect->m_stAni.m_wAniID, 5);
+        EXPECT_EQ(m_oAnis[5].m_dwRef, 1u) << "the effect holds its animation";
         EXPECT_EQ(window->m_wEffectID, 5);
         EXPECT_EQ(window->m_byLoopEffect, c.loop);
         EXPECT_EQ(window->m_byBackEffect, c.back);
         EXPECT_EQ(window->m_byEffectState, XBaseWindow::EFFECT_PLAYING);
 
         window->m_byEffectState = XBaseWindow::EFFECT_HELD;
-        const size_t made = m_aEffects.size();
+        const XEffect* first = window->m_pEffect;
         (window->*c.set)(5);
-        EXPECT_EQ(m_aEffects.size(), made) << "the same id changes nothing";
+        EXPECT_EQ(window->m_pEffect, first) << "the same id changes nothing";
         EXPECT_EQ(window->m_byEffectState, XBaseWindow::EFFECT_HELD) << "not even a held state";
 
         m_log.clear();
         (window->*c.set)(0xFFFF);
-        EXPECT_TRUE(first->m_bDeleted);
+        EXPECT_EQ(FreeEffects(), freeAtStart) << "the old effect went back to its pool";
+        EXPECT_EQ(m_oAnis[5].m_dwRef, 0u);
         EXPECT_EQ(window->m_pEffect, nullptr);
         EXPECT_EQ(window->m_wEffectID, XBaseWindow::NO_EFFECT);
         EXPECT_EQ(window->m_byEffectState, XBaseWindow::EFFECT_PLAYING);
         EXPECT_TRUE(m_log.contains(std::string("【") + c.signature + "】 m_pEffect create faild!"));
-        m_log.clear();
-        (window->*c.set)(kEffectNotMade);
-        EXPECT_TRUE(m_log.contains(std::string("【") + c.signature + "】 m_pEffect create faild!"));
-        EXPECT_EQ(window->m_wEffectID, XBaseWindow::NO_EFFECT);
         window->Cleanup();
     }
 }
@@ -281,25 +278,30 @@ TEST_F(EffectAnimation, AHeldEffectPlaysFromItsStartEachTimeAndIsHeldAgainAtItsE
     Listen(EFFECT_END, window);
     window->CreateEffect(5);
     ASSERT_NE(window->m_pEffect, nullptr);
-    FakeEffect* effect = EffectOf(*window);
+    XEffect* effect = window->m_pEffect;
     EXPECT_EQ(window->m_byEffectState, XBaseWindow::EFFECT_HELD);
     window->OnFrame();
-    EXPECT_EQ(effect->m_nFrame, 0) << "held: not advanced";
+    EXPECT_EQ(effect->m_stAni.m_wFrame, XAnimation::kNone) << "held: not advanced";
     window->CreateEffect(6);
     EXPECT_EQ(window->m_wEffectID, 5) << "the creating forms wait for a held or playing effect to go";
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         window->PlayerEffect();
-        EXPECT_EQ(effect->m_nRewinds, 2 * round + 1) << "played from the start";
+        EXPECT_EQ(effect->m_stAni.m_wFrame, 0) << "played from the start";
+        EXPECT_EQ(effect->m_stAni.m_byEndState, 0) << "the last play's end is forgotten";
         EXPECT_EQ(window->m_byEffectState, XBaseWindow::EFFECT_PLAYED_ONCE);
-        for (int frame = 0; frame <= kEffectFrames; ++frame) {
-            EXPECT_TRUE(Heard().empty()) << frame;
+        std::vector<uint16_t> frames;
+        for (int frame = 0; frame < kEffectFrames; ++frame) {
             window->OnFrame();
+            frames.push_back(effect->m_stAni.m_wFrame);
+            EXPECT_TRUE(Heard().empty()) << frame;
         }
+        EXPECT_EQ(frames, (std::vector<uint16_t>{1, 2, 0})) << "the third step passes the last frame";
+        window->OnFrame();
         EXPECT_EQ(Heard(), std::vector<int>{EFFECT_END});
         EXPECT_EQ(window->m_byEffectState, XBaseWindow::EFFECT_HELD);
-        EXPECT_EQ(effect->m_nFrame, 0) << "rewound for the next play";
+        EXPECT_EQ(effect->m_stAni.m_wFrame, 0) << "rewound for the next play";
         EXPECT_EQ(window->m_pEffect, effect);
         window->OnFrame();
         EXPECT_TRUE(Heard().empty());
@@ -310,44 +312,47 @@ TEST_F(EffectAnimation, AHeldEffectPlaysFromItsStartEachTimeAndIsHeldAgainAtItsE
 }
 
 TEST_F(EffectAnimation, AOneShotEffectGoesAtItsEndWithOne150AndALoopNeverEnds) {
+    const uint32_t freeAtStart = FreeEffects();
     XBaseWindow* once = Make(0, 0, 10, 10);
     XBaseWindow* loop = Make(0, 0, 10, 10);
     Listen(EFFECT_END, once);
     Listen(EFFECT_END, loop);
     once->SetEffect(5);
     loop->SetLoopEffect(6);
-    FakeEffect* shot = EffectOf(*once);
-    FakeEffect* looping = EffectOf(*loop);
+    XEffect* looping = loop->m_pEffect;
     for (int frame = 0; frame < 3 * kEffectFrames; ++frame) {
         once->OnFrame();
         loop->OnFrame();
     }
     EXPECT_EQ(Heard(), std::vector<int>{EFFECT_END});
-    EXPECT_TRUE(shot->m_bDeleted);
     EXPECT_EQ(once->m_pEffect, nullptr);
     EXPECT_EQ(once->m_wEffectID, XBaseWindow::NO_EFFECT);
-    EXPECT_EQ(looping->m_nFrame, 3 * kEffectFrames);
-    EXPECT_FALSE(looping->m_bDeleted);
+    EXPECT_EQ(m_oAnis[5].m_dwRef, 0u) << "its animation was let go";
+    EXPECT_EQ(FreeEffects(), freeAtStart - 1) << "only the looping one is out of the pool";
+    EXPECT_EQ(loop->m_pEffect, looping);
+    EXPECT_EQ(looping->m_stAni.m_wFrame, 2) << "from not started: 0, 1, 2, 0, 1, 2, 0, 1, 2";
 }
 
 TEST_F(EffectAnimation, StopHoldsWithoutRewindingAndCleanupDeletesTheEffect) {
+    const uint32_t freeAtStart = FreeEffects();
     XBaseWindow* window = Make(0, 0, 10, 10);
     window->StopEffect();
     EXPECT_EQ(window->m_byEffectState, XBaseWindow::EFFECT_PLAYING) << "nothing without an effect";
     window->SetLoopEffect(5);
-    FakeEffect* effect = EffectOf(*window);
+    XEffect* effect = window->m_pEffect;
     window->OnFrame();
     window->OnFrame();
     window->StopEffect();
     EXPECT_EQ(window->m_byEffectState, XBaseWindow::EFFECT_HELD);
     window->OnFrame();
-    EXPECT_EQ(effect->m_nFrame, 2);
-    EXPECT_EQ(effect->m_nRewinds, 0);
+    EXPECT_EQ(effect->m_stAni.m_wFrame, 1);
     EXPECT_EQ(window->DelEffect(), 1);
     EXPECT_EQ(window->DelEffect(), 0);
     window->SetEffect(6);
+    EXPECT_EQ(m_oAnis[6].m_dwRef, 1u);
     window->Cleanup();
-    EXPECT_TRUE(EffectOf(*window) == nullptr && m_aEffects.back()->m_bDeleted);
+    EXPECT_EQ(m_oAnis[6].m_dwRef, 0u);
+    EXPECT_EQ(FreeEffects(), freeAtStart);
 }
 
 TEST_F(EffectAnimation, TheEffectIsDrawnAtItsAnchorWithTheScalesAndTheSmallerAlpha) {
@@ -364,9 +369,11 @@ TEST_F(EffectAnimation, TheEffectIsDrawnAtItsAnchorWithTheScalesAndTheSmallerAlp
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        DrawsOf(5).clear();
         XBaseWindow* window = Make(10, 20, 40, 30);
         window->m_cLayer = c.layer;
         window->SetLoopEffect(5);
+        window->OnFrame();  // the first frame is current
         window->m_byEffectPosType = c.posType;
         window->m_fEffectScaleX = 1.5f;
         window->m_fEffectScaleY = 0.5f;
@@ -374,13 +381,17 @@ TEST_F(EffectAnimation, TheEffectIsDrawnAtItsAnchorWithTheScalesAndTheSmallerAlp
         window->OnDrawEffect(100, 200, 2.0f, 200);
         window->m_byOpacity = 255;
         window->OnDrawEffect(100, 200, 2.0f, 90);
-        const std::vector<FakeEffect::Drawn>& draws = EffectOf(*window)->m_aDraws;
+        const std::vector<xtest::RecordingAnimation::Drawn>& draws = DrawsOf(5);
         ASSERT_EQ(draws.size(), 2u);
+        EXPECT_EQ(draws[0].frame, 0);
         EXPECT_FLOAT_EQ(draws[0].x, c.x);
         EXPECT_FLOAT_EQ(draws[0].y, c.y);
         EXPECT_FLOAT_EQ(draws[0].sx, 3.0f);
         EXPECT_FLOAT_EQ(draws[0].sy, 1.0f);
         EXPECT_EQ(draws[0].alpha, 100);
+        EXPECT_EQ(draws[0].blend.src, 770u);
+        EXPECT_EQ(draws[0].blend.dst, 771u);
+        EXPECT_FALSE(draws[0].flip);
         EXPECT_EQ(draws[1].alpha, 90);
         window->Cleanup();
     }
@@ -389,18 +400,18 @@ TEST_F(EffectAnimation, TheEffectIsDrawnAtItsAnchorWithTheScalesAndTheSmallerAlp
 TEST_F(EffectAnimation, HiddenHeldAndEndedEffectsAreNotDrawn) {
     XBaseWindow* window = Make(0, 0, 10, 10);
     window->CreateEffect(5);
-    FakeEffect* effect = EffectOf(*window);
+    XEffect* effect = window->m_pEffect;
     window->OnDrawEffect(0, 0, 1.0f, 255);
     window->PlayerEffect();
     window->ShowWindow(false);
     window->OnDrawEffect(0, 0, 1.0f, 255);
     window->ShowWindow(true);
-    effect->m_nFrame = kEffectFrames;
+    effect->m_stAni.m_byEndState = XAnimation::kEnded;
     window->OnDrawEffect(0, 0, 1.0f, 255);
-    EXPECT_TRUE(effect->m_aDraws.empty());
-    effect->m_nFrame = 0;
+    EXPECT_TRUE(DrawsOf(5).empty());
+    effect->m_stAni.m_byEndState = 0;
     window->OnDrawEffect(0, 0, 1.0f, 255);
-    EXPECT_EQ(effect->m_aDraws.size(), 1u);
+    EXPECT_EQ(DrawsOf(5).size(), 1u);
 }
 
 TEST_F(EffectAnimation, BackEffectsGoUnderTheChildrenAndFrontEffectsOverTheWindow) {
@@ -415,14 +426,15 @@ TEST_F(EffectAnimation, BackEffectsGoUnderTheChildrenAndFrontEffectsOverTheWindo
     a->SetBackLoopEffect(2);
     a1->SetLoopEffect(3);
     b->SetLoopEffect(4);
+    panel->OnFrame();  // every effect shows its first frame
     panel->OnDraw(0, 0, 1.0f, 255);
-    EXPECT_TRUE(EffectOf(*panel)->m_aDraws.empty()) << "a top window's front effect is drawn by nobody";
-    for (XBaseWindow* window : {a, a1, b}) ASSERT_EQ(EffectOf(*window)->m_aDraws.size(), 1u);
-    EXPECT_LT(EffectOf(*a)->m_aDraws[0].serial, EffectOf(*a1)->m_aDraws[0].serial) << "a's back effect under a1";
-    EXPECT_LT(EffectOf(*a1)->m_aDraws[0].serial, EffectOf(*b)->m_aDraws[0].serial);
+    EXPECT_TRUE(DrawsOf(1).empty()) << "a top window's front effect is drawn by nobody";
+    for (uint16_t id : {2, 3, 4}) ASSERT_EQ(DrawsOf(id).size(), 1u) << id;
+    EXPECT_LT(DrawsOf(2)[0].serial, DrawsOf(3)[0].serial) << "a's back effect under a1";
+    EXPECT_LT(DrawsOf(3)[0].serial, DrawsOf(4)[0].serial);
     // a draws its back effect from its parent's origin, a1's front effect from a's.
-    EXPECT_FLOAT_EQ(EffectOf(*a)->m_aDraws[0].x, 10 + 10);
-    EXPECT_FLOAT_EQ(EffectOf(*a1)->m_aDraws[0].x, 10 + 1 + 2.5f);
+    EXPECT_FLOAT_EQ(DrawsOf(2)[0].x, 10 + 10);
+    EXPECT_FLOAT_EQ(DrawsOf(3)[0].x, 10 + 1 + 2.5f);
 }
 
 }  // namespace

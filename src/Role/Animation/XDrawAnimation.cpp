@@ -42,9 +42,9 @@ constexpr int kFollowUpOffset = 31;  // the follow-up effect id of a Skill.xls r
 // The animation an effect id shows, when the id has a record and the record's
 // animation exists.
 XDrawAnimation* EffectAnimation(uint16_t effectID) {
-    if (effectID > XEffect::kMaxEffectID) return nullptr;
-    const uint16_t aniID = XEffect::m_oastEffInfo[effectID].m_wAniID;
-    return aniID == XFrameInfo::kNone ? nullptr : XDrawAnimation::m_oapAni[aniID];
+    const XEffect::tagEffInfo* info = XEffect::GetEffInfo(effectID);
+    if (!info || info->m_wAniID == XFrameInfo::kNone) return nullptr;
+    return XDrawAnimation::m_oapAni[info->m_wAniID];
 }
 
 // The effect that follows `effectID` by its Skill.xls row; none without a row.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Role/Animation/XTexInitThread.h"
 #include "Role/Animation/XTexTableReader.h"
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
@@ -37,6 +38,7 @@ void XDrawTex::Initialize() {
 void XDrawTex::DumpUsedInfo() {
     try {
         XDirector::DebugLog("XDrawTex::DumpUsedInfo : ");
+        if (!XTexInitThread::IsLoaded()) return;  // the loader is still writing the table
         for (uint32_t n = 0; n < kTables; ++n) {
             const XDrawTex* tex = m_oapTex[n];
             if (!tex || tex->m_dwRef == 0) continue;
