@@ -9,17 +9,19 @@
 #include "Role/Animation/XFrameInfo.h"
 #include "Role/XRole.h"
 #include "XBase/XCallStamp.h"
+#include "XBase/XCatch.h"
 #include "XBase/XDebugLog.h"
 #include "XBase/XMemLog.h"
 #include "XCamera/XCamera.h"
 #include "XHelper/XTable/XEdition.h"
 #include "XHelper/XTable/XTableFile.h"
+#include "XHelper/XXmlAttr.h"
 #include "XMap/XMap.h"
 #include "XSound/XSoundManager.h"
 #include "engine/io/XmlLoader.h"
 
 // The catch-all report names this source as the pool's does.
-#define X_EFFECT_CATCH() XDebugLog::Log("%s(%d): Catch c++ exception", kSource, __LINE__)
+#define X_EFFECT_CATCH() X_LOG_CATCH_IN(kSource)
 
 XEffect::tagEffInfo XEffect::m_oastEffInfo[kMaxEffectID + 1] = {};
 uint32_t XEffect::m_dwInitStamp = 0;
@@ -58,21 +60,15 @@ bool IsBound(uint8_t bind) { return bind != 0 && bind != 3; }
 
 uint16_t RowWord(const uint8_t* row, size_t at) { return uint16_t(row[at] | (row[at + 1] << 8)); }
 
-template <typename Field>
-void ReadAttribute(const tinyxml2::XMLElement& element, const char* name, Field& field) {
-    int value = 0;
-    if (element.QueryIntAttribute(name, &value) == tinyxml2::XML_SUCCESS) field = Field(value);
-}
-
 void ReadRecord(const tinyxml2::XMLElement& element, unsigned id) {
     XEffect::tagEffInfo& info = XEffect::m_oastEffInfo[id];
-    ReadAttribute(element, "aniId", info.m_wAniID);
-    ReadAttribute(element, "bind", info.m_byBind);
-    ReadAttribute(element, "offsetX", info.m_sOffsetX);
-    ReadAttribute(element, "offsetY", info.m_sOffsetY);
-    ReadAttribute(element, "offsetH", info.m_sOffsetH);
-    ReadAttribute(element, "maxHit", info.m_sMaxHit);
-    ReadAttribute(element, "renderType", info.m_byRenderType);
+    XXmlAttr::ReadInto(element, "aniId", info.m_wAniID);
+    XXmlAttr::ReadInto(element, "bind", info.m_byBind);
+    XXmlAttr::ReadInto(element, "offsetX", info.m_sOffsetX);
+    XXmlAttr::ReadInto(element, "offsetY", info.m_sOffsetY);
+    XXmlAttr::ReadInto(element, "offsetH", info.m_sOffsetH);
+    XXmlAttr::ReadInto(element, "maxHit", info.m_sMaxHit);
+    XXmlAttr::ReadInto(element, "renderType", info.m_byRenderType);
     info.m_pSkillRow = static_cast<const uint8_t*>(XTableFile::stTblSkill.GetRowData(id, XEffect::kSkillRowSize));
 }
 

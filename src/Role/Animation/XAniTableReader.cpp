@@ -9,6 +9,7 @@
 #include "Role/Animation/XFrameInfo.h"
 #include "XBase/XCatch.h"
 #include "XHelper/XTable/XTableFile.h"
+#include "XHelper/XXmlAttr.h"
 #include "XRender/XDirector.h"
 #include "engine/io/XmlLoader.h"
 
@@ -25,16 +26,11 @@ const size_t kPathSize = 512;
 const int64_t kMaxID = 0xFFFF;
 const uint32_t kMaxFrames = 0xFFFF;  // the frame count is 16-bit
 
-// An integer attribute; false when absent or not an integer.
-bool Attr(const XMLElement& e, const char* name, int64_t& value) {
-    return e.QueryInt64Attribute(name, &value) == tinyxml2::XML_SUCCESS;
-}
+bool Attr(const XMLElement& e, const char* name, int64_t& value) { return XXmlAttr::Int(e, name, value); }
 
-// Integer attributes keep the low bits that fit their field.
 template <typename T>
 void ReadInto(const XMLElement& e, const char* name, T& field) {
-    int64_t value = 0;
-    if (Attr(e, name, value)) field = T(uint64_t(value));
+    XXmlAttr::ReadInto(e, name, field);
 }
 
 // An id within the tables; negative ones have no entry either.

@@ -1,9 +1,9 @@
 #include "Role/Animation/XDrawTex.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "Role/Animation/XTexInitThread.h"
+#include "Role/Animation/XTexRows.h"
 #include "Role/Animation/XTexTableReader.h"
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
@@ -56,43 +56,6 @@ namespace {
 
 constexpr eng::BlendFunc kAlphaBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-// Rows are packed without padding: their fields are read at their offsets.
-template <class T>
-T Field(const void* row, size_t offset) {
-    T value;
-    std::memcpy(&value, static_cast<const char*>(row) + offset, sizeof value);
-    return value;
-}
-
-// A row of Texture.xls (XTextureT, 9 bytes).
-struct TextureRow {
-    static constexpr int kSize = 9;
-    explicit TextureRow(const void* row)
-        : m_dwName(Field<uint32_t>(row, 0)), m_wWidth(Field<uint16_t>(row, 4)), m_byScale(Field<uint8_t>(row, 8)) {}
-    uint32_t m_dwName;  // string handle of the file name
-    uint16_t m_wWidth;
-    uint8_t m_byScale;  // 0 and 1 full size, 2 half, 3 and up a percentage
-};
-
-// A row of TexCut.xls (16 bytes): one piece of a cut texture.
-struct CutRow {
-    static constexpr int kSize = 16;
-    explicit CutRow(const void* row)
-        : m_wSheet(Field<uint16_t>(row, 0)),
-          m_wX(Field<uint16_t>(row, 2)),
-          m_wY(Field<uint16_t>(row, 4)),
-          m_wTex(Field<uint16_t>(row, 6)),
-          m_sOffX(Field<int16_t>(row, 8)),
-          m_sOffY(Field<int16_t>(row, 10)),
-          m_wW(Field<uint16_t>(row, 12)),
-          m_wH(Field<uint16_t>(row, 14)) {}
-    uint16_t m_wSheet, m_wX, m_wY, m_wTex;
-    int16_t m_sOffX, m_sOffY;
-    uint16_t m_wW, m_wH;
-};
-
-constexpr int kTexAniRowSize = 4;  // TexAni.xls: file number, frame
-
 // The percentage a scale code stands for; 0 for full size.
 uint8_t ScalePercent(uint8_t code) { return code == 2 ? 50 : code >= 3 ? code : 0; }
 
@@ -127,16 +90,16 @@ int SheetSlot(const XDrawTex& tex, uint16_t sheet) {
 // normal one and flipped, in the mirrored layout, on the mirrored one.
 void QueuePieces(XDrawTex& tex, uint8_t code) {
     for (uint16_t i = 0; i < tex.m_wCutRowCount; ++i) {
-        const void* data = XTableFile::stTblXSprCut.GetRowData(tex.m_pdwCutRows[i], CutRow::kSize);
+        const void* data = XTableFile::stTblXSprCut.GetRowData(tex.m_pdwCutRows[i], XTexCutT::kSize);
         if (!data) continue;
-        const CutRow cut(data);
+        const XTexCutT cut(data);
         const int j = SheetSlot(tex, cut.m_wSheet);
         if (j < 0) continue;
         const eng::Rect rect(cut.m_wX, cut.m_wY, cut.m_wW, cut.m_wH);
         if (tex.m_ppBatch[j]) tex.m_ppBatch[j]->AddChildInfo(false, cut.m_sOffX, cut.m_sOffY, rect);
-        const void* owner = XTableFile::stTblXSpr.GetRowData(cut.m_wTex, TextureRow::kSize);
+        const void* owner = XTableFile::stTblXSpr.GetRowData(cut.m_wTex, XTextureT::kSize);
         if (!owner || !tex.m_ppBatchMirror[j]) continue;
-        const int mirrored = MirrorWidth(TextureRow(owner).m_wWidth, code) - cut.m_sOffX - cut.m_wW;
+        const int mirrored = MirrorWidth(XTextureT(owner).m_wWidth, code) - cut.m_sOffX - cut.m_wW;
         tex.m_ppBatchMirror[j]->AddChildInfo(true, float(mirrored), cut.m_sOffY, rect);
     }
 }
@@ -161,10 +124,10 @@ void LoadCut(XDrawTex& tex, uint8_t code) {
 }
 
 // One frame of a palettised file, scaled by the code; null after a log line.
-XSprite* LoadXA8(const void* aniRow, uint8_t code) {
+XSprite* LoadXA8(const XTexAniT& frame, uint8_t code) {
     char path[32];
-    std::snprintf(path, sizeof path, "XAni8b/XAni%05d.xa8", int(Field<uint16_t>(aniRow, 0)));
-    XSprite* sprite = XSprite::createWithXA8(path, Field<uint16_t>(aniRow, 2));
+    std::snprintf(path, sizeof path, "XAni8b/XAni%05d.xa8", int(frame.m_wFile));
+    XSprite* sprite = XSprite::createWithXA8(path, frame.m_wFrame);
     if (!sprite) {
         XDirector::DebugLog("[Error]XDrawTex::OnLoad XA8Sprite::create %s failed !", path);
         return nullptr;
@@ -174,7 +137,7 @@ XSprite* LoadXA8(const void* aniRow, uint8_t code) {
 }
 
 // The row's own image file, loaded in the background; null after a log line.
-XSprite* LoadFile(const TextureRow& row) {
+XSprite* LoadFile(const XTextureT& row) {
     const char* name = XTableFile::stTblXSpr.GetStringByHandle(row.m_dwName);
     XSprite* sprite = name ? XSprite::create(name, true) : nullptr;
     if (!sprite) XDirector::DebugLog("[Error]XDrawTex::OnLoad XSprite::create %s failed !", name ? name : "");
@@ -241,18 +204,18 @@ void XDrawTex::OnLoad() {
             XDirector::DebugLog("[Error]XDrawTex::OnLoad failed!");
             return;
         }
-        const void* data = XTableFile::stTblXSpr.GetRowData(m_wIndex, TextureRow::kSize);
+        const void* data = XTableFile::stTblXSpr.GetRowData(m_wIndex, XTextureT::kSize);
         if (!data) {
             XDirector::DebugLog("[Error]XDrawTex::OnLoad GetRowData<XTextureT> %d failed !", int(m_wIndex));
             return;
         }
-        const TextureRow row(data);
+        const XTextureT row(data);
         if (m_wCutRowCount && m_bySheetCount) {
             LoadCut(*this, row.m_byScale);
             return;
         }
-        const void* aniRow = XTableFile::stTblXAni.GetRowData(m_wIndex, kTexAniRowSize);
-        m_pSprite = aniRow ? LoadXA8(aniRow, row.m_byScale) : LoadFile(row);
+        const void* aniRow = XTableFile::stTblXAni.GetRowData(m_wIndex, XTexAniT::kSize);
+        m_pSprite = aniRow ? LoadXA8(XTexAniT(aniRow), row.m_byScale) : LoadFile(row);
         if (!m_pSprite) return;
         m_pSprite->m_byAntiAlias = 255;
         m_pSprite->setAnchorPoint(eng::Vec2(0.5f, 0.0f));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Role/Animation/XDrawTex.h"
+#include "Role/Animation/XTexRows.h"
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
 #include "XHelper/XTable/XTableFile.h"
@@ -11,23 +12,7 @@
 
 namespace {
 
-// Texture.xls: name handle, width, height, scale code.
-const int kTexRowSize = 9;
-const size_t kTexWidthAt = 4;
-const size_t kTexHeightAt = 6;
-
-// TexCut.xls: sheet, x, y, texture, offset x, offset y, width, height.
-const int kCutRowSize = 16;
-const size_t kCutSheetAt = 0;
-const size_t kCutTexAt = 6;
-
 const uint32_t kMaxCutRows = 0xFFFF;  // the cut-row count is 16-bit
-
-uint16_t U16At(const unsigned char* row, size_t at) {
-    uint16_t value = 0;
-    std::memcpy(&value, row + at, sizeof value);
-    return value;
-}
 
 // The rows of one texture standing together in TexCut.xls.
 struct XCutGroup {
@@ -98,10 +83,11 @@ void MakeTextures(const XTable& table) {
         count = XDrawTex::kTables;
     }
     for (uint32_t n = 0; n < count; ++n) {
-        const auto* row = static_cast<const unsigned char*>(table.GetRowData(n, kTexRowSize));
+        const void* data = table.GetRowData(n, XTextureT::kSize);
         // The table is filled once: a second start keeps the textures in use.
-        if (!row || XDrawTex::m_oapTex[n]) continue;
-        XDrawTex::m_oapTex[n] = new XDrawTex(uint16_t(n), U16At(row, kTexWidthAt), U16At(row, kTexHeightAt));
+        if (!data || XDrawTex::m_oapTex[n]) continue;
+        const XTextureT row(data);
+        XDrawTex::m_oapTex[n] = new XDrawTex(uint16_t(n), row.m_wWidth, row.m_wHeight);
     }
 }
 
@@ -130,18 +116,19 @@ void XTexTableReader::GroupCuts(const XTable& cuts) {
         }
         XCutGroup group;
         for (uint32_t r = 0; r < count; ++r) {
-            const auto* row = static_cast<const unsigned char*>(cuts.GetRowData(r, kCutRowSize));
-            if (!row) {
+            const void* data = cuts.GetRowData(r, XTexCutT::kSize);
+            if (!data) {
                 XDirector::DebugLog("[ERROR]Tex cut %d is not exist!", int(r));
                 return;
             }
-            const uint16_t tex = U16At(row, kCutTexAt);
+            const XTexCutT cut(data);
+            const uint16_t tex = cut.m_wTex;
             if (r == 0) group.Start(tex);
             if (tex != group.m_wTex) {
                 if (!CloseGroup(group)) return;
                 group.Start(tex);
             }
-            group.Add(r, U16At(row, kCutSheetAt));
+            group.Add(r, cut.m_wSheet);
         }
         CloseGroup(group);
     } catch (...) {
