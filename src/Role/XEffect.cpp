@@ -178,7 +178,7 @@ bool XEffect::BindTo(uint16_t id, XRole* owner, XRole* at) {
     m_byDrawClass = info->m_byRenderType;
     if (owner) m_fScale = owner->m_fRoleScale;
     m_stAni.m_wAniID = info->m_wAniID;
-    if (XDrawAnimation* ani = XDrawAnimation::m_oapAni[info->m_wAniID]) ani->setChildrenScaleY(1.0f);
+    if (XDrawAnimation* ani = XDrawAnimation::Find(info->m_wAniID)) ani->setChildrenScaleY(1.0f);
     m_stAni.AddRef();
     Place(*info, owner, at);
     if (owner) m_byCamp = owner->m_byCamp;
@@ -256,8 +256,7 @@ void XEffect::StopEffect() {
         m_stAni.m_pFrameInfo = nullptr;
         m_wHitCount = 0;
         m_stAni.m_wFrameW = m_stAni.m_wFrameH = 0;
-        if (m_stAni.m_wAniID == XAnimation::kNone) return;
-        if (const XDrawAnimation* ani = XDrawAnimation::m_oapAni[m_stAni.m_wAniID])
+        if (const XDrawAnimation* ani = XDrawAnimation::Find(m_stAni.m_wAniID))
             ani->GetSize(0, m_stAni.m_wFrameW, m_stAni.m_wFrameH);
     } catch (...) {
         X_EFFECT_CATCH();

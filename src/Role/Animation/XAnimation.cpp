@@ -2,18 +2,12 @@
 
 #include "Role/Animation/XDrawAnimation.h"
 #include "Role/Animation/XFrameInfo.h"
-#include "Role/Animation/XTexInitThread.h"
 #include "XBase/XCatch.h"
 
 namespace {
 
-// The table entry of the animation's id; null with no id or no entry, and
-// while the loader is still filling the tables: an entry seen before the gate
-// may be a texture without its cut layout yet.
-XDrawAnimation* Drawn(const XAnimation& ani) {
-    if (ani.m_wAniID == XAnimation::kNone || !XTexInitThread::IsLoaded()) return nullptr;
-    return XDrawAnimation::m_oapAni[ani.m_wAniID];
-}
+// The table entry of the animation's id (none before the loader is done).
+XDrawAnimation* Drawn(const XAnimation& ani) { return XDrawAnimation::Find(ani.m_wAniID); }
 
 // The frame this draw shows: the one-shot frame (used up), else the current
 // one; none before the first step.

@@ -5,6 +5,7 @@
 #include "Role/Animation/XAniTableReader.h"
 #include "Role/Animation/XDrawTex.h"
 #include "Role/Animation/XFrameInfo.h"
+#include "Role/Animation/XTexInitThread.h"
 #include "Role/XEffect.h"
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
@@ -19,6 +20,11 @@ XDrawAnimation::XDrawAnimation() { XMemLog::m_dwNew += uint32_t(sizeof(*this)); 
 XDrawAnimation::~XDrawAnimation() {
     delete[] m_pFrames;
     XMemLog::m_dwNew -= uint32_t(sizeof(*this));
+}
+
+XDrawAnimation* XDrawAnimation::Find(uint16_t id) {
+    if (id == XFrameInfo::kNone || !XTexInitThread::IsLoaded()) return nullptr;
+    return m_oapAni[id];
 }
 
 void XDrawAnimation::Initialize() {
@@ -43,8 +49,7 @@ constexpr int kFollowUpOffset = 31;  // the follow-up effect id of a Skill.xls r
 // animation exists.
 XDrawAnimation* EffectAnimation(uint16_t effectID) {
     const XEffect::tagEffInfo* info = XEffect::GetEffInfo(effectID);
-    if (!info || info->m_wAniID == XFrameInfo::kNone) return nullptr;
-    return XDrawAnimation::m_oapAni[info->m_wAniID];
+    return info ? XDrawAnimation::Find(info->m_wAniID) : nullptr;
 }
 
 // The effect that follows `effectID` by its Skill.xls row; none without a row.

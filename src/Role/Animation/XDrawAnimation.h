@@ -34,6 +34,10 @@ public:
     // its texture object is missing.
     void GetSize(uint16_t frame, uint16_t& w, uint16_t& h) const;
 
+    // The animation of `id` for the GL thread: null for 0xFFFF, for an id
+    // without one, and while the loader is still filling the table.
+    static XDrawAnimation* Find(uint16_t id);
+
     // Fills m_oapAni and m_oawCD from the edition's two animation files.
     // Loader thread, once.
     static void Initialize();
