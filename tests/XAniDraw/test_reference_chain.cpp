@@ -62,6 +62,16 @@ TEST_F(ReferenceChain, TwoOwnersLoadOnceAndTheSecondReleaseUnloads) {
     EXPECT_EQ(Ref(7), 2u);
     EXPECT_EQ(TexRef(1), 2u) << "one reference per frame that shows it";
 
+    {
+        xtest::LogCapture log;
+        XDrawTex::DumpUsedInfo();
+        const std::vector<std::string> lines = log.lines();
+        ASSERT_EQ(lines.size(), 2u) << "the heading and the one texture in use";
+        EXPECT_EQ(lines[0], "XDrawTex::DumpUsedInfo : ");
+        EXPECT_EQ(lines[1].rfind("[1]ref[2]", 0), 0u) << lines[1];
+        EXPECT_NE(lines[1].find("dot.png"), std::string::npos) << lines[1];
+    }
+
     first.DelRef();
     EXPECT_EQ(XDrawTex::m_oapTex[1]->m_pSprite, sprite) << "the second owner still holds it";
     second.DelRef();
