@@ -27,4 +27,6 @@ void XRole::Cleanup() {}
 
 void XRole::OnDraw() {}
 
+bool XRole::OnHurt(XEffect*, bool) { return false; }
+
 void XRole::OnHit(XEffect*, XRole*) {}

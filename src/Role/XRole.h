@@ -22,6 +22,9 @@ public:
     void Release() override;
     void Cleanup() override;
     void OnDraw() override;
+    // The victim's side of a hit: `effect` reached this role's body, `side`
+    // true when it came from the right; whether the hit was taken.
+    virtual bool OnHurt(XEffect* effect, bool side);
     // The attacker's side of a hit: `effect` of this role hit `target`.
     virtual void OnHit(XEffect* effect, XRole* target);
 
