@@ -19,6 +19,7 @@
 #include "XUI/Control/XHeadEffect.h"
 #include "XUI/Control/XProssBar.h"
 #include "engine/io/XmlLoader.h"
+#include "platform/Random.h"
 
 // The catch-all report names this source as the pool's does.
 #define X_ROLE_CATCH() X_LOG_CATCH_IN(kSource)
@@ -59,11 +60,10 @@ constexpr uint8_t kRideSkill = 29;
 constexpr uint8_t kNoDir = 9;            // above 8: no event 26
 constexpr int kEventAction = 26;
 
-// Map kinds (XMap::GetType) and the act set each loads.
-constexpr uint8_t kTown = 0;
-constexpr uint8_t kInstance = 1;
-constexpr uint8_t kSelect = 2;
-constexpr uint8_t kEvents = 4;
+// Map kinds (XMap::GetType).
+constexpr uint8_t kTown = XMap::TYPE_TOWN;
+constexpr uint8_t kInstance = XMap::TYPE_IZ;
+constexpr uint8_t kEvents = XMap::TYPE_EVENTS_IZ;
 constexpr uint8_t kZoneEndless = 11;
 
 // The per-kind rules, one row per role kind; kinds 18 and above have none
@@ -100,10 +100,10 @@ constexpr eng::Color3B kNameColors[] = {
 };
 
 // What the role asks of its map and of the random source.
-uint8_t MapType(const XMap&) { return 0; }  // MERGE-PENDING
-int ZoneType(const XMap&) { return -1; }     // MERGE-PENDING
-bool BossDead(const XMap&) { return false; } // MERGE-PENDING
-long Draw() { return lrand48(); }            // MERGE-PENDING
+uint8_t MapType(XMap& map) { return uint8_t(map.GetType()); }
+int ZoneType(XMap& map) { return map.GetIZType(); }
+bool BossDead(const XMap& map) { return map.m_byBossDead != 0; }
+long Draw() { return plat::nextRandom(); }
 
 tagKindRule KindRule(uint8_t kind) { return kind < kKinds ? kKindRules[kind] : tagKindRule{K_PLATE, C_KEEP}; }
 
@@ -256,7 +256,7 @@ bool XRole::HasHeadHpBar(uint8_t kind) { return KindRule(kind).m_byRules & K_HEA
 bool XRole::NeverKnockedBack(uint8_t kind) { return KindRule(kind).m_byRules & K_NOKNOCK; }
 bool XRole::DrawsNamePlate(uint8_t kind) { return KindRule(kind).m_byRules & K_PLATE; }
 
-bool XRole::IsCtrlRole() const { return m_pMap && XJoystick::m_opCtrlRole == this; }
+bool XRole::IsCtrlRole() const { return m_pMap && m_pMap->m_pCtrlRole == this; }
 
 bool XRole::IsOnEndlessZone() const { return m_pMap && ZoneType(*m_pMap) == kZoneEndless; }
 
@@ -483,13 +483,13 @@ void XRole::OnEnterMap(XMap* map) {
         if (!map) return;
         m_byMapKind = MapType(*map);
         switch (m_byMapKind) {
-            case kTown: LoadAction(1); break;
-            case kInstance:
+            case XMap::TYPE_TOWN: LoadAction(1); break;
+            case XMap::TYPE_IZ:
                 m_byDungeonMark = BossDead(*map) ? 1 : 0;
                 LoadAction(2);
                 break;
-            case kSelect: LoadAction(3); break;
-            case kEvents: LoadAction(6); break;
+            case XMap::TYPE_CREATE_ROLE: LoadAction(3); break;
+            case XMap::TYPE_EVENTS_IZ: LoadAction(6); break;
             default: break;
         }
         m_byAlpha = 255;
@@ -813,6 +813,7 @@ void XRole::Cleanup() {
         if (m_pMemPoolData && !m_byInUse) return;  // already back in its pool
         Release();
         if (m_pLinkOwner) m_pLinkOwner->XLM_DelLinkItem(this);
+        if (m_pMap && m_pMap->m_pCtrlRole == this) m_pMap->m_pCtrlRole = nullptr;
         m_pMap = nullptr;
         if (!m_pMemPoolData) return;
         XRole* self = this;
