@@ -3,6 +3,9 @@
 // the marker animations a role holds while on a map.
 #include "RoleStage.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace {
 
 class RoleActs : public xtest::RoleStage {
@@ -205,6 +208,29 @@ TEST_F(RoleActs, AMapHoldsTheMarkerAnimationsOfItsKindUntilTheRoleLeaves) {
         for (uint16_t id = 2601; id <= 2607; ++id) EXPECT_EQ(m_oAnis[uint16_t(id - 2000)].m_dwRef, 0u) << id;
     }
     for (uint16_t id = 2601; id <= 2607; ++id) XEffect::m_oastEffInfo[id] = XEffect::tagEffInfo{};
+}
+
+}  // namespace
+
+namespace {
+
+// A role with bytes behind it, where an act index of 255 would land.
+struct PaddedRole {
+    XRole role;
+    unsigned char pad[sizeof(XAnimation) * 256];
+};
+
+TEST_F(RoleActs, TheActByte255IndexesNoActAnimation) {
+    m_oAnis.Add(0x0A0A, 3);  // what a read of the bytes behind would find
+    std::unique_ptr<PaddedRole> padded(new PaddedRole);
+    std::memset(padded->pad, 0x0A, sizeof padded->pad);
+    XRole& role = padded->role;
+    role.SetRoleID(1);
+    ASSERT_EQ(role.m_byAct, XRole::kNoAct);
+    EXPECT_EQ(role.GetActFrameNum(XRole::kNoAct), 0);
+    EXPECT_TRUE(role.ChangeAct(4, false, 9));
+    EXPECT_TRUE(std::all_of(padded->pad, padded->pad + sizeof padded->pad, [](unsigned char b) { return b == 0x0A; }))
+        << "the act change cleared nothing behind the role";
 }
 
 }  // namespace
