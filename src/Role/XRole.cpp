@@ -18,7 +18,6 @@
 #include "XMap/XMap.h"
 #include "XUI/Control/XHeadEffect.h"
 #include "XUI/Control/XProssBar.h"
-#include "engine/io/XmlLoader.h"
 #include "platform/Random.h"
 
 // The catch-all report names this source as the pool's does.
@@ -222,9 +221,8 @@ int XRole::Initialize() {
         XCallStamp::Mark(m_dwInitStamp);
         std::memset(m_obySkillUse, 0xFF, sizeof m_obySkillUse);
         char path[kPathSize];
-        std::snprintf(path, sizeof path, "%s/%s", XTableFile::TableFolder(), "Role.xml");
         tinyxml2::XMLDocument doc;
-        if (eng::loadXmlFile(doc, path) != tinyxml2::XML_SUCCESS) {
+        if (!XTableFile::LoadFolderXml(doc, "Role.xml", path, sizeof path)) {
             XDebugLog::Log("[ERROR]XRole::Initialize load file %s failed!", path);
             return 1;
         }
@@ -836,6 +834,7 @@ void XRole::OnException(const char* file, int line, const char* text) {
 int XRole::OnFrame() {
     try {
         if (m_wRoleID == kNone || !m_pRoleT) return 0;
+        if (m_byTypeC >= 2 && m_byTypeC <= 5 && m_byTypeB != 2) return 0;  // hidden, and not a pet
         UpdateAI(this);
         PAI_Update();
     } catch (...) {
