@@ -122,3 +122,18 @@ TEST_F(RolePlates, TheHeadBarSpreadsMaxHPOverItsBarsAndNoBarsCountAsOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RolePlates, ALongUtf8NameIsCutAtACharacterBoundary) {
+    std::string name;
+    for (int i = 0; i < 60; ++i) name += "\xC3\xA9";  // 120 bytes of two-byte characters
+    m_rRole.SetRoleName(name.c_str());
+    ASSERT_NE(m_rRole.m_pHeadEffect, nullptr);
+    const std::string kept = m_rRole.m_pHeadEffect->m_szUtf8;
+    EXPECT_LT(kept.size(), sizeof m_rRole.m_pHeadEffect->m_szUtf8);
+    EXPECT_EQ(kept.size() % 2, 0u) << "no half character";
+    EXPECT_EQ(kept, name.substr(0, kept.size()));
+}
+
+}  // namespace
