@@ -58,6 +58,7 @@ constexpr uint8_t kRideRun = 28;
 constexpr uint8_t kRideSkill = 29;
 constexpr uint8_t kNoDir = 9;            // above 8: no event 26
 constexpr int kEventAction = 26;
+constexpr int kEventMoveEnd = 32;
 
 // Map kinds (XMap::GetType).
 constexpr uint8_t kTown = XMap::TYPE_TOWN;
@@ -883,6 +884,9 @@ void XRole::RecvCmd(XRoleCmd const& cmd) {
             case XRoleCmd::SKILL: UseSkill(cmd.flag); break;
             default: return;
         }
+        if (cmd.type == XRoleCmd::WAIT || !IsCtrlRole()) return;
+        if (!m_obyIZStart) m_obyIZStart = 254;  // the player has begun: the stage may start
+        XEventManger::ExecuteEvent(kEventMoveEnd, 0, "", 0);
     } catch (...) {
         X_ROLE_CATCH();
     }

@@ -197,3 +197,43 @@ TEST_F(RolePool, TheAIThinksEveryFewTicksAndGetsUpWithItsChance) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RolePool, EveryCommandButWaitOfTheControlledRoleRaisesEvent32) {
+    Listen(32);
+    XRole& role = m_aoRoles[0];
+    role.m_pMap = &m_oMap;
+    XRole::m_obyIZStart = 0;
+    role.RecvCmd(XRoleCmd{XRoleCmd::JUMP, 0, 0, 0});
+    EXPECT_EQ(Events(), "") << "not the controlled role";
+    m_oMap.m_pCtrlRole = &role;
+    role.RecvCmd(XRoleCmd{XRoleCmd::WAIT, 0, 0, 0});
+    EXPECT_EQ(XRole::m_obyIZStart, 0);
+    role.RecvCmd(XRoleCmd{XRoleCmd::SKILL, 2, 0, 0});
+    EXPECT_EQ(XRole::m_obyIZStart, 254);
+    EXPECT_EQ(role.m_byPendingSkill, 2);
+    XRole::m_obyIZStart = 255;
+    role.RecvCmd(XRoleCmd{XRoleCmd::DODGE, 0, 0, 0});
+    role.RecvCmd(XRoleCmd{9, 0, 0, 0});
+    EXPECT_EQ(XRole::m_obyIZStart, 255);
+    EXPECT_EQ(Events(), "32:0 32:0");
+    role.m_pMap = nullptr;
+    XRole::m_obyIZStart = 0;
+}
+
+TEST_F(RolePool, SendCmdDropsEverythingDuringTheAutoBattleButARepeatedSkill) {
+    XRole& role = m_aoRoles[0];
+    const XRoleCmd skill{XRoleCmd::SKILL, 3, 0, 0};
+    role.m_byPAIStep = 1;
+    role.SendCmd(skill);
+    EXPECT_EQ(role.m_byPendingSkill, 255);
+    role.m_byPAIStep = 0;
+    role.SendCmd(skill);
+    EXPECT_EQ(role.m_byPendingSkill, 3);
+    role.m_byPendingSkill = 255;
+    role.SendCmd(skill);
+    EXPECT_EQ(role.m_byPendingSkill, 3) << "only moves are dropped when repeated";
+}
+
+}  // namespace
