@@ -104,6 +104,9 @@ public:
     void OnDrawShadow() override;
     virtual void OnLevelUp();
     virtual void OnRevive();
+    // Commands. Wait only returns to the map kind's idle act, Move, MoveTo,
+    // Jump and Dodge do nothing and UseSkill only stores the pending skill
+    // until the commands' own step; drawing, hits and the UI view likewise.
     virtual void SendCmd(XRoleCmd const& cmd);
     virtual void RecvCmd(XRoleCmd const& cmd);
     virtual void Wait(bool force);
