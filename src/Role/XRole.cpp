@@ -923,7 +923,13 @@ void XRole::UseSklAfterRunTo(unsigned short x, unsigned short y, unsigned char n
 
 bool XRole::OnHurt(XEffect*, bool) { return false; }
 void XRole::OnHit(XEffect*, XRole*) {}
-void XRole::OnDead() {}
+void XRole::OnDead() {
+    try {
+        if (m_pMap) m_pMap->OnRoleDead(this);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
 
 void XRole::OnUIRoleFrame(bool) {}
 void XRole::OnUIRoleDraw(float, float, float, unsigned char) {}

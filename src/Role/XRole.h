@@ -107,6 +107,7 @@ public:
     // Commands. Wait only returns to the map kind's idle act, Move, MoveTo,
     // Jump and Dodge do nothing and UseSkill only stores the pending skill
     // until the commands' own step; drawing, hits and the UI view likewise.
+    // A death is told to the map.
     virtual void SendCmd(XRoleCmd const& cmd);
     virtual void RecvCmd(XRoleCmd const& cmd);
     virtual void Wait(bool force);

@@ -31,14 +31,16 @@
 
 namespace xtest {
 
-// A map of the kind and zone kind the test gives it.
+// A map of the kind and zone kind the test gives it, writing down deaths.
 class KindMap : public XMap {
 public:
     int GetType() override { return m_nType; }
     int GetIZType() override { return m_nZone; }
+    void OnRoleDead(XRole* role) override { m_aDead.push_back(role); }
 
     int m_nType = TYPE_TOWN;
     int m_nZone = -1;
+    std::vector<XRole*> m_aDead;  // roles whose death the map was told of
 };
 
 // Fields of an XRole.xls row by their byte offset.

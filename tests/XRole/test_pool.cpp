@@ -108,6 +108,15 @@ TEST_F(RolePool, MisuseOfThePoolIsReportedByTheRole) {
                                "create from XMemPool!\n"));
 }
 
+TEST_F(RolePool, ADeathIsToldToTheRolesMap) {
+    XRole& role = m_aoRoles[0];
+    role.OnDead();
+    m_oMap.AddMapObj(&role);
+    role.OnDead();
+    EXPECT_EQ(m_oMap.m_aDead, std::vector<XRole*>{&role});
+    m_oMap.DelMapObj(&role);
+}
+
 TEST_F(RolePool, LevelUpAndRevivalSetTheirFlags) {
     XRole& role = m_aoRoles[0];
     role.m_byFlags = XRole::FLAG_HP;
