@@ -1,7 +1,6 @@
 #include "Game/XLuaGlobals.h"
 
 #include <climits>
-#include <cstdlib>
 #include <lua.hpp>
 
 #include "Game/XLuaGlobalArgs.h"
@@ -18,6 +17,7 @@
 #include "XRender/XScrSprite.h"
 #include "XUI/XShowUILine.h"
 #include "engine/base/Log.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ int XLuaGlobals::DivideExactly(lua_State* L) {
 int XLuaGlobals::GetRandomWithNum(lua_State* L) {
     if (!XLuaGlobalArgs::Count(L, 1, "[GetRandomWithNum] lua param must be 1 !")) return 0;
     const long n = XLuaGlobalArgs::Int(L, 1);
-    lua_pushinteger(L, n == 0 ? 0 : lua_Integer(lrand48() % n));
+    lua_pushinteger(L, n == 0 ? 0 : lua_Integer(plat::nextRandom() % n));
     return 1;
 }
 

@@ -18,7 +18,6 @@
 #include "XHelper/XXmlAttr.h"
 #include "XMap/XMap.h"
 #include "XSound/XSoundManager.h"
-#include "engine/io/XmlLoader.h"
 
 // The catch-all report names this source as the pool's does.
 #define X_EFFECT_CATCH() X_LOG_CATCH_IN(kSource)
@@ -87,9 +86,8 @@ int XEffect::Initialize() {
     try {
         XCallStamp::Mark(m_dwInitStamp);
         char path[kPathSize];
-        std::snprintf(path, sizeof path, "%s/%s", XTableFile::TableFolder(), "Effect.xml");
         tinyxml2::XMLDocument doc;
-        if (eng::loadXmlFile(doc, path) != tinyxml2::XML_SUCCESS) {
+        if (!XTableFile::LoadFolderXml(doc, "Effect.xml", path, sizeof path)) {
             XDebugLog::Log("[ERROR]XEffect::Initialize load file %s failed!", path);
             return 1;
         }
@@ -131,17 +129,7 @@ void XEffect::Reset() {
         m_wHitCount = 0;
         m_pOwner = nullptr;
         m_byBind = 0;
-        // The reference count stays: it belongs to whoever took it.
-        m_stAni.m_wAniID = XAnimation::kNone;
-        m_stAni.m_wFrame = XAnimation::kNone;
-        m_stAni.m_wHold = 0;
-        m_stAni.m_wOnceFrame = XAnimation::kNone;
-        m_stAni.m_byEndState = 0;
-        m_stAni.m_wFrameW = 0;
-        m_stAni.m_wFrameH = 0;
-        m_stAni.m_byBreak = 0;
-        m_stAni.m_byHurtBreak = 0;
-        m_stAni.m_pFrameInfo = nullptr;
+        m_stAni.Clear();
         m_stColor = eng::Color3B{255, 255, 255};
         m_byDerived = 0;
         m_byFlip = 0;

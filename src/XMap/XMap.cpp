@@ -4,6 +4,7 @@
 
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
+#include "Role/XRole.h"
 #include "XRender/XDirector.h"
 
 XMap::XMap() { XMemLog::m_dwNew += uint32_t(sizeof(XMap)); }
@@ -80,3 +81,58 @@ uint32_t XMap::GetAreaCount(unsigned char type, unsigned char camp) const {
     }
     return 0;
 }
+
+int XMap::GetType() { return TYPE_TOWN; }
+
+int XMap::GetIZType() { return -1; }
+
+bool XMap::DelMapObj(XMapObj* obj) {
+    try {
+        if (!IsListed(obj)) return false;
+        obj->OnLeaveMap(this);
+        return m_oObjList.XLM_DelLinkItem(obj);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return false;
+}
+
+bool XMap::AddRole(XRole* role) {
+    try {
+        return role && AddMapObj(role);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return false;
+}
+
+bool XMap::DelRole(XRole* role) {
+    try {
+        return role && DelMapObj(role);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return false;
+}
+
+void XMap::OnRoleDead(XRole*) {}
+
+int XMap::OnFrame() { return 0; }
+
+void XMap::DrawMapObj() {}
+
+void XMap::SortMapObj() {}
+
+void XMap::CollideRun() {}
+
+void XMap::OnCollide(XCollisionArea const&, XCollisionArea const&) {}
+
+void XMap::CollideCleanByRole(XRole*, unsigned char, unsigned char) {}
+
+XRole* XMap::FindCampObj(unsigned char, XRole*) { return nullptr; }
+
+bool XMap::IsListed(XMapObj* obj) const {
+    return obj && obj->m_pLinkOwner == &m_oObjList;
+}
+
+void XMap::RemoveFinished(XMapObj*) {}

@@ -1,9 +1,8 @@
 #include "XRender/XShaderHeat.h"
 
-#include <cstdlib>
-
 #include "XBase/XCatch.h"
 #include "XRender/XGLProgram.h"
+#include "platform/Random.h"
 
 namespace {
 
@@ -21,7 +20,7 @@ const char* const kFragment =
 // One offset's move; out of bounds the step always turns, else one time in `chance`.
 void Drift(float& offset, float& step, long chance) {
     offset += step;
-    if (offset < -0.95f || offset > 0.95f || lrand48() % chance == 0) step = -step;
+    if (offset < -0.95f || offset > 0.95f || plat::nextRandom() % chance == 0) step = -step;
 }
 
 }  // namespace

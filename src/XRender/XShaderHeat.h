@@ -10,7 +10,7 @@ public:
     XShaderHeat();
     ~XShaderHeat() override;
 
-    // Moves the offsets (lrand48 reverses a step now and then, the bounds
+    // Moves the offsets (the random source reverses a step now and then, the bounds
     // +-0.95 always), then uploads them.
     void RunBeforeDraw() override;
     void Reload() override;

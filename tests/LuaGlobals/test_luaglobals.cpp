@@ -16,6 +16,7 @@
 #include "XRender/XLoader/XImage.h"
 #include "XRender/XScrSprite.h"
 #include "XUI/XShowUILine.h"
+#include "platform/ScriptedRandom.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -159,6 +160,15 @@ TEST_F(LuaGlobalsTest, RandomZeroDrawsNothing) {
     EXPECT_EQ(lrand48(), first);
     srand48(7);
     EXPECT_EQ(Run("return GetRandomWithNum(-1000)"), std::to_string(first % 1000));
+}
+
+TEST_F(LuaGlobalsTest, RandomDrawsOnceFromTheRandomSource) {
+    plat::ScriptedRandom script{1237, 99};
+    plat::ScopedRandom scope(script);
+    EXPECT_EQ(Run("return GetRandomWithNum(10)"), "7");
+    EXPECT_EQ(Run("return GetRandomWithNum(-10)"), "9");
+    Run("GetRandomWithNum(0)");
+    EXPECT_EQ(script.drawCount(), 2u);
 }
 
 TEST_F(LuaGlobalsTest, TextConversion) {

@@ -17,6 +17,7 @@
 #include "XRender/XShaderSoul.h"
 #include "XRender/XShaderWhite.h"
 #include "support/LogCapture.h"
+#include "platform/ScriptedRandom.h"
 
 namespace {
 
@@ -174,3 +175,24 @@ TEST_F(ShaderTable, HeatDriftsSeededWithinBoundsAndRestartsAtZeroAfterReloadAll)
 }
 
 }  // namespace
+
+TEST_F(ShaderTable, HeatTurnsAStepWhenItsDrawFromTheRandomSourceHitsItsChance) {
+    XShaderHeat heat;
+    ASSERT_NE(heat.m_pProgram, nullptr);
+    XShader::ReloadAll();
+    const float stepX = XShaderHeat::m_fStepX;
+    const float stepY = XShaderHeat::m_fStepY;
+    // x draws first (one in 20 turns), then y (one in 10).
+    plat::ScriptedRandom script{40, 11, 3, 30};
+    plat::ScopedRandom scope(script);
+    heat.UseShader();
+    heat.RunBeforeDraw();
+    EXPECT_EQ(XShaderHeat::m_fStepX, -stepX);
+    EXPECT_EQ(XShaderHeat::m_fStepY, stepY);
+    heat.RunBeforeDraw();
+    EXPECT_EQ(XShaderHeat::m_fStepX, -stepX);
+    EXPECT_EQ(XShaderHeat::m_fStepY, -stepY);
+    EXPECT_EQ(script.drawCount(), 4u);
+    XShaderHeat::m_fStepX = stepX;
+    XShaderHeat::m_fStepY = stepY;
+}

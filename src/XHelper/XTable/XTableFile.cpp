@@ -3,10 +3,13 @@
 #include <cstddef>
 #include <cstdio>
 
+#include <tinyxml2.h>
+
 #include "XBase/XCatch.h"
 #include "XBase/XDebugLog.h"
 #include "XHelper/XPackage.h"
 #include "XHelper/XTable/XEdition.h"
+#include "engine/io/XmlLoader.h"
 
 ZUNP::XStrHash<XTable, 256, 32, 1024, true> XTableFile::hshTable;
 
@@ -290,6 +293,11 @@ void ClearList(const XTableEntry (&list)[N]) {
 }
 
 }  // namespace
+
+bool XTableFile::LoadFolderXml(tinyxml2::XMLDocument& doc, const char* file, char* path, size_t size) {
+    std::snprintf(path, size, "%s/%s", TableFolder(), file);
+    return eng::loadXmlFile(doc, path) == tinyxml2::XML_SUCCESS;
+}
 
 const char* XTableFile::TableFolder() {
     switch (g_wChannelNum) {

@@ -10,6 +10,10 @@
 #include "XBase/ZUNP/XStrHash.h"
 #include "XHelper/XTable/XTable.h"
 
+namespace tinyxml2 {
+class XMLDocument;
+}
+
 class XTableFile {
 public:
     XTableFile() = delete;
@@ -28,6 +32,9 @@ public:
     // "Table_en" for editions 3, 4 and 5. Other data files of the edition
     // (the animation files) lie there too.
     static const char* TableFolder();
+    // Loads the data XML `file` of the edition's table folder through the
+    // packs into `doc`, its path written to `path`; false when it fails.
+    static bool LoadFolderXml(tinyxml2::XMLDocument& doc, const char* file, char* path, size_t size);
 
     // Table name -> table; never owns the tables.
     static ZUNP::XStrHash<XTable, 256, 32, 1024, true> hshTable;
