@@ -1,32 +1,982 @@
 #include "Role/XRole.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include <tinyxml2.h>
+
+#include "Role/Animation/XDrawAnimation.h"
 #include "XBase/XCallStamp.h"
 #include "XBase/XCatch.h"
+#include "XBase/XDebugLog.h"
 #include "XBase/XMemLog.h"
+#include "XControl/XJoystick.h"
+#include "XEvent/XEventManger.h"
+#include "XHelper/XTable/XEdition.h"
+#include "XHelper/XTable/XTableFile.h"
+#include "XHelper/XXmlAttr.h"
+#include "XMap/XMap.h"
+#include "XUI/Control/XHeadEffect.h"
+#include "XUI/Control/XProssBar.h"
+#include "engine/io/XmlLoader.h"
+#include "platform/Random.h"
 
+// The catch-all report names this source as the pool's does.
+#define X_ROLE_CATCH() X_LOG_CATCH_IN(kSource)
+
+XRole::tagRoleInfo XRole::m_oastRoleInfo[kRoleIDs];
+uint8_t XRole::m_obySkillUse[kSlots] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+uint8_t XRole::m_obyIZStart = 0;
+uint8_t XRole::m_obyIZEnd = 0;
+uint8_t XRole::m_obyAIEnabled = 255;
+uint8_t XRole::m_byDeadAlphaOffSet = 4;
+uint8_t XRole::m_byIsRevive = 0;
+eng::Color3B XRole::m_stNoColor{255, 255, 255};
+eng::Sprite* XRole::m_pShadowSprite = nullptr;
 uint32_t XRole::m_dwInitStamp = 0;
+
+namespace {
+
+const char* const kSource = "Role/XRole";
+constexpr int kCleanupLine = 3155;
+constexpr uint16_t kEdition100 = 100;
+constexpr size_t kPathSize = 512;
+constexpr int kRoleRowSize = int(sizeof(XRoleT));
+constexpr int kRideRowSize = 11;
+constexpr int kRideFromRowSize = 47;
+constexpr int kRideSkillRowSize = 20;
+constexpr size_t kRideFormAt = 3;        // XRideT: the RideForm id of role id 0 (16-bit each)
+constexpr size_t kRideStageAt = 4;       // XRideFromT: show stage 1's town idle animation
+constexpr size_t kRideStageSize = 15;    // from one show stage to the next
+constexpr size_t kRideSkillIDAt = 45;
+constexpr uint8_t kRideRoles = 4;        // role ids with a RideForm column
+constexpr uint8_t kRideStages = 3;
+constexpr uint8_t kRideGrades = 5;
+constexpr uint8_t kRideSlot = 7;
+constexpr uint8_t kTownIdle = 20;
+constexpr uint8_t kRideIdle = 27;
+constexpr uint8_t kRideRun = 28;
+constexpr uint8_t kRideSkill = 29;
+constexpr uint8_t kNoDir = 9;            // above 8: no event 26
+constexpr int kEventAction = 26;
+
+// Map kinds (XMap::GetType).
+constexpr uint8_t kTown = XMap::TYPE_TOWN;
+constexpr uint8_t kInstance = XMap::TYPE_IZ;
+constexpr uint8_t kEvents = XMap::TYPE_EVENTS_IZ;
+constexpr uint8_t kZoneEndless = 11;
+
+// The per-kind rules, one row per role kind; kinds 18 and above have none
+// but the name plate.
+enum : uint8_t { K_PLAYER = 1, K_DAMAGED = 2, K_HEADBAR = 4, K_NOKNOCK = 8, K_PLATE = 16 };
+enum : uint8_t { C_KEEP, C_WHITE, C_GREEN, C_CYAN, C_MAGENTA, C_OLIVE };
+struct tagKindRule {
+    uint8_t m_byRules;
+    uint8_t m_byColor;
+};
+constexpr uint8_t kKinds = 18;
+constexpr tagKindRule kKindRules[kKinds] = {
+    {K_PLATE, C_KEEP},                           // 0
+    {K_PLAYER | K_PLATE, C_WHITE},               // 1 other players
+    {K_PLATE, C_KEEP},                           // 2 pet
+    {K_PLAYER | K_PLATE, C_GREEN},               // 3 the player
+    {K_PLATE, C_CYAN},                           // 4 NPC
+    {K_PLATE, C_KEEP},                           // 5 NPC
+    {0, C_KEEP},                                 // 6 no hit reaction
+    {0, C_KEEP},                                 // 7
+    {0, C_KEEP},                                 // 8 trap
+    {0, C_MAGENTA},                              // 9
+    {0, C_KEEP},                                 // 10
+    {0, C_OLIVE},                                // 11 event boss
+    {K_PLATE, C_KEEP},                           // 12 pick-up
+    {K_DAMAGED | K_HEADBAR | K_NOKNOCK, C_MAGENTA},  // 13
+    {K_HEADBAR | K_NOKNOCK, C_OLIVE},            // 14
+    {K_NOKNOCK, C_MAGENTA},                      // 15
+    {K_DAMAGED | K_HEADBAR | K_NOKNOCK, C_MAGENTA},  // 16
+    {K_NOKNOCK, C_OLIVE},                        // 17
+};
+constexpr eng::Color3B kNameColors[] = {
+    {255, 255, 255}, {255, 255, 255}, {0, 255, 0}, {0, 255, 255}, {255, 0, 255}, {170, 187, 0},
+};
+
+// What the role asks of its map and of the random source.
+uint8_t MapType(XMap& map) { return uint8_t(map.GetType()); }
+int ZoneType(XMap& map) { return map.GetIZType(); }
+bool BossDead(const XMap& map) { return map.m_byBossDead != 0; }
+long Draw() { return plat::nextRandom(); }
+
+tagKindRule KindRule(uint8_t kind) { return kind < kKinds ? kKindRules[kind] : tagKindRule{K_PLATE, C_KEEP}; }
+
+bool Is100() { return g_wChannelNum == kEdition100; }
+
+uint16_t RowWord(const uint8_t* row, size_t at) { return uint16_t(row[at] | (row[at + 1] << 8)); }
+
+uint64_t Bit(uint8_t act) { return uint64_t(1) << act; }
+
+uint64_t Range(uint8_t first, uint8_t last) { return (Bit(last) << 1) - Bit(first); }
+
+// The acts of each act set; set 6 is the events set of other roles (the
+// controlled role's zone-11 set is chosen by LoadAction).
+uint64_t SetMask(uint8_t set, uint8_t kind) {
+    switch (set) {
+        case 1: return Bit(2) | Bit(kTownIdle) | (kind == 4 ? Bit(10) : 0);
+        case 2:
+        case 6: return Range(0, 19) | Range(22, 25);
+        case 3: return Bit(0) | Range(4, 6);
+        case 4: return Bit(kTownIdle);
+        case 5: return Bit(0);
+        default: return 0;
+    }
+}
+
+// What the controlled role plays on an endless zone instead of `act`.
+uint8_t EndlessAct(uint8_t act) {
+    if (act == 0 || act == 18) return 31;
+    if (act == 1 || act == 2) return 32;
+    if (act >= 4 && act <= 7) return 33;
+    if (act >= 10 && act <= 13) return 34;
+    if (act >= 14 && act <= 16) return 35;
+    if (act == 17) return 36;
+    return act;
+}
+
+// The marker effects a role references on a map: 2601 everywhere (and 2606 in
+// edition 100), 2602 and 2603 (2605 and 2607) on dungeons.
+uint8_t MarkerEffects(bool dungeon, uint16_t (&ids)[4]) {
+    uint8_t n = 0;
+    ids[n++] = 2601;
+    if (Is100()) ids[n++] = 2606;
+    if (dungeon) {
+        ids[n++] = Is100() ? 2605 : 2602;
+        ids[n++] = Is100() ? 2607 : 2603;
+    }
+    return n;
+}
+
+void ClearRoleInfo() {
+    for (XRole::tagRoleInfo& info : XRole::m_oastRoleInfo) {
+        info.m_pRoleT = nullptr;
+        for (XRole::tagRoleAct& act : info.m_astAct) act = XRole::tagRoleAct{XRole::kNone, {0, 0, 0, 0}, 0, 0xFF, 0xFF};
+    }
+}
+
+// The act table is the system's own memory from start to exit.
+struct XRoleInfoCount {
+    XRoleInfoCount() {
+        ClearRoleInfo();
+        XMemLog::m_dwNew += uint32_t(sizeof XRole::m_oastRoleInfo);
+    }
+    ~XRoleInfoCount() { XMemLog::m_dwNew -= uint32_t(sizeof XRole::m_oastRoleInfo); }
+} s_oRoleInfoCount;
+
+// One "Act" element of role `id`; false (logged) stops the scan.
+bool ReadAct(const tinyxml2::XMLElement& e, const char* name, int id, XRole::tagRoleInfo& info) {
+    int64_t act = 0;
+    if (!XXmlAttr::Int(e, "id", act)) {
+        XDebugLog::Log("[ERROR]XRole::Initialize check file %s 'id' %d act failed!", name, id);
+        return false;
+    }
+    if (act < 0 || act >= XRole::kActs) {
+        XDebugLog::Log("[ERROR]XRole::Initialize check file %s 'id' %d act %d failed!", name, id, int(act));
+        return false;
+    }
+    XXmlAttr::ReadInto(e, "aniId", info.m_astAct[act].m_wAniID);
+    XXmlAttr::ReadInto(e, "hitnext", info.m_astAct[act].m_byHitNext);
+    return true;
+}
+
+// One "Role" element; false (logged) stops the scan.
+bool ReadRole(const tinyxml2::XMLElement& e, const char* name) {
+    int64_t id = 0;
+    if (!XXmlAttr::Int(e, "id", id)) {
+        XDebugLog::Log("[ERROR]XRole::Initialize check file %s 'id' failed!", name);
+        return false;
+    }
+    if (id < 0 || id >= XRole::kRoleIDs) {
+        XDebugLog::Log("[ERROR]XRole::Initialize check file %s 'id' %d failed!", name, int(id));
+        return false;
+    }
+    XRole::tagRoleInfo& info = XRole::m_oastRoleInfo[id];
+    info.m_pRoleT = static_cast<const XRoleT*>(XTableFile::stTblRole.GetRowData(unsigned(id), kRoleRowSize));
+    if (!info.m_pRoleT) {
+        XDebugLog::Log("[ERROR]XRole::Initialize check file %s 'id' %d table failed!", name, int(id));
+        return false;
+    }
+    for (const tinyxml2::XMLElement* act = e.FirstChildElement("Act"); act; act = act->NextSiblingElement())
+        if (!ReadAct(*act, name, int(id), info)) return false;
+    return true;
+}
+
+}  // namespace
 
 XRole::XRole() {
     m_byTypeA = 1;
+    Reset();
     XMemLog::m_dwNew += uint32_t(sizeof(XRole));
 }
 
 XRole::~XRole() { XMemLog::m_dwNew -= uint32_t(sizeof(XRole)); }
 
 int XRole::Initialize() {
-    return XCallStamp::Mark(m_dwInitStamp);
+    try {
+        XCallStamp::Mark(m_dwInitStamp);
+        std::memset(m_obySkillUse, 0xFF, sizeof m_obySkillUse);
+        char path[kPathSize];
+        std::snprintf(path, sizeof path, "%s/%s", XTableFile::TableFolder(), "Role.xml");
+        tinyxml2::XMLDocument doc;
+        if (eng::loadXmlFile(doc, path) != tinyxml2::XML_SUCCESS) {
+            XDebugLog::Log("[ERROR]XRole::Initialize load file %s failed!", path);
+            return 1;
+        }
+        ReadRoleXml(doc, path);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+    return 1;
 }
 
-int XRole::OnFrame() { return 0; }
+void XRole::ReadRoleXml(const tinyxml2::XMLDocument& doc, const char* name) {
+    try {
+        const tinyxml2::XMLElement* root = doc.RootElement();
+        if (!root) {
+            XDebugLog::Log("[ERROR]XRole::Initialize load file %s with step[%d]!", name, 0);
+            return;
+        }
+        ClearRoleInfo();
+        for (const tinyxml2::XMLElement* e = root->FirstChildElement("Role"); e; e = e->NextSiblingElement())
+            if (!ReadRole(*e, name)) return;
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
 
-bool XRole::NeedRemove() { return false; }
+bool XRole::IsPlayerKind(uint8_t kind) { return KindRule(kind).m_byRules & K_PLAYER; }
+bool XRole::HasDamagedLooks(uint8_t kind) { return KindRule(kind).m_byRules & K_DAMAGED; }
+bool XRole::HasHeadHpBar(uint8_t kind) { return KindRule(kind).m_byRules & K_HEADBAR; }
+bool XRole::NeverKnockedBack(uint8_t kind) { return KindRule(kind).m_byRules & K_NOKNOCK; }
+bool XRole::DrawsNamePlate(uint8_t kind) { return KindRule(kind).m_byRules & K_PLATE; }
 
-void XRole::Release() {}
+bool XRole::IsCtrlRole() const { return m_pMap && m_pMap->m_pCtrlRole == this; }
 
-void XRole::Cleanup() {}
+bool XRole::IsOnEndlessZone() const { return m_pMap && ZoneType(*m_pMap) == kZoneEndless; }
+
+// ---- reset -----------------------------------------------------------------
+
+void XRole::Reset() {
+    try {
+        ResetActs();
+        m_wRoleID = kNone;
+        m_pRoleT = nullptr;
+        m_fRoleScale = 1.0f;
+        m_byMapKind = 0;
+        m_byDungeonMark = 0;
+        std::memset(m_szName, 0, sizeof m_szName);
+        m_pHeadEffect = nullptr;
+        m_wPlateHeight = 0;
+        m_pHeadHpBar = nullptr;
+        m_byLifeState = 0;
+        m_byMoveMode = 0;
+        m_stLastCmd = XRoleCmd{};
+        m_byHasLastCmd = 0;
+        m_byPendingSkill = m_bySkillAfterRun = m_byHitNextAct = 255;
+        m_byAirAttack = m_byKnockState = m_byKnockFrames = 0;
+        m_fKnockVX = 0;
+        m_byTint = m_byShake = m_byBlink = m_byHitStop = m_byStroke = m_bySkipSearch = 0;
+        m_byAlpha = 255;
+        m_byTypeA = 1;
+        m_byTypeB = 0;
+        m_byTypeC = 1;
+        m_byStageMark = 1;
+        m_byDrawClass = 0;
+        m_byFlip = 0;
+        m_byFlags = 0;
+        ResetLinks();
+        ResetAI();
+        RecvCmd(XRoleCmd{XRoleCmd::WAIT, 0, 0, 0});
+        ResetAttributes();
+        m_byAfterImgHead = m_byAfterImgCount = 0;
+        m_byEnableSee = 255;
+        m_wRideID = m_wRideSkillID = kNone;
+        m_byRideLevel = m_byRideGrade = m_byRideShowStage = m_byRideMaxStage = m_byRideSkillFrames = 0;
+        m_wSP = m_wMaxSP = 0;
+        m_byReviveCount = 0;
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::ResetActs() {
+    for (XAnimation& ani : m_astAct) ani.Clear();
+    m_byAct = kNoAct;
+    m_byActSet = 0;
+    m_qwActRefs = 0;
+}
+
+void XRole::ResetLinks() {
+    m_byBornAct = m_byDeadAct = kNoAct;
+    m_pReplaceRole = nullptr;
+    m_byReplacePlace = 255;
+    m_afSavedPos[0] = m_afSavedPos[1] = m_afSavedPos[2] = 0;
+    m_byDieOnTouch = 0;
+    m_wItemID = kNone;
+    m_pDeathShowRole = nullptr;
+    m_wMarkerID = m_wFootMarkerID = kNone;
+    m_pRoleEffect = m_pEquipEffect = nullptr;
+    m_wRoleEffectID = m_wEquipEffectID = kNone;
+    m_apElf[0] = m_apElf[1] = nullptr;
+    m_pAITarget = nullptr;
+    m_byPAIStep = m_byPAIFlee = 0;
+    for (XDrawAnimation*& ani : m_apMarkRef) ani = nullptr;
+}
+
+void XRole::ResetAttributes() {
+    m_byLevel = 1;
+    m_dwHP = m_dwMaxHP = m_dwMP = m_dwMaxMP = 0;
+    m_dwAttPhy = m_dwDefPhy = m_dwAttSkl = m_dwDefSkl = 0;
+    m_fCriMul = 0;
+    m_wCritLvl = 0;
+    m_wSpdScale = 100;
+    m_byElemType = 0;
+    std::memset(m_awElemVal, 0, sizeof m_awElemVal);
+    m_wReMp = 0;
+    m_fNextReMp = 0;
+    m_dwFightNum = 0;
+    for (tagSkill& skill : m_astSkill) skill = tagSkill{1, 0, 0, 0, 0};
+}
+
+// ---- types and flags -------------------------------------------------------
+
+void XRole::SetTypeA(unsigned char type) { m_byTypeA = type; }
+void XRole::SetTypeB(unsigned char type) { m_byTypeB = type; }
+void XRole::SetTypeC(unsigned char type) { m_byTypeC = type; }
+unsigned char XRole::GetTypeA() { return m_byTypeA; }
+unsigned char XRole::GetTypeB() { return m_byTypeB; }
+unsigned char XRole::GetTypeC() { return m_byTypeC; }
+
+void XRole::OnLevelUp() { m_byFlags |= FLAG_LEVELUP; }
+void XRole::OnRevive() { m_byFlags |= FLAG_REVIVE; }
+
+void XRole::SetEnableSee(unsigned char see) { m_byEnableSee = see; }
+unsigned char XRole::GetEnableSee() { return m_byEnableSee; }
+
+bool XRole::SkillAct() {
+    const uint8_t act = m_byAct;
+    if ((act >= 4 && act <= 13) || (act >= 22 && act <= 25)) return true;
+    return Is100() && (act == 33 || act == 34 || (act == kRideSkill && IsRiding()));
+}
+
+// ---- role id and act sets --------------------------------------------------
+
+void XRole::SetRoleID(unsigned short id) {
+    try {
+        m_wRoleID = id;
+        m_pRoleT = static_cast<const XRoleT*>(XTableFile::stTblRole.GetRowData(id, kRoleRowSize));
+        if (!m_pRoleT) return;
+        m_fRoleScale = float(m_pRoleT->m_byScale) * 0.01f;
+        const unsigned set = m_pRoleT->m_wAniSet == kNone ? id : m_pRoleT->m_wAniSet;
+        if (set >= kRoleIDs) {
+            XDebugLog::Log("[XRole::SetRoleID] XRole.xls id[%d] used valAniId[%d] is invalid!", id, set);
+            return;
+        }
+        const tagRoleInfo& info = m_oastRoleInfo[set];
+        for (uint8_t act = 0; act < kActs; ++act) {
+            // A loaded act moves its reference to the new animation.
+            m_astAct[act].ChangeID(info.m_astAct[act].m_wAniID);
+            if (XDrawAnimation* drawn = XDrawAnimation::Find(m_astAct[act].m_wAniID)) drawn->setChildrenScaleY(1.0f);
+        }
+        for (uint8_t slot = 0; slot < 4; ++slot) {
+            const uint16_t ani = m_astAct[10 + slot].m_wAniID;
+            if (ani != kNone) m_astSkill[slot].m_wCD = XDrawAnimation::m_oawCD[ani];
+        }
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+bool XRole::LoadAction(unsigned char set) {
+    try {
+        if (set >= kSets) return false;
+        // Set 0 lets go even of a role whose id went since its set was loaded.
+        if (set && (m_wRoleID == kNone || !m_pRoleT)) return false;
+        if (set == m_byActSet) return true;
+        uint64_t acts = SetMask(set, m_byTypeB);
+        if (set == 6 && IsCtrlRole() && IsOnEndlessZone()) acts = Range(31, 36);
+        const uint64_t old = m_qwActRefs;
+        for (uint8_t act = 0; act < kActs; ++act)
+            if (acts & Bit(act)) m_astAct[act].AddRef();
+        for (uint8_t act = 0; act < kActs; ++act)
+            if (old & Bit(act)) m_astAct[act].DelRef();
+        m_qwActRefs = acts;
+        m_byActSet = set;
+        LoadRideAction(set);
+        return true;
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+    return false;
+}
+
+uint16_t XRole::GetActFrameNum(unsigned char act) {
+    try {
+        if (act == kNoAct) act = m_byAct;
+        if (act >= kActs) return 0;
+        const XDrawAnimation* drawn = XDrawAnimation::Find(m_astAct[act].m_wAniID);
+        return drawn ? drawn->m_wFrameCount : 0;
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+    return 0;
+}
+
+const char* XRole::GetRoleTableName() {
+    try {
+        if (!m_pRoleT) return nullptr;
+        return XTableFile::stSvrLang.GetString(m_pRoleT->m_wNameID, 0);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+    return nullptr;
+}
+
+// ---- acts ------------------------------------------------------------------
+
+uint8_t XRole::RemapAct(uint8_t act) const {
+    if (IsCtrlRole() && IsOnEndlessZone()) act = EndlessAct(act);
+    if (!HasDamagedLooks(m_byTypeB)) return act;
+    const bool idle = act == 0;
+    const bool moving = act == 1 || act == 2;
+    if (!idle && !moving) return act;
+    if (m_dwHP <= uint32_t(float(m_dwMaxHP) * 0.33334f)) return idle ? 16 : 17;
+    if (m_dwHP <= uint32_t(float(m_dwMaxHP) * 0.66667f)) return idle ? 14 : 15;
+    return act;
+}
+
+bool XRole::ChangeAct(unsigned char act, bool force, unsigned char dir) {
+    try {
+        if ((!force && act == m_byAct) || act >= kActs || m_astAct[act].m_wAniID == kNone) return false;
+        if (Is100() && act == kRideSkill && !IsRiding()) return false;
+        act = RemapAct(act);
+        if (!force && act == m_byAct) return false;
+        StartAct(act, force);
+        if (dir <= 8 && XJoystick::m_opCtrlRole == this && m_byMapKind == kInstance)
+            XEventManger::ExecuteEvent(kEventAction, dir, "", 0);
+        m_byStroke = 0;
+        return true;
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+    return false;
+}
+
+void XRole::StartAct(uint8_t act, bool force) {
+    if (m_byAct < kActs && m_byAct != act) m_astAct[m_byAct].ClearPlay();
+    m_byAct = act;
+    if (force) m_astAct[act].ClearPlay();
+    m_astAct[act].StartAtFirst();
+}
+
+// ---- maps ------------------------------------------------------------------
+
+void XRole::OnEnterMap(XMap* map) {
+    try {
+        XMapObj::OnEnterMap(map);
+        if (!map) return;
+        m_byMapKind = MapType(*map);
+        switch (m_byMapKind) {
+            case XMap::TYPE_TOWN: LoadAction(1); break;
+            case XMap::TYPE_IZ:
+                m_byDungeonMark = BossDead(*map) ? 1 : 0;
+                LoadAction(2);
+                break;
+            case XMap::TYPE_CREATE_ROLE: LoadAction(3); break;
+            case XMap::TYPE_EVENTS_IZ: LoadAction(6); break;
+            default: break;
+        }
+        m_byAlpha = 255;
+        RecvCmd(XRoleCmd{XRoleCmd::WAIT, 0, 0, 0});
+        Wait(true);
+        TakeEffectRefs(true);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::OnLeaveMap(XMap* map) {
+    try {
+        XMapObj::OnLeaveMap(map);
+        TakeEffectRefs(false);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+// The marker animations: taken on entering, and exactly those dropped on
+// leaving (the table may have filled in between).
+void XRole::TakeEffectRefs(bool take) {
+    if (!take) {
+        for (XDrawAnimation*& ani : m_apMarkRef) {
+            if (ani) ani->DelRef();
+            ani = nullptr;
+        }
+        return;
+    }
+    uint16_t ids[4];
+    const uint8_t n = MarkerEffects(m_byMapKind == kInstance || m_byMapKind == kEvents, ids);
+    for (uint8_t i = 0; i < n; ++i) {
+        const XEffect::tagEffInfo* info = XEffect::GetEffInfo(ids[i]);
+        XDrawAnimation* ani = info ? XDrawAnimation::Find(info->m_wAniID) : nullptr;
+        if (ani && !m_apMarkRef[i]) {
+            ani->AddRef();
+            m_apMarkRef[i] = ani;
+        }
+    }
+}
+
+// ---- name plate and head bar -----------------------------------------------
+
+void XRole::SetRoleNameByUnicode(const char* text, size_t bytes) {
+    try {
+        if (!text) return;
+        uint8_t n = 0;
+        for (; n + 1 < kNameUnits && size_t(n + 1) * 2 <= bytes; ++n) {
+            uint16_t unit = 0;
+            std::memcpy(&unit, text + 2 * n, sizeof unit);
+            if (!unit) break;
+            m_szName[n] = unit;
+        }
+        if (!n) return;
+        m_szName[n] = 0;
+        const uint8_t code = KindRule(m_byTypeB).m_byColor;
+        ShowNamePlate(m_szName, code == C_KEEP ? nullptr : &kNameColors[code]);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::SetRoleName(const char* text) {
+    try {
+        if (!text || !*text) return;
+        const uint8_t code = KindRule(m_byTypeB).m_byColor;
+        ShowNamePlate(nullptr, &kNameColors[code == C_KEEP ? uint8_t(C_MAGENTA) : code]);
+        if (m_pHeadEffect) m_pHeadEffect->setRoleName(text);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::ShowNamePlate(const uint16_t* name, const eng::Color3B* color) {
+    if (!m_pHeadEffect) {
+        m_pHeadEffect = static_cast<XHeadEffect*>(XHeadEffect::Create());
+        if (!m_pHeadEffect) return;
+        m_pHeadEffect->ShowWindow(true);
+    }
+    m_pHeadEffect->SetSize(200, 100);
+    if (color) m_pHeadEffect->setNameColor(color->r, color->g, color->b);
+    if (m_pRoleT) m_wPlateHeight = m_pRoleT->m_sPlateH;
+    if (name) m_pHeadEffect->SetRoleNameByUnicode(reinterpret_cast<const char*>(name));
+}
+
+void XRole::InitRoleHeadHP(const char* frame, const char* bar) {
+    try {
+        if (!Is100() || !HasHeadHpBar(m_byTypeB)) return;
+        if (!m_pHeadHpBar) {
+            m_pHeadHpBar = static_cast<XProssBar*>(XProssBar::Create());
+            if (!m_pHeadHpBar) return;
+            m_pHeadHpBar->ShowWindow(true);
+        }
+        m_pHeadHpBar->SetSize(200, 19);
+        m_pHeadHpBar->m_dwPerValue = m_dwMaxHP ? m_dwMaxHP : 1;
+        m_pHeadHpBar->m_byBarCount = 1;
+        if (frame && *frame) m_pHeadHpBar->SetSprByFrameName(frame);
+        if (bar && *bar) m_pHeadHpBar->AddBar(bar);
+        m_pHeadHpBar->CalPross(m_dwHP);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::SetHeadHpProMaxHP() {
+    try {
+        if (!m_pHeadHpBar) return;
+        uint8_t count = m_pHeadHpBar->m_byBarCount;
+        if (count > XProssBar::kMaxBars) count = XProssBar::kMaxBars;
+        if (!count) count = 1;  // no bars counts as one
+        m_pHeadHpBar->m_dwPerValue = (m_dwMaxHP ? m_dwMaxHP : 1) / count;
+        if (!m_pHeadHpBar->m_dwPerValue) m_pHeadHpBar->m_dwPerValue = 1;
+        m_pHeadHpBar->CalPross(m_dwMaxHP);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::UpdateHeadHpPro() {
+    try {
+        if (m_pHeadHpBar) m_pHeadHpBar->CalPross(m_dwHP);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+bool XRole::GetIsShowHeadHpPro() { return m_pHeadHpBar && m_pHeadHpBar->IsShown(); }
+
+// ---- rides -----------------------------------------------------------------
+
+void XRole::EquipRide(unsigned short ride, unsigned char level, unsigned char grade, unsigned char maxStage,
+                      unsigned char stage) {
+    try {
+        if (!Is100() || !m_pMap || m_byMapKind != kTown) return;
+        if ((ride == m_wRideID && level == m_byRideLevel) || !maxStage || maxStage < stage) return;
+        if (IsRiding() && m_byRideMaxStage == maxStage) return;
+        DropRideActs();
+        m_wRideID = ride;
+        m_byRideLevel = level;
+        m_byRideGrade = grade;
+        m_byRideMaxStage = maxStage;
+        m_byRideShowStage = stage;
+        LoadCityRideAction();
+        Wait(false);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::ChangeRideForm(unsigned char stage) {
+    try {
+        if (!Is100() || !m_pMap || m_byMapKind != kTown || !IsRiding()) return;
+        m_byRideShowStage = stage;
+        LoadCityRideAction();
+        Wait(false);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::TakeOffRide() {
+    try {
+        if (!Is100() || !m_pMap || m_byMapKind != kTown || !IsRiding()) return;
+        DropRideActs();
+        m_wRideID = m_wRideSkillID = kNone;
+        m_byRideLevel = m_byRideGrade = m_byRideShowStage = m_byRideMaxStage = m_byRideSkillFrames = 0;
+        Wait(false);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::LoadRideAction(unsigned char set) {
+    try {
+        if (!Is100() || !IsRiding()) return;
+        if (set == 1) LoadCityRideAction();
+        if (set == 2 || set == 6) LoadIZRideAction();
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::DropRideActs() {
+    for (uint8_t act : {kRideIdle, kRideRun}) {
+        if (m_qwActRefs & Bit(act)) m_astAct[act].DelRef();
+        m_qwActRefs &= ~Bit(act);
+        m_astAct[act].Clear();
+    }
+}
+
+// Act `act` shows `id` and is referenced once by this role.
+void XRole::SetActAni(uint8_t act, uint16_t id) {
+    m_astAct[act].ChangeID(id);
+    if (m_qwActRefs & Bit(act)) return;
+    m_astAct[act].AddRef();
+    m_qwActRefs |= Bit(act);
+}
+
+const uint8_t* XRole::RideFromRow() {
+    const uint8_t* ride = static_cast<const uint8_t*>(XTableFile::stRide.GetRowData(m_wRideID, kRideRowSize));
+    if (!ride || m_wRoleID >= kRideRoles) {
+        XDebugLog::Log("[XRole::LoadRideAction] XRideT GetRowData[%d] Failed!", m_wRideID);
+        return nullptr;
+    }
+    const uint16_t form = RowWord(ride, kRideFormAt + 2 * m_wRoleID);
+    const uint8_t* from = static_cast<const uint8_t*>(XTableFile::stRideForm.GetRowData(form, kRideFromRowSize));
+    if (!from || !m_byRideShowStage || m_byRideShowStage > kRideStages) {
+        XDebugLog::Log("[XRole::LoadRideAction] XRideFromT GetRowData[%d] Failed!", form);
+        return nullptr;
+    }
+    return from + kRideStageAt + kRideStageSize * (m_byRideShowStage - 1);
+}
+
+void XRole::LoadCityRideAction() {
+    if (m_byRideShowStage > m_byRideMaxStage) {
+        XDebugLog::Log("LoadCityRideAction ERROR m_byRideShowStage = [%d]", m_byRideShowStage);
+        return;
+    }
+    const uint8_t* stage = RideFromRow();
+    if (!stage) return;
+    SetActAni(kRideIdle, RowWord(stage, 0));
+    SetActAni(kRideRun, RowWord(stage, 2));
+}
+
+void XRole::LoadIZRideAction() {
+    if (m_byRideShowStage > m_byRideMaxStage) {
+        XDebugLog::Log("LoadIZRideAction ERROR m_byRideShowStage = %d", m_byRideShowStage);
+        return;
+    }
+    const uint8_t* stage = RideFromRow();
+    if (!stage) return;
+    SetActAni(kRideSkill, RowWord(stage, 4));
+    m_byRideSkillFrames = stage[6];
+    m_wRideSkillID = RowWord(stage - kRideStageAt - kRideStageSize * (m_byRideShowStage - 1), kRideSkillIDAt);
+    m_obySkillUse[kRideSlot] = kRideSlot;
+    m_astSkill[kRideSlot].m_byLevel = 1;
+    m_astSkill[kRideSlot].m_byCooling = 0;
+    m_astSkill[kRideSlot].m_wCD = 0;
+}
+
+bool XRole::GetRideParam(unsigned short& a, unsigned short& b) {
+    try {
+        const uint8_t* row =
+            static_cast<const uint8_t*>(XTableFile::stRideSkill.GetRowData(m_wRideSkillID, kRideSkillRowSize));
+        if (!row || !m_byRideGrade || m_byRideGrade > kRideGrades) {
+            XDebugLog::Log("[XRole::GetRideParam] XRideSkillT GetRowData[%d] Failed!", m_wRideSkillID);
+            return false;
+        }
+        const size_t at = 4 * size_t(m_byRideGrade - 1);
+        a = RowWord(row, at);
+        b = RowWord(row, at + 2);
+        return true;
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+    return false;
+}
+
+// ---- pool and links --------------------------------------------------------
+
+bool XRole::OnCreate() {
+    try {
+        Reset();
+        return true;
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+    return false;
+}
+
+void XRole::OnRelease() {
+    try {
+        if (m_pRoleEffect) m_pRoleEffect->DelGameEffect();
+        if (m_pEquipEffect) m_pEquipEffect->DelGameEffect();
+        m_pRoleEffect = m_pEquipEffect = nullptr;
+        if (m_pHeadEffect) m_pHeadEffect->Cleanup();
+        m_pHeadEffect = nullptr;
+        if (m_pHeadHpBar) m_pHeadHpBar->Cleanup();
+        m_pHeadHpBar = nullptr;
+        m_apElf[0] = m_apElf[1] = nullptr;
+        ClearLinksTo();
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+// Nothing may reach a role back in its pool: the controlled role, the other
+// roles' targets, pet slots, replacements and shown-at-death roles, and the
+// owner of its free effects.
+void XRole::ClearLinksTo() {
+    if (XJoystick::m_opCtrlRole == this) XJoystick::m_opCtrlRole = nullptr;
+    m_pAITarget = m_pReplaceRole = m_pDeathShowRole = nullptr;
+    XMemPool<XRole>::ForEachInUse([this](XRole* role) {
+        if (role->m_pAITarget == this) role->m_pAITarget = nullptr;
+        for (XRole*& elf : role->m_apElf)
+            if (elf == this) elf = nullptr;
+        if (role->m_pReplaceRole == this) role->m_pReplaceRole = nullptr;
+        if (role->m_pDeathShowRole == this) role->m_pDeathShowRole = nullptr;
+    });
+    XMemPool<XEffect>::ForEachInUse([this](XEffect* effect) {
+        if (effect->m_pOwner == this) effect->m_pOwner = nullptr;
+    });
+    XEventManger::DelEventsOf(uintptr_t(this));
+}
+
+void XRole::Release() {
+    try {
+        while (XEffect* effect = m_lstEffect.m_pHead) {
+            effect->Cleanup();
+            if (m_lstEffect.m_pHead == effect) m_lstEffect.DelObj(effect);  // one that would not leave
+        }
+        LoadAction(0);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::Cleanup() {
+    try {
+        if (m_pMemPoolData && !m_byInUse) return;  // already back in its pool
+        Release();
+        if (m_pLinkOwner) m_pLinkOwner->XLM_DelLinkItem(this);
+        if (m_pMap && m_pMap->m_pCtrlRole == this) m_pMap->m_pCtrlRole = nullptr;
+        m_pMap = nullptr;
+        if (!m_pMemPoolData) return;
+        XRole* self = this;
+        ReleaseToPool(self, kSource, kCleanupLine);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::OnException(const char* file, int line, const char* text) {
+    try {
+        XDebugLog::Log("[XRole::OnException]\n%s(%d) : %s", file, line, text);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+// ---- frame, commands and combat (their own steps complete them) -----------
+
+int XRole::OnFrame() {
+    try {
+        if (m_wRoleID == kNone || !m_pRoleT) return 0;
+        UpdateAI(this);
+        PAI_Update();
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+    return 0;
+}
+
+bool XRole::NeedRemove() {
+    try {
+        if (m_wRoleID == kNone || !m_pRoleT) return true;
+        return !IsCtrlRole() && m_byLifeState == 7 && m_byMoveMode == 3;
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+    return false;
+}
 
 void XRole::OnDraw() {}
+void XRole::OnDrawSoul() {}
+void XRole::OnDrawShadow() {}
+
+void XRole::SendCmd(XRoleCmd const& cmd) {
+    try {
+        if (m_byPAIStep) return;  // the auto-battle drives the role itself
+        if (cmd.type == XRoleCmd::MOVE && m_byHasLastCmd && std::memcmp(&cmd, &m_stLastCmd, sizeof cmd) == 0) return;
+        RecvCmd(cmd);
+        m_stLastCmd = cmd;
+        m_byHasLastCmd = 1;
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::RecvCmd(XRoleCmd const& cmd) {
+    try {
+        switch (cmd.type) {
+            case XRoleCmd::WAIT:
+                m_byMoveMode = 0;
+                Wait(false);
+                break;
+            case XRoleCmd::MOVE: Move(float(cmd.a) * 0.001f, float(cmd.b) * 0.001f, cmd.flag != 0); break;
+            case XRoleCmd::MOVETO: MoveTo(uint16_t(cmd.a), uint16_t(cmd.b), cmd.flag != 0); break;
+            case XRoleCmd::JUMP: Jump(); break;
+            case XRoleCmd::DODGE: Dodge(); break;
+            case XRoleCmd::SKILL: UseSkill(cmd.flag); break;
+            default: return;
+        }
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+// Least: back to the idle act of the map kind.
+void XRole::Wait(bool force) {
+    try {
+        if (!force && m_byLifeState >= 3 && m_byLifeState <= 5) return;
+        m_byLifeState = 0;
+        const uint8_t idle = m_byMapKind == kTown ? (IsRiding() ? kRideIdle : kTownIdle) : 0;
+        ChangeAct(idle, false, kNoDir);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::ForceWait() {
+    m_byMoveMode = 0;
+    Wait(true);
+}
+
+void XRole::MoveTo(unsigned short, unsigned short, bool) {}
+void XRole::Move(float, float, bool) {}
+void XRole::Jump() {}
+void XRole::Dodge() {}
+
+void XRole::UseSkill(unsigned char n) { m_byPendingSkill = n; }
+
+void XRole::UseSklAfterRunTo(unsigned short x, unsigned short y, unsigned char n) {
+    m_bySkillAfterRun = n;
+    MoveTo(x, y, true);
+}
 
 bool XRole::OnHurt(XEffect*, bool) { return false; }
-
 void XRole::OnHit(XEffect*, XRole*) {}
+void XRole::OnDead() {}
+
+void XRole::OnUIRoleFrame(bool) {}
+void XRole::OnUIRoleDraw(float, float, float, unsigned char) {}
+
+// ---- AI ----------------------------------------------------------------------
+
+void XRole::ResetAI() {
+    m_pAIData = nullptr;
+    m_byThinkCD = m_byAIState = m_byHPRatio = m_byLastHPRatio = m_byPetSklCD = 0;
+    m_pAITarget = nullptr;
+    m_byFleeCnt = 0;
+    m_wAIID = kNone;
+    m_fPetFramePer = 1.0f;
+    m_astHandler[0] = &XRole::AILogic_Wait;
+    m_astHandler[1] = &XRole::AILogic_MoveTo;
+    m_astHandler[2] = &XRole::AILogic_Attack;
+    m_astHandler[3] = &XRole::AILogic_Skill;
+    m_astHandler[4] = &XRole::AILogic_Flee;
+    m_astHandler[5] = &XRole::AILogic_Follow;
+    m_astHandler[6] = &XRole::AILogic_AIFollow;
+    m_astHandler[7] = nullptr;
+}
+
+void XRole::SetAI(unsigned short id, bool load) {
+    try {
+        if (id == 65500 || id == kNone) return;
+        m_wAIID = id;
+        if (!load) return;
+        m_pAIData = static_cast<const XAIT*>(XTableFile::stTblAI.GetRowData(id, int(sizeof(XAIT))));
+        if (!m_pAIData) {
+            XDebugLog::Log("[ERROR]XRole::SetAI %d is not exist!", id);
+            return;
+        }
+        if (m_byTypeB == 2) m_byAIState = Is100() ? 6 : 5;
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::AIGetUp() {
+    try {
+        if (!m_pAIData || !m_pAIData->m_byGetUpRate) return;
+        if (Draw() % 100 >= m_pAIData->m_byGetUpRate) return;
+        SendCmd(XRoleCmd{XRoleCmd::SKILL, m_pAIData->m_byGetUpSkill, 0, 0});
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+// Idle while the auto-battle is off; its own step drives the role.
+void XRole::PAI_Update() {}
+
+uint8_t XRole::AILogic_Wait() { return 0; }
+uint8_t XRole::AILogic_MoveTo() { return 1; }
+uint8_t XRole::AILogic_Attack() { return 2; }
+uint8_t XRole::AILogic_Skill() { return 3; }
+uint8_t XRole::AILogic_Flee() { return 4; }
+uint8_t XRole::AILogic_Follow() { return 5; }
+uint8_t XRole::AILogic_AIFollow() { return 6; }

@@ -1,35 +1,320 @@
 #pragma once
-// The role, in its least form: the one-time set-up the game scene calls and
-// what effects use of a role (position, height, facing, camp, scale, the list
-// of effects bound to it and the attacker's side of a hit). The roles' own
-// issue completes it.
+// Every actor on a map: the player, companions, pets, monsters, bosses, NPCs,
+// traps and pick-up items. A pooled map object that plays one of its 37 act
+// animations, bound to them by "Role.xml" through its role id, carries a name
+// plate and (edition 100) a head HP bar and a ride, thinks through its AI and
+// is driven by commands. GL thread, but Initialize.
 #include <cstdint>
 
+#include "Role/Animation/XAnimation.h"
+#include "Role/XAIObj.h"
 #include "Role/XEffect.h"
 #include "Role/XMapObj.h"
+#include "Role/XRoleCmd.h"
+#include "Role/XRoleT.h"
+#include "XBase/XMemPool.h"
 #include "XBase/XSinglyLink.h"
+#include "engine/base/Types.h"
 
-class XRole : public XMapObj {
+namespace tinyxml2 {
+class XMLDocument;
+}
+namespace eng {
+class Sprite;
+}
+
+class XDrawAnimation;
+class XHeadEffect;
+class XProssBar;
+class XRole;
+
+template <>
+struct XMemPoolBlock<XRole> {
+    static constexpr uint16_t value = 16;
+};
+
+class XRole : public XMapObj, public XAIObj<XRole>, public XMemPool<XRole> {
 public:
+    static constexpr uint16_t kNone = 0xFFFF;
+    static constexpr uint16_t kRoleIDs = 512;  // entries of m_oastRoleInfo
+    static constexpr uint8_t kActs = 37;
+    static constexpr uint8_t kNoAct = 255;
+    static constexpr uint8_t kSlots = 8;
+    static constexpr uint8_t kNameUnits = 32;
+    static constexpr uint8_t kElems = 9;
+    static constexpr uint8_t kSets = 7;
+
+    // m_byFlags bits.
+    enum : uint8_t { FLAG_AFTERIMG = 0x20, FLAG_LEVELUP = 0x40, FLAG_REVIVE = 0x80, FLAG_HP = 0x10, FLAG_MP = 0x08 };
+
+    // What Role.xml binds to one act of a role id.
+    struct tagRoleAct {
+        uint16_t m_wAniID;     // 0xFFFF none
+        uint16_t m_awWord[4];
+        uint8_t m_byByte;
+        uint8_t m_byByte2;     // 0xFF
+        uint8_t m_byHitNext;   // act chained by "hitnext", 0xFF none
+    };
+    // The act table of one role id.
+    struct tagRoleInfo {
+        const XRoleT* m_pRoleT;
+        tagRoleAct m_astAct[kActs];
+    };
+    struct tagSkill {
+        uint8_t m_byLevel;
+        uint8_t m_bySecond;
+        uint8_t m_byCooling;  // 255 while cooling down
+        uint16_t m_wCD;       // cool-down length, milliseconds
+        uint32_t m_dwCDEnd;   // end tick, director time x 1000
+    };
+
     XRole();
     ~XRole() override;
 
-    // Prepares the role pools and tables; 1.
+    // Reads "Role.xml" of the edition's table folder into m_oastRoleInfo; 1.
     static int Initialize();
+    // Fills m_oastRoleInfo from a parsed Role.xml (`name` for the log).
+    static void ReadRoleXml(const tinyxml2::XMLDocument& doc, const char* name);
+    // The role kind's rules, one table for every kind.
+    static bool IsPlayerKind(uint8_t kind);
+    static bool HasDamagedLooks(uint8_t kind);
+    static bool HasHeadHpBar(uint8_t kind);
+    static bool NeverKnockedBack(uint8_t kind);
+    static bool DrawsNamePlate(uint8_t kind);
 
+    // Map object.
     int OnFrame() override;
+    void OnEnterMap(XMap* map) override;
+    void OnLeaveMap(XMap* map) override;
     bool NeedRemove() override;
+    // Cleans up every bound effect and loads act set 0.
     void Release() override;
+    // Release, out of its map and every link, and back to its pool.
     void Cleanup() override;
+
+    virtual void Reset();
+    virtual void SetTypeA(unsigned char type);
+    virtual void SetTypeB(unsigned char type);
+    virtual void SetTypeC(unsigned char type);
+    virtual unsigned char GetTypeA();
+    virtual unsigned char GetTypeB();
+    virtual unsigned char GetTypeC();
     void OnDraw() override;
+    void OnDrawSoul() override;
+    void OnDrawShadow() override;
+    virtual void OnLevelUp();
+    virtual void OnRevive();
+    virtual void SendCmd(XRoleCmd const& cmd);
+    virtual void RecvCmd(XRoleCmd const& cmd);
+    virtual void Wait(bool force);
+    virtual void ForceWait();
+    virtual void MoveTo(unsigned short x, unsigned short y, bool run);
+    virtual void Move(float dx, float dy, bool run);
+    virtual void Jump();
+    virtual void Dodge();
+    virtual void UseSkill(unsigned char n);
+    virtual void UseSklAfterRunTo(unsigned short x, unsigned short y, unsigned char n);
+    // True while the current act is an attack or skill act.
+    virtual bool SkillAct();
     // The victim's side of a hit: `effect` reached this role's body, `side`
     // true when it came from the right; whether the hit was taken.
     virtual bool OnHurt(XEffect* effect, bool side);
     // The attacker's side of a hit: `effect` of this role hit `target`.
     virtual void OnHit(XEffect* effect, XRole* target);
+    virtual void OnDead();
+    void OnException(const char* file, int line, const char* text) override;
+    bool OnCreate() override;
+    void OnRelease() override;
+    virtual void OnUIRoleFrame(bool loop);
+    virtual void OnUIRoleDraw(float x, float y, float scale, unsigned char alpha);
+    void SetEnableSee(unsigned char see) override;
+    unsigned char GetEnableSee() override;
 
-    float m_fRoleScale = 1.0f;          // the role's drawing scale; effects take it
-    XSinglyLink<XEffect> m_lstEffect;   // effects bound to the role
+    // Stores the id, its row, its scale and its act set's animation ids.
+    void SetRoleID(unsigned short id);
+    // References the act animations of `set` (0 none, 1 town, 2 instance, 3
+    // role selection, 4 act 20, 5 act 0, 6 events) and drops the old set's.
+    bool LoadAction(unsigned char set);
+    bool ChangeAct(unsigned char act, bool force, unsigned char dir);
+    // The frame count of an act's animation (255: the current act).
+    uint16_t GetActFrameNum(unsigned char act);
+    // The SvrLang.xls text of the row's name, or null.
+    const char* GetRoleTableName();
 
+    void SetRoleName(const char* text);
+    // A UTF-16 name of at most `bytes` bytes (the whole text up to its
+    // terminator when left out).
+    void SetRoleNameByUnicode(const char* text, size_t bytes = SIZE_MAX);
+    void InitRoleHeadHP(const char* frame, const char* bar);
+    void SetHeadHpProMaxHP();
+    void UpdateHeadHpPro();
+    bool GetIsShowHeadHpPro();
+
+    void EquipRide(unsigned short ride, unsigned char level, unsigned char grade, unsigned char maxStage,
+                   unsigned char stage);
+    void ChangeRideForm(unsigned char stage);
+    void TakeOffRide();
+    void LoadRideAction(unsigned char set);
+    // The RideSkill.xls pair of the ride's grade; false without one.
+    bool GetRideParam(unsigned short& a, unsigned short& b);
+    bool IsRiding() const { return m_wRideID != kNone; }
+
+    // AI (the handlers return the next state).
+    void SetAI(unsigned short id, bool load);
+    void ResetAI();
+    void AIGetUp();
+    void PAI_Update();
+    uint8_t AILogic_Wait();
+    uint8_t AILogic_MoveTo();
+    uint8_t AILogic_Attack();
+    uint8_t AILogic_Skill();
+    uint8_t AILogic_Flee();
+    uint8_t AILogic_Follow();
+    uint8_t AILogic_AIFollow();
+
+    // Whether the role is its map's controlled one (the joystick's).
+    bool IsCtrlRole() const;
+    // Whether the role's map is an endless zone (zone kind 11).
+    bool IsOnEndlessZone() const;
+
+    // Identity.
+    uint16_t m_wRoleID = kNone;
+    const XRoleT* m_pRoleT = nullptr;
+    float m_fRoleScale = 1.0f;          // row byte 72 x 0.01; effects take it
+    uint8_t m_byAct = kNoAct;
+    uint8_t m_byActSet = 0;
+    XAnimation m_astAct[kActs];
+    uint8_t m_byMapKind = 0;            // the map's GetType
+    uint8_t m_byDungeonMark = 0;        // the instance map's boss-death flag on entering
+
+    // Combat attributes.
+    uint8_t m_byLevel = 1;
+    uint32_t m_dwHP = 0;
+    uint32_t m_dwMaxHP = 0;
+    uint32_t m_dwMP = 0;
+    uint32_t m_dwMaxMP = 0;
+    uint32_t m_dwAttPhy = 0;
+    uint32_t m_dwDefPhy = 0;
+    uint32_t m_dwAttSkl = 0;
+    uint32_t m_dwDefSkl = 0;
+    float m_fCriMul = 0;
+    uint16_t m_wCritLvl = 0;
+    uint16_t m_wSpdScale = 100;
+    uint8_t m_byElemType = 0;
+    uint16_t m_awElemVal[kElems] = {};
+    uint16_t m_wReMp = 0;
+    float m_fNextReMp = 0;
+    uint32_t m_dwFightNum = 0;
+    tagSkill m_astSkill[kSlots] = {};
+
+    // Life and commands.
+    uint8_t m_byLifeState = 0;
+    uint8_t m_byMoveMode = 0;
+    XRoleCmd m_stLastCmd = {};
+    uint8_t m_byHasLastCmd = 0;
+    uint8_t m_byPendingSkill = 255;
+    uint8_t m_bySkillAfterRun = 255;
+    uint8_t m_byHitNextAct = 255;
+    uint8_t m_byAlpha = 255;
+    uint8_t m_byAirAttack = 0;
+    uint8_t m_byKnockState = 0;
+    float m_fKnockVX = 0;
+    uint8_t m_byKnockFrames = 0;
+    uint8_t m_byTint = 0;
+    uint8_t m_byShake = 0;
+    uint8_t m_byBlink = 0;
+    uint8_t m_byHitStop = 0;
+    uint8_t m_byStroke = 0;             // outline state
+    uint8_t m_bySkipSearch = 0;         // 255: the map's target search passes it over
+    uint64_t m_qwActRefs = 0;           // acts whose animation this role references
+    XDrawAnimation* m_apMarkRef[4] = {};  // marker animations referenced on this map
+
+    // Effects.
+    XSinglyLink<XEffect> m_lstEffect;
+    XEffect* m_pRoleEffect = nullptr;
+    uint16_t m_wRoleEffectID = kNone;
+    XEffect* m_pEquipEffect = nullptr;
+    uint16_t m_wEquipEffectID = kNone;
+    uint16_t m_wMarkerID = kNone;
+    uint16_t m_wFootMarkerID = kNone;
+
+    // Display.
+    uint16_t m_szName[kNameUnits] = {};
+    XHeadEffect* m_pHeadEffect = nullptr;
+    int16_t m_wPlateHeight = 0;
+    XProssBar* m_pHeadHpBar = nullptr;
+    uint8_t m_byEnableSee = 255;
+    static constexpr uint8_t kAfterImages = 4;
+    struct tagAfterImage {
+        float m_fX, m_fY, m_fH;
+        uint8_t m_byAct;
+        uint16_t m_wFrame;
+        uint8_t m_byAlpha;
+        uint8_t m_byFlip;
+    };
+    tagAfterImage m_astAfterImg[kAfterImages] = {};
+    uint8_t m_byAfterImgHead = 0;
+    uint8_t m_byAfterImgCount = 0;
+    uint8_t m_byFlags = 0;
+
+    // AI.
+    uint16_t m_wAIID = kNone;
+    uint8_t m_byAIPause = 0;
+    uint8_t m_byFleeCnt = 0;
+    float m_fPetFramePer = 1.0f;
+    XRole* m_apElf[2] = {};             // pet slots 1 and 2
+    XRole* m_pAITarget = nullptr;
+    uint8_t m_byPAIStep = 0;            // auto-battle: 0 off
+    uint8_t m_byPAIFlee = 0;
+    uint8_t m_byBornAct = kNoAct;
+    uint8_t m_byDeadAct = kNoAct;
+    uint8_t m_byDieOnTouch = 0;
+    uint16_t m_wItemID = kNone;
+    uint8_t m_byReviveCount = 0;
+    XRole* m_pReplaceRole = nullptr;    // takes this one's place at death
+    uint8_t m_byReplacePlace = 255;
+    float m_afSavedPos[3] = {};
+    XRole* m_pDeathShowRole = nullptr;  // shown where this one dies
+
+    // Rides (edition 100).
+    uint16_t m_wRideID = kNone;
+    uint8_t m_byRideLevel = 0;
+    uint8_t m_byRideGrade = 0;
+    uint8_t m_byRideShowStage = 0;
+    uint8_t m_byRideMaxStage = 0;
+    uint16_t m_wRideSkillID = kNone;
+    uint8_t m_byRideSkillFrames = 0;
+    uint16_t m_wSP = 0;
+    uint16_t m_wMaxSP = 0;
+
+    static tagRoleInfo m_oastRoleInfo[kRoleIDs];
+    static uint8_t m_obySkillUse[kSlots];  // skill slot of each gesture direction, 0xFF none
+    static uint8_t m_obyIZStart;
+    static uint8_t m_obyIZEnd;
+    static uint8_t m_obyAIEnabled;
+    static uint8_t m_byDeadAlphaOffSet;
+    static uint8_t m_byIsRevive;
+    static eng::Color3B m_stNoColor;
+    static eng::Sprite* m_pShadowSprite;
     static uint32_t m_dwInitStamp;  // XCallStamp of the last Initialize
+
+private:
+    void ResetActs();
+    void ResetAttributes();
+    void ResetLinks();
+    // Takes (true) or drops the references of the act animations of `set`.
+    void RefSet(uint8_t set, bool take);
+    bool ActInSet(uint8_t set, uint8_t act) const;
+    // The act the zone-11 set and the damaged looks make of `act`.
+    uint8_t RemapAct(uint8_t act) const;
+    void StartAct(uint8_t act, bool force);
+    void TakeEffectRefs(bool take);
+    void ShowNamePlate(const uint16_t* name, const eng::Color3B* color);
+    void LoadCityRideAction();
+    void LoadIZRideAction();
+    // The RideFrom.xls row of the ride for this role id, null (logged) without.
+    const uint8_t* RideFromRow();
+    void DropRideActs();
+    void SetActAni(uint8_t act, uint16_t id);
+    void ClearLinksTo();
 };

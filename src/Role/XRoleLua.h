@@ -1,5 +1,6 @@
 #pragma once
-// The role class of the Lua API; its methods come with the roles.
+// The role class of the Lua API: the attribute setters and switches scripts
+// set roles up with. The role Lua class's own issue adds the rest.
 #include <lua.hpp>
 
 int tolua_XRole_open(lua_State* L);

@@ -64,6 +64,13 @@ public:
         }
     }
 
+    // Calls fn(T*) for every object handed out, block after block: for the
+    // links that must go when one of them goes back.
+    template <typename F>
+    static void ForEachInUse(F fn) {
+        if (XMemPoolData* first = GetMemPoolInst()->m_pFirst) first->VisitInUse(fn);
+    }
+
     // Destroys every object of every block and frees the blocks; from then on the
     // pool hands out nothing.
     static void ReleaseAll() {
@@ -158,6 +165,14 @@ public:
 
     uint16_t GetFreeCount() const { return static_cast<uint16_t>(m_dwFree); }
     const XMemPoolData* GetNext() const { return m_pNext; }
+
+    // fn(T*) for each handed-out object of this block and the ones after it.
+    template <typename F>
+    void VisitInUse(F& fn) {
+        for (XMemPoolData* block = this; block; block = block->m_pNext)
+            for (uint16_t i = 0; i < N; ++i)
+                if (Part(block->Obj(i))->m_byInUse) fn(block->Obj(i));
+    }
 
 private:
     friend class XMemPool<T>::XMemPoolInst;

@@ -3,6 +3,8 @@
 #include "XBase/XCatch.h"
 
 uint8_t XJoystick::m_bDrawLine = 0;
+XRole* XJoystick::m_opCtrlRole = nullptr;
+uint8_t XJoystick::m_byKeyCache = 255;
 
 void XJoystick::SetCtrlRect(const eng::Rect& rect, const eng::Vec2& centre, float radius) {
     m_stCtrlRect = rect;

@@ -6,6 +6,8 @@
 
 #include "engine/base/Types.h"
 
+class XRole;
+
 class XJoystick {
 public:
     XJoystick() = default;
@@ -18,6 +20,8 @@ public:
     virtual void OnDraw(bool debug);
 
     static uint8_t m_bDrawLine;  // while set, the controls draw their debug circles
+    static XRole* m_opCtrlRole;  // the controlled role, null for none
+    static uint8_t m_byKeyCache; // the cached gesture, 255 none
 
     eng::Rect m_stCtrlRect;
     eng::Vec2 m_stCentre;

@@ -79,6 +79,51 @@ int XAnimation::OnFrame() {
     return 1;
 }
 
+void XAnimation::Clear() {
+    m_wAniID = kNone;
+    m_wFrame = kNone;
+    ClearPlay();
+    m_byEndState = 0;
+}
+
+void XAnimation::ClearPlay() {
+    m_wHold = 0;
+    m_wOnceFrame = kNone;
+    m_byEndState = 0;
+    m_wFrameW = 0;
+    m_wFrameH = 0;
+    m_byBreak = 0;
+    m_byHurtBreak = 0;
+    m_pFrameInfo = nullptr;
+}
+
+void XAnimation::StartAtFirst() {
+    try {
+        m_wFrame = 0;
+        m_byBreak = 0;
+        XDrawAnimation* drawn = Drawn(*this);
+        if (drawn && drawn->m_wFrameCount) Refresh(*this, *drawn);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XAnimation::ChangeID(uint16_t id) {
+    try {
+        if (id == m_wAniID) return;
+        if (!m_dwRef) {
+            m_wAniID = id;
+            return;
+        }
+        XDrawAnimation* before = Drawn(*this);
+        m_wAniID = id;
+        if (XDrawAnimation* after = Drawn(*this)) after->AddRef();
+        if (before) before->DelRef();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
 void XAnimation::OnDraw(float x, float y, float scale, const eng::Color3B& color, uint8_t alpha, bool flip) {
     try {
         XDrawAnimation* drawn = Drawn(*this);

@@ -31,6 +31,18 @@ public:
     // One step: 0 when it did not advance (first call, holding), 1 when it did
     // or when it is stopped.
     int OnFrame();
+    // Back to no animation at all (the reference count stays: it belongs to
+    // whoever took it).
+    void Clear();
+    // Not started: hold, end state, frame record, one-shot frame, size and
+    // break flags cleared; the id and the frame stay.
+    void ClearPlay();
+    // On frame 0 with its size, record and flags, the break flag cleared first.
+    void StartAtFirst();
+    // Shows animation `id` from now on; while referenced, the new animation's
+    // reference is taken before the old one's is dropped, so the counts of
+    // both stay balanced.
+    void ChangeID(uint16_t id);
 
     uint16_t m_wAniID = kNone;     // index into XDrawAnimation::m_oapAni
     uint16_t m_wFrame = kNone;     // current frame; none: not started

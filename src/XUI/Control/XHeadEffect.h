@@ -1,6 +1,11 @@
 #pragma once
-// The role name plate, in its least form: a plain window with a pool of its own.
+// The role name plate, in its least form: a pooled window that keeps the
+// name it was given (UTF-16 or UTF-8) and its colour. The controls' own issue
+// lays the name out and draws it.
+#include <cstdint>
+
 #include "XUI/Control/XPooledWindow.h"
+#include "engine/base/Types.h"
 
 class XHeadEffect;
 
@@ -12,4 +17,19 @@ struct XMemPoolBlock<XHeadEffect> {
 class XHeadEffect : public XPooledWindow<XHeadEffect> {
 public:
     static constexpr const char* kControlName = "XHeadEffect";
+    static constexpr uint8_t kUnits = 32;       // UTF-16 units kept, the terminator included
+    static constexpr uint8_t kFontSize = 20;
+
+    bool OnCreate() override;
+    void setNameColor(unsigned char r, unsigned char g, unsigned char b);
+    // A NUL-terminated UTF-16 name; longer ones are cut at kUnits - 1 units.
+    void SetRoleNameByUnicode(const char* utf16);
+    // A UTF-8 name, cut at a character boundary when too long.
+    void setRoleName(const char* utf8);
+
+    eng::Color3B m_stNameColor{255, 255, 255};
+    uint16_t m_awName[kUnits] = {};
+    char m_szUtf8[kUnits * 3] = {};
+    uint8_t m_byFontSize = kFontSize;
+    uint8_t m_byCentred = 1;
 };
