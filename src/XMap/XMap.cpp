@@ -92,6 +92,7 @@ constexpr uint8_t kTypeEffect = 2;
 constexpr uint32_t kPickAmong = 4;          // the search without reference picks among the first four
 constexpr float kFarthest = 1000000000.0f;  // the nearest search's starting distance
 constexpr uint16_t kAllKindsMap = 501;      // the map whose traps, pick-ups and guards are targets
+constexpr uint8_t kLifeDead = 6;            // life states from here on are dead or removable
 
 float Centre(XCollisionArea const& area) { return area.m_fX1 + (area.m_fX2 - area.m_fX1) * 0.5f; }
 
@@ -303,12 +304,15 @@ XRole* XMap::FindCampObj(unsigned char camp, XRole* ref) {
     return nullptr;
 }
 
-bool XMap::IsCampCandidate(XMapObj* obj, unsigned char camp) {
-    return obj->m_byTypeA == kTypeRole && obj->m_byTypeB != 2 && obj->m_byCamp == camp;
+XRole* XMap::CampCandidate(XMapObj* obj, unsigned char camp) {
+    if (obj->m_byTypeA != kTypeRole || obj->m_byTypeB == 2 || obj->m_byCamp != camp) return nullptr;
+    XRole* role = dynamic_cast<XRole*>(obj);
+    if (!role || role->m_bySkipSearch || (role->m_dwHP == 0 && role->m_dwMaxHP != 0)) return nullptr;
+    return role;
 }
 
 bool XMap::IsNearCandidate(XRole* role) const {
-    if (IsKindOf(role->m_byTypeC, {2, 3, 4})) return false;
+    if (role->m_byLifeState >= kLifeDead || IsKindOf(role->m_byTypeC, {2, 3, 4})) return false;
     if (m_wMapID != kAllKindsMap && IsKindOf(role->m_byTypeB, {6, 7, 8, 12})) return false;
     return role->m_fX >= float(m_wLeftX) && role->m_fX <= float(m_dwRightX);
 }
@@ -317,8 +321,7 @@ XRole* XMap::PickAmongFirst(unsigned char camp) {
     XRole* found[kPickAmong] = {};
     uint32_t count = 0;
     for (XMapObj* obj = m_oObjList.m_pHead; obj && count < kPickAmong; obj = obj->m_pLinkNext) {
-        XRole* role = IsCampCandidate(obj, camp) ? dynamic_cast<XRole*>(obj) : nullptr;
-        if (role) found[count++] = role;
+        if (XRole* role = CampCandidate(obj, camp)) found[count++] = role;
     }
     if (count < 2) return found[0];
     return found[uint32_t(plat::nextRandom()) % count];
@@ -328,7 +331,7 @@ XRole* XMap::PickNearest(unsigned char camp, XRole* ref) {
     XRole* best = nullptr;
     float bestDistance = kFarthest;
     for (XMapObj* obj = m_oObjList.m_pHead; obj; obj = obj->m_pLinkNext) {
-        XRole* role = IsCampCandidate(obj, camp) ? dynamic_cast<XRole*>(obj) : nullptr;
+        XRole* role = CampCandidate(obj, camp);
         if (!role || !IsNearCandidate(role)) continue;
         const float dx = role->m_fX - ref->m_fX;
         const float dy = role->m_fY - ref->m_fY;

@@ -99,8 +99,10 @@ private:
     // Where the walk goes on when the object it meant to visit next left the
     // list meanwhile: behind the last visited object still listed.
     XMapObj* ResumeAfter(XMapObj* kept) const;
-    // Whether a role may be a target of the search, and its distance rules.
-    static bool IsCampCandidate(XMapObj* obj, unsigned char camp);
+    // The object as a role the search may find in the camp (no pet, alive or
+    // without maximum HP, not passed over), or null; then the further rules
+    // of the search by distance.
+    static XRole* CampCandidate(XMapObj* obj, unsigned char camp);
     bool IsNearCandidate(XRole* role) const;
     XRole* PickAmongFirst(unsigned char camp);
     XRole* PickNearest(unsigned char camp, XRole* ref);

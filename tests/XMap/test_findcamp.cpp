@@ -96,4 +96,25 @@ TEST_F(FindCamp, WithAReferenceNothingBeyondAnyDistanceOrRange) {
     EXPECT_EQ(m_oMap.FindCampObj(1, &self), &edge);
 }
 
+TEST_F(FindCamp, TheDeadAndThoseMarkedToBePassedOverAreNoTargets) {
+    JournalRole& self = Add(100, 0, 0);
+    JournalRole& dead = Add(101, 0);
+    dead.m_dwMaxHP = 50;                  // no HP left of a maximum
+    JournalRole& marked = Add(102, 0);
+    marked.m_bySkipSearch = 255;
+    JournalRole& dying = Add(103, 0);     // HP left, but in life state 6
+    dying.m_dwHP = dying.m_dwMaxHP = 10;
+    dying.m_byLifeState = 6;
+    JournalRole& removable = Add(104, 0);
+    removable.m_byLifeState = 7;
+    JournalRole& noMax = Add(105, 0);     // without maximum HP a role counts as alive
+    EXPECT_EQ(m_oMap.FindCampObj(1, &self), &noMax);
+    // Without a reference the life state is not asked: the dying one and the
+    // removable one are among the first four with the role without maximum.
+    plat::ScriptedRandom script{0, 1, 2, 3};
+    plat::ScopedRandom scope(script);
+    for (JournalRole* expected : {&dying, &removable, &noMax, &dying})
+        EXPECT_EQ(m_oMap.FindCampObj(1, nullptr), expected);
+}
+
 }  // namespace
