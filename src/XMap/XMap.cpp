@@ -35,12 +35,12 @@ bool XMap::AddMapObj(XMapObj* obj) {
 
 bool XMap::CollideReg(unsigned char type, unsigned char camp, XCollisionArea const& area) {
     try {
-        if (type >= COLLIDE_TYPES) {
-            XDirector::DebugLog("XMap::CollideReg type %d must be less than %d", type, COLLIDE_TYPES);
-            return false;
-        }
         if (camp >= CAMPS) {
             XDirector::DebugLog("XMap::CollideReg camp %d must be less than %d", camp, CAMPS);
+            return false;
+        }
+        if (type >= COLLIDE_TYPES) {
+            XDirector::DebugLog("XMap::CollideReg type %d must be less than %d", type, COLLIDE_TYPES);
             return false;
         }
         uint32_t& count = m_adwAreaCount[type][camp];

@@ -31,6 +31,7 @@ TEST(XMapCollide, RefusesOtherTypesAndCampsWithTheirLog) {
         {255, 1, "XMap::CollideReg type 255 must be less than 2"},
         {0, 2, "XMap::CollideReg camp 2 must be less than 2"},
         {1, 200, "XMap::CollideReg camp 200 must be less than 2"},
+        {7, 3, "XMap::CollideReg camp 3 must be less than 2"},  // the camp is asked first
     };
     for (const Case& c : cases) {
         XMap map;
