@@ -39,7 +39,10 @@ TEST(XMapCollide, RefusesOtherTypesAndCampsWithTheirLog) {
         EXPECT_FALSE(map.CollideReg(c.type, c.camp, Area(0, 1, 0, 1)));
         EXPECT_TRUE(log.contains(c.line)) << c.line;
         for (unsigned char type = 0; type < 2; ++type)
-            for (unsigned char camp = 0; camp < 2; ++camp) EXPECT_EQ(map.GetAreaCount(type, camp), 0u);
+            for (unsigned char camp = 0; camp < 2; ++camp) {
+                EXPECT_EQ(map.GetAreaCount(type, camp), 0u);
+                EXPECT_EQ(map.GetAreas(type, camp)[0].m_wOwnerType, 0xFFFF);  // never filled
+            }
     }
 }
 
