@@ -13,5 +13,5 @@ struct XCollisionArea {
     float m_fDepth = 0;      // depth centre
     float m_fHalfDepth = 0;  // half the depth range
     XMapObj* m_pOwner = nullptr;  // the effect or the role
-    uint16_t m_wOwnerType = 0;    // the owner's m_byTypeA
+    uint16_t m_wOwnerType = 0xFFFF;  // the owner's m_byTypeA; 0xFFFF never filled
 };

@@ -4,6 +4,7 @@
 // with their pass, the target search of the AI and the fields the roles read.
 // Loading, decorations, touches and the weather come with the maps' own issue.
 #include <cstdint>
+#include <vector>
 
 #include "XBase/XLogicObjMgr.h"
 #include "XMap/XCollisionArea.h"
@@ -54,6 +55,9 @@ public:
     void ClearAreas();
     // Tests every attack area of one camp against every body area of the other.
     void CollideRun();
+    // Whether the depth bands, the x ranges and the y ranges all overlap;
+    // touching edges count.
+    static bool IsCollide(XCollisionArea const& a, XCollisionArea const& b);
     // Resolves one overlap: the role's OnHurt, then the effect's OnHit when
     // the hit was taken; a combo point for a hit by the controlled role.
     virtual void OnCollide(XCollisionArea const& attack, XCollisionArea const& body);
@@ -87,8 +91,27 @@ public:
     uint32_t m_dwComboHits = 0;    // hits by the controlled role's effects, for the combo counter
 
 private:
-    bool IsListed(XMapObj* obj) const;
-    void RemoveFinished(XMapObj* obj);
+    bool IsListed(const XMapObj* obj) const;
+    // One object's turn in the map frame: its OnFrame, then its removal and
+    // clean-up when it is finished and need not stay.
+    void RunObj(XMapObj* obj);
+    bool MustStay(XMapObj* obj);
+    // Where the walk goes on when the object it meant to visit next left the
+    // list meanwhile: behind the last visited object still listed.
+    XMapObj* ResumeAfter(XMapObj* kept) const;
+    // The object as a role the search may find in the camp (no pet, alive or
+    // without maximum HP, not passed over), or null; then the further rules
+    // of the search by distance.
+    static XRole* CampCandidate(XMapObj* obj, unsigned char camp);
+    bool IsNearCandidate(XRole* role) const;
+    XRole* PickAmongFirst(unsigned char camp);
+    XRole* PickNearest(unsigned char camp, XRole* ref);
+    void Relink();
+
+    // The sort's collections, kept between frames so a frame allocates nothing.
+    std::vector<XMapObj*> m_apFirst;
+    std::vector<XMapObj*> m_apLast;
+    std::vector<XMapObj*> m_apDepth;
 
     XCollisionArea m_astArea[COLLIDE_TYPES][CAMPS][MAX_AREAS];
     uint32_t m_adwAreaCount[COLLIDE_TYPES][CAMPS] = {};

@@ -31,6 +31,7 @@ TEST(XMapCollide, RefusesOtherTypesAndCampsWithTheirLog) {
         {255, 1, "XMap::CollideReg type 255 must be less than 2"},
         {0, 2, "XMap::CollideReg camp 2 must be less than 2"},
         {1, 200, "XMap::CollideReg camp 200 must be less than 2"},
+        {7, 3, "XMap::CollideReg camp 3 must be less than 2"},  // the camp is asked first
     };
     for (const Case& c : cases) {
         XMap map;
@@ -38,7 +39,10 @@ TEST(XMapCollide, RefusesOtherTypesAndCampsWithTheirLog) {
         EXPECT_FALSE(map.CollideReg(c.type, c.camp, Area(0, 1, 0, 1)));
         EXPECT_TRUE(log.contains(c.line)) << c.line;
         for (unsigned char type = 0; type < 2; ++type)
-            for (unsigned char camp = 0; camp < 2; ++camp) EXPECT_EQ(map.GetAreaCount(type, camp), 0u);
+            for (unsigned char camp = 0; camp < 2; ++camp) {
+                EXPECT_EQ(map.GetAreaCount(type, camp), 0u);
+                EXPECT_EQ(map.GetAreas(type, camp)[0].m_wOwnerType, 0xFFFF);  // never filled
+            }
     }
 }
 
