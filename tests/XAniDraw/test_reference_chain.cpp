@@ -93,12 +93,38 @@ TEST_F(ReferenceChain, NothingLoadsOrPlaysWhileTheLoaderIsStillFillingTheTables)
     ani.m_byEndState = 0;
     EXPECT_EQ(ani.OnFrame(), 1);
     EXPECT_EQ(ani.m_byEndState, XAnimation::kEnded) << "played as a missing animation";
-    ani.DelRef();
 
     XTexInitThread::_byLoaded.store(255);
-    ani.AddRef();
-    EXPECT_EQ(Ref(7), 1u);
+    XAnimation other;
+    other.m_wAniID = 7;
+    other.AddRef();
     ani.DelRef();
+    EXPECT_EQ(Ref(7), 1u) << "a reference taken before the gate holds nothing, and drops nothing of another's";
+    other.DelRef();
+    EXPECT_EQ(Ref(7), 0u);
+}
+
+TEST_F(ReferenceChain, TheReleaseGoesToTheAnimationTheReferenceWasTakenOn) {
+    ThreeTextures();
+    MakeAni(7, 1, 1);
+    MakeAni(8, 1, 2);
+    XAnimation ani;
+    ani.m_wAniID = 7;
+    ani.AddRef();
+    ani.Clear();  // the owner forgets the id; the reference stays
+    ani.DelRef();
+    EXPECT_EQ(Ref(7), 0u);
+    EXPECT_EQ(TexRef(1), 0u);
+
+    ani.ChangeID(7);
+    ani.AddRef();
+    ani.ChangeID(8);
+    EXPECT_EQ(Ref(7), 0u);
+    EXPECT_EQ(Ref(8), 1u);
+    ani.m_wAniID = 7;  // set behind its back
+    ani.DelRef();
+    EXPECT_EQ(Ref(8), 0u);
+    EXPECT_EQ(Ref(7), 0u);
 }
 
 TEST_F(ReferenceChain, AnEffectAndItsFollowUpLoadAndReleaseWithTheAnimationThatSpawnsThem) {

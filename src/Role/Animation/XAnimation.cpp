@@ -38,7 +38,8 @@ XAnimation::~XAnimation() = default;
 
 void XAnimation::OnLoad() {
     try {
-        if (XDrawAnimation* drawn = Drawn(*this)) drawn->AddRef();
+        m_pHeld = Drawn(*this);
+        if (m_pHeld) m_pHeld->AddRef();
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -46,7 +47,9 @@ void XAnimation::OnLoad() {
 
 void XAnimation::OnRelease() {
     try {
-        if (XDrawAnimation* drawn = Drawn(*this)) drawn->DelRef();
+        XDrawAnimation* held = m_pHeld;
+        m_pHeld = nullptr;
+        if (held) held->DelRef();
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -111,13 +114,11 @@ void XAnimation::StartAtFirst() {
 void XAnimation::ChangeID(uint16_t id) {
     try {
         if (id == m_wAniID) return;
-        if (!m_dwRef) {
-            m_wAniID = id;
-            return;
-        }
-        XDrawAnimation* before = Drawn(*this);
         m_wAniID = id;
-        if (XDrawAnimation* after = Drawn(*this)) after->AddRef();
+        if (!m_dwRef) return;
+        XDrawAnimation* before = m_pHeld;
+        m_pHeld = Drawn(*this);
+        if (m_pHeld) m_pHeld->AddRef();
         if (before) before->DelRef();
     } catch (...) {
         X_LOG_CATCH();

@@ -9,6 +9,7 @@
 #include "engine/base/Types.h"
 #include "engine/gl/VertexTypes.h"
 
+class XDrawAnimation;
 class XFrameInfo;
 class XGLProgram;
 
@@ -54,4 +55,8 @@ public:
     uint8_t m_byBreak = 0;         // 255 once a "break" frame became current; the owner clears it
     uint8_t m_byHurtBreak = 0;     // "hurtbreak" of the current frame
     XFrameInfo* m_pFrameInfo = nullptr;  // the current frame's record
+    // The table entry this animation's reference is on: the release goes back
+    // to it whatever the id has become since, or whether the table was still
+    // closed when the reference was taken.
+    XDrawAnimation* m_pHeld = nullptr;
 };
