@@ -10,12 +10,19 @@
 #include "XBase/XCatch.h"
 #include "XBase/XDebugLog.h"
 #include "XBase/XMemLog.h"
+#include "XBase/XNumCast.h"
+#include "XBase/XScreenGlobals.h"
+#include "XCamera/XCamera.h"
 #include "XControl/XJoystick.h"
 #include "XEvent/XEventManger.h"
 #include "XHelper/XTable/XEdition.h"
 #include "XHelper/XTable/XTableFile.h"
 #include "XHelper/XXmlAttr.h"
 #include "XMap/XMap.h"
+#include "XRender/XScrSprite.h"
+#include "XRender/XShaderSoul.h"
+#include "XRender/XShaderStroke.h"
+#include "XRender/XSprite.h"
 #include "XUI/Control/XHeadEffect.h"
 #include "XUI/Control/XProssBar.h"
 #include "platform/Random.h"
@@ -355,7 +362,16 @@ unsigned char XRole::GetTypeC() { return m_byTypeC; }
 void XRole::OnLevelUp() { m_byFlags |= FLAG_LEVELUP; }
 void XRole::OnRevive() { m_byFlags |= FLAG_REVIVE; }
 
-void XRole::SetEnableSee(unsigned char see) { m_byEnableSee = see; }
+void XRole::SetEnableSee(unsigned char see) {
+    try {
+        m_byEnableSee = see;
+        // Only a change is passed on, so companions that name each other end.
+        for (XRole* elf : m_apElf)
+            if (elf && elf->m_byEnableSee != see) elf->SetEnableSee(see);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
 unsigned char XRole::GetEnableSee() { return m_byEnableSee; }
 
 bool XRole::SkillAct() {
@@ -854,9 +870,272 @@ bool XRole::NeedRemove() {
     return false;
 }
 
-void XRole::OnDraw() {}
-void XRole::OnDrawSoul() {}
-void XRole::OnDrawShadow() {}
+// ---- drawing -----------------------------------------------------------------
+
+namespace {
+
+const eng::BlendFunc kBlendNormal{770, 771};
+const eng::BlendFunc kBlendAdditive{770, 1};
+const eng::Color3B kWhite{255, 255, 255};
+constexpr uint8_t kSoulAct = 14;
+constexpr uint8_t kReviveAct = 15;
+constexpr uint8_t kDead = 7;
+constexpr uint8_t kMoveSoul = 2;
+constexpr uint8_t kMoveReviving = 4;
+constexpr uint8_t kTrapKind = 8;
+constexpr uint8_t kPetKind = 2;
+constexpr uint8_t kNoHitKind = 6;
+constexpr uint8_t kEventBossKind = 11;
+constexpr float kPulseStep = 0.005f;
+constexpr float kPulseTop = 0.2f;
+
+// The drawing code's shaders, made on first use: one soul shader for the
+// after-images, one for the rising soul, and the outline.
+XShaderSoul& AfterImageSoul() {
+    static XShaderSoul s_oSoul;
+    return s_oSoul;
+}
+XShaderSoul& RisingSoul() {
+    static XShaderSoul s_oSoul;
+    return s_oSoul;
+}
+XShaderStroke& Stroke() {
+    static XShaderStroke s_oStroke;
+    return s_oStroke;
+}
+
+bool OnDungeon(uint8_t mapKind) { return mapKind == kInstance || mapKind == kEvents; }
+
+}  // namespace
+
+void XRole::ScreenPoint(float& x, float& y) { XCamera::Instance()->GetRenderPos(x, y, 0, 0, 1000); }
+
+bool XRole::Drawable() const {
+    if (!m_byEnableSee || m_wRoleID == kNone || !m_pRoleT || m_byAct >= kActs) return false;
+    return !(m_byTypeC >= 2 && m_byTypeC <= 5 && m_byTypeB != kPetKind);
+}
+
+void XRole::OnDraw() {
+    try {
+        if (!Drawable()) return;
+        DrawBoundEffects(true);
+        float x = m_fX, y = m_fY + m_fH;
+        ScreenPoint(x, y);
+        x += float(int8_t(m_byShake));
+        if (!m_byTint) m_stTintColor = kWhite;
+        DrawAct(x, y);
+        const bool slow = m_bySlow != 0;
+        if (!slow) {
+            RG_OnDraw();
+            if (!XScrSprite::m_byShaderType) OnDrawSoul();
+        }
+        if (m_pEquipEffect && !(IsCtrlRole() && m_byLifeState == kDead))
+            m_pEquipEffect->OnGameEffectDraw(x, y, 1.0f, 255);
+        if (!slow) DrawPlate(x, y);
+        DrawHeadHPPro(x, y);
+        DrawBoundEffects(false);
+        if (m_pRoleEffect && m_pMap && !IsCtrlRole())
+            m_pRoleEffect->OnGameEffectDraw(x, y + float(m_pRoleT->m_sPlateH), 1.0f, 255);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::DrawBoundEffects(bool behind) {
+    for (XEffect* effect = m_lstEffect.m_pHead; effect; effect = effect->m_pNext) {
+        const bool back = effect->m_byBind == 2 || effect->m_byBind == 3 || effect->m_byBind == 255;
+        if (back == behind) effect->OnDraw();
+    }
+}
+
+void XRole::DrawAct(float x, float y) {
+    XAnimation& ani = m_astAct[m_byAct];
+    XGLProgram* program = StrokeProgram();
+    // Roles without hit reaction flash white between tint frames.
+    const bool white = m_byTypeB == kNoHitKind && !(m_byTint & 3);
+    ani.OnDrawEx(x, y, m_fRoleScale, m_fRoleScale, white ? kWhite : m_stTintColor, ActAlpha(), kBlendNormal,
+                 m_byFlip != 0, program);
+}
+
+bool XRole::HasOutline() {
+    if (Is100() || m_byTypeB == kPetKind) return false;
+    if (m_astAct[m_byAct].m_byHurtBreak) return true;
+    return m_pMap && (m_pMap->m_byZoneSwitch2 || (m_pMap->m_byZoneSwitch1 && m_byTypeB == kEventBossKind));
+}
+
+XGLProgram* XRole::StrokeProgram() {
+    static float s_fPulse = kPulseStep;
+    if (!HasOutline()) {
+        m_byStroke = 0;
+        return nullptr;
+    }
+    if (!m_byStroke) s_fPulse = kPulseStep;  // a new outline starts its pulse
+    m_byStroke = 1;
+    s_fPulse += kPulseStep;
+    if (s_fPulse > kPulseTop) s_fPulse = kPulseStep;
+    XShaderStroke& stroke = Stroke();
+    const XAnimation& ani = m_astAct[m_byAct];
+    stroke.m_fTexWidth = float(ani.m_wFrameW);
+    stroke.m_fTexHeight = float(ani.m_wFrameH);
+    stroke.m_fAlpha = s_fPulse;
+    stroke.m_fHurt = m_byTint ? 1.0f : 0.0f;
+    return stroke.m_pProgram;
+}
+
+// The controlled role stays opaque but for its blink; others fade, and
+// blink at half their fade.
+uint8_t XRole::ActAlpha() const {
+    const bool blinkOff = (m_byBlink & 1) != 0;
+    if (IsCtrlRole()) return blinkOff ? 127 : 255;
+    return blinkOff ? uint8_t(m_byAlpha / 2) : m_byAlpha;
+}
+
+void XRole::DrawPlate(float x, float y) {
+    if (!m_pHeadEffect || !DrawsNamePlate(m_byTypeB)) return;
+    m_pHeadEffect->OnDraw(x - m_pHeadEffect->m_fW / 2, y + float(m_wPlateHeight) * m_fRoleScale, 1.0f, 255);
+}
+
+void XRole::DrawHeadHPPro(float x, float y) {
+    try {
+        if (!Is100() || !HasHeadHpBar(m_byTypeB) || !GetIsShowHeadHpPro()) return;
+        m_pHeadHpBar->OnDraw(x - m_pHeadHpBar->m_fW / 2, float(m_wPlateHeight) * m_fRoleScale + y - m_pHeadHpBar->m_fH,
+                             1.0f, 255);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::RG_OnDraw() {
+    try {
+        if (!m_byAfterImgCount) return;
+        m_byFlags &= uint8_t(~FLAG_AFTERIMG);
+        XShaderSoul& soul = AfterImageSoul();
+        const uint8_t count = m_byAfterImgCount < kAfterImages ? m_byAfterImgCount : kAfterImages;
+        for (uint8_t i = 0; i < count; ++i) {
+            // The live entries are the newest `count`, ending at the head.
+            tagAfterImage& img = m_astAfterImg[(m_byAfterImgHead + kAfterImages - i) % kAfterImages];
+            if (img.m_byAct >= kActs || img.m_byAlpha == 255) continue;  // free, or fresh
+            XAnimation& ani = m_astAct[img.m_byAct];
+            soul.m_fAlpha = float(img.m_byAlpha) / 255.0f;
+            soul.m_fTexWidth = float(ani.m_wFrameW);
+            soul.m_fTexHeight = float(ani.m_wFrameH);
+            ani.m_wOnceFrame = img.m_wFrame;
+            soul.m_fHurt = img.m_byKind == AFTERIMG_HURT ? 1.0f : img.m_byKind == AFTERIMG_HALF ? 0.5f : 0.0f;
+            if (img.m_byKind == AFTERIMG_HALF) m_byFlags |= FLAG_AFTERIMG;
+            float x = img.m_fX, y = img.m_fY + img.m_fH;
+            ScreenPoint(x, y);
+            ani.OnDrawEx(x, y, m_fRoleScale, m_fRoleScale, kWhite, img.m_byAlpha, kBlendAdditive, img.m_byFlip != 0,
+                         soul.m_pProgram);
+        }
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::OnDrawSoul() {
+    try {
+        if (!OnDungeon(m_byMapKind) || m_byLifeState != kDead) return;
+        if (m_byMoveMode != kMoveSoul && m_byMoveMode != kMoveReviving) return;
+        const float t = float(255 - m_byAlpha);
+        XShaderSoul& soul = RisingSoul();
+        const bool strong = m_byAlpha >= 128;
+        soul.m_fAlpha = strong ? 1.0f : float(2 * m_byAlpha) / 255.0f;
+        const uint8_t alpha = strong ? 255 : uint8_t(2 * m_byAlpha);
+        // The soul rises and stretches as the body fades, and sinks back on revival.
+        float x = m_fX, y = m_fY + m_fH + t;
+        ScreenPoint(x, y);
+        const float stretch = t * 0.004f;
+        XAnimation& ani = m_astAct[m_byMoveMode == kMoveReviving ? kReviveAct : kSoulAct];
+        ani.OnDrawEx(x, y, t * 0.001f + 0.8f, stretch * stretch + 1.0f, kWhite, alpha, kBlendAdditive, m_byFlip != 0,
+                     soul.m_pProgram);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::OnDrawShadow() {
+    try {
+        if (!Drawable() || m_byTypeB == kTrapKind || !m_pRoleT->m_wShadow) return;
+        const int reach = SCR_H / 2 + SCR_H / 4;  // the height at which the shadow is gone
+        const float k = 1.0f - m_fH / float(reach);
+        if (k < 0.001f) return;
+        const bool ctrl = IsCtrlRole();
+        float x = m_fX, y = m_fY;
+        ScreenPoint(x, y);
+        if (m_pShadowSprite) {
+            m_pShadowSprite->setOpacity(XNumCast<uint8_t>(ctrl ? k * 255.0f : float(m_byAlpha) * k));
+            m_pShadowSprite->setPosition(x, y);
+            m_pShadowSprite->setScale(float(m_pRoleT->m_wShadow) * 0.001f * k * m_fRoleScale);
+            m_pShadowSprite->visit();
+        }
+        if (!ctrl || !m_pRoleEffect) return;
+        if (Is100() ? m_byMapKind == kTown : m_pMap->m_byShowMarker != 0)
+            m_pRoleEffect->OnGameEffectDraw(x, y, 1.0f, 255);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+bool XRole::InitializeShodow(const char* frameName) {
+    try {
+        if (m_pShadowSprite) return true;
+        if (!frameName || !*frameName) return false;
+        XSprite* sprite = XSprite::createWithSpriteFrameName(frameName);
+        if (!sprite) {
+            XDebugLog::Log("[%s][%d]create faild!", "static bool XRole::InitializeShodow(char const*)", 0);
+            return false;
+        }
+        sprite->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
+        m_pShadowSprite = sprite;
+        return true;
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+    return false;
+}
+
+void XRole::DelMarker(XEffect*& marker) {
+    if (marker) marker->DelGameEffect();
+    marker = nullptr;
+}
+
+void XRole::SetEffectId(unsigned short id) {
+    try {
+        DelRoleEffect();
+        if (id != kNone) m_pRoleEffect = XEffect::CreateGameEffect(0, 0, id);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::DelRoleEffect() {
+    try {
+        DelMarker(m_pRoleEffect);
+        m_wRoleEffectID = kNone;
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::SetEquipEffectId(unsigned short id) {
+    try {
+        DelRoleEquipEffect();
+        if (id == kNone) return;
+        m_pEquipEffect = XEffect::CreateGameEffect(0, 0, id);
+        m_wEquipEffectID = id;
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::DelRoleEquipEffect() {
+    try {
+        DelMarker(m_pEquipEffect);
+        m_wEquipEffectID = kNone;
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
 
 void XRole::SendCmd(XRoleCmd const& cmd) {
     try {
@@ -932,7 +1211,17 @@ void XRole::OnDead() {
 }
 
 void XRole::OnUIRoleFrame(bool) {}
-void XRole::OnUIRoleDraw(float, float, float, unsigned char) {}
+void XRole::OnUIRoleDraw(float x, float y, float, unsigned char) {
+    try {
+        if (m_wRoleID == kNone || !m_pRoleT || m_byAct >= kActs) return;
+        m_fX = x;
+        m_fY = y;
+        m_fH = 0;
+        OnDraw();
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
 
 // ---- AI ----------------------------------------------------------------------
 

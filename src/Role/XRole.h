@@ -102,6 +102,20 @@ public:
     void OnDraw() override;
     void OnDrawSoul() override;
     void OnDrawShadow() override;
+    // The after-images, from OnDraw.
+    void RG_OnDraw();
+    // The head HP bar over the drawing point (x, y), when shown.
+    void DrawHeadHPPro(float x, float y);
+    // The shared shadow sprite from a sprite-frame name, made once; whether
+    // it exists.
+    static bool InitializeShodow(const char* frameName);
+    // The marker over the head: the old one goes, animation `id` (0xFFFF
+    // none) comes; DelRoleEffect only removes it.
+    void SetEffectId(unsigned short id);
+    void DelRoleEffect();
+    // The same for the equip marker, which also keeps its id.
+    void SetEquipEffectId(unsigned short id);
+    void DelRoleEquipEffect();
     virtual void OnLevelUp();
     virtual void OnRevive();
     // Commands. Wait only returns to the map kind's idle act, Move, MoveTo,
@@ -248,18 +262,22 @@ public:
     int16_t m_wPlateHeight = 0;
     XProssBar* m_pHeadHpBar = nullptr;
     uint8_t m_byEnableSee = 255;
-    static constexpr uint8_t kAfterImages = 4;
+    static constexpr uint8_t kAfterImages = 8;
+    // After-image kinds: plain, hurt tint, half hurt tint.
+    enum : uint8_t { AFTERIMG_PLAIN, AFTERIMG_HURT, AFTERIMG_HALF };
     struct tagAfterImage {
         float m_fX, m_fY, m_fH;
-        uint8_t m_byAct;
+        uint8_t m_byAct = kNoAct;  // none: a free entry
         uint16_t m_wFrame;
         uint8_t m_byAlpha;
         uint8_t m_byFlip;
+        uint8_t m_byKind;
     };
     tagAfterImage m_astAfterImg[kAfterImages] = {};
     uint8_t m_byAfterImgHead = 0;
     uint8_t m_byAfterImgCount = 0;
     uint8_t m_byFlags = 0;
+    eng::Color3B m_stTintColor{255, 255, 255};  // while the tint counter runs
 
     // AI.
     uint16_t m_wAIID = kNone;
@@ -321,4 +339,17 @@ private:
     void DropRideActs();
     void SetActAni(uint8_t act, uint16_t id);
     void ClearLinksTo();
+    // Drawing: whether the role shows at all (hidden roles but pets do not).
+    bool Drawable() const;
+    // The camera's screen point of a world point, in place.
+    static void ScreenPoint(float& x, float& y);
+    // The bound effects behind the role (bind 2, 3, 255) or in front of it.
+    void DrawBoundEffects(bool behind);
+    void DrawAct(float x, float y);
+    // The outline program when the outline applies, else null.
+    XGLProgram* StrokeProgram();
+    bool HasOutline();
+    uint8_t ActAlpha() const;
+    void DrawPlate(float x, float y);
+    void DelMarker(XEffect*& marker);
 };

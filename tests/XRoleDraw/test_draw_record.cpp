@@ -1,0 +1,208 @@
+// What a role's drawing hands its act animations: nothing for roles that do
+// not show, the blink and fade alpha, the after-images that have begun to
+// fade, the rising soul, and the marker setters.
+#include "RoleDrawStage.h"
+
+#include "XBase/XScreenGlobals.h"
+
+namespace {
+
+class RoleDraw : public xtest::RoleDrawStage {};
+
+TEST_F(RoleDraw, RolesThatDoNotShowDrawNothing) {
+    struct Case {
+        const char* what;
+        void (*hide)(XRole&);
+    };
+    const Case cases[] = {
+        {"not shown", [](XRole& r) { r.SetEnableSee(0); }},
+        {"hidden", [](XRole& r) { r.m_byTypeC = 3; }},
+        {"no row", [](XRole& r) { r.m_pRoleT = nullptr; }},
+        {"act 255", [](XRole& r) { r.m_byAct = XRole::kNoAct; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        XRole& role = m_aoRoles[1];
+        role.SetRoleID(1);
+        role.ChangeAct(0, true, 9);
+        role.m_astAct[0].OnFrame();
+        c.hide(role);
+        role.OnDraw();
+        role.OnDrawShadow();
+        EXPECT_TRUE(Draws(0).empty());
+        role.Reset();
+    }
+    m_rRole.m_byTypeC = 3;
+    m_rRole.m_byTypeB = 2;
+    m_rRole.OnDraw();
+    EXPECT_EQ(Draws(0).size(), 1u) << "a hidden pet still shows";
+}
+
+TEST_F(RoleDraw, BlinkAndFadeSetTheAlpha) {
+    struct Case {
+        bool ctrl;
+        uint8_t blink, alpha, drawn;
+    };
+    const Case cases[] = {
+        {true, 3, 40, 127}, {true, 2, 40, 255}, {false, 3, 200, 100}, {false, 2, 200, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.blink));
+        m_oMap.m_pCtrlRole = c.ctrl ? &m_rRole : nullptr;
+        m_rRole.m_byBlink = c.blink;
+        m_rRole.m_byAlpha = c.alpha;
+        m_rRole.OnDraw();
+        ASSERT_FALSE(Draws(0).empty());
+        EXPECT_EQ(Draws(0).back().alpha, c.drawn);
+    }
+    m_oMap.m_pCtrlRole = nullptr;
+}
+
+TEST_F(RoleDraw, TheActDrawsAtTheShakenPointScaledAndMirrored) {
+    m_rRole.m_fX = 100;
+    m_rRole.m_fY = 50;
+    m_rRole.m_fH = 30;
+    m_rRole.m_byShake = uint8_t(-3);
+    m_rRole.m_fRoleScale = 1.5f;
+    m_rRole.m_byFlip = 1;
+    XCamera::Instance()->m_fX = 20;
+    m_rRole.OnDraw();
+    ASSERT_EQ(Draws(0).size(), 1u);
+    const auto& d = Draws(0)[0];
+    EXPECT_FLOAT_EQ(d.x, 77.0f) << "100 - 20 - 3";
+    EXPECT_FLOAT_EQ(d.y, 80.0f);
+    EXPECT_FLOAT_EQ(d.sx, 1.5f);
+    EXPECT_FLOAT_EQ(d.sy, 1.5f);
+    EXPECT_TRUE(d.flip);
+    EXPECT_EQ(d.blend.src, 770u);
+    EXPECT_EQ(d.blend.dst, 771u);
+}
+
+TEST_F(RoleDraw, AnAfterImageShowsOnlyOnceItHasBegunToFade) {
+    XRole::tagAfterImage& img = m_rRole.m_astAfterImg[0];
+    img = XRole::tagAfterImage{};
+    img.m_fX = 10;
+    img.m_fY = 20;
+    img.m_fH = 5;
+    img.m_byAct = 4;
+    img.m_wFrame = 1;
+    img.m_byAlpha = 255;
+    img.m_byFlip = 1;
+    img.m_byKind = XRole::AFTERIMG_HALF;
+    m_rRole.m_byAfterImgHead = 0;
+    m_rRole.m_byAfterImgCount = 1;
+    m_rRole.OnDraw();
+    EXPECT_TRUE(Draws(4).empty()) << "fresh: alpha 255";
+
+    img.m_byAlpha = 200;
+    m_rRole.OnDraw();
+    ASSERT_EQ(Draws(4).size(), 1u);
+    const auto& d = Draws(4)[0];
+    EXPECT_EQ(d.frame, 1) << "the recorded frame";
+    EXPECT_EQ(d.alpha, 200);
+    EXPECT_FLOAT_EQ(d.x, 10.0f);
+    EXPECT_FLOAT_EQ(d.y, 25.0f);
+    EXPECT_EQ(d.blend.dst, 1u) << "additive";
+    EXPECT_TRUE(d.flip);
+    EXPECT_TRUE(m_rRole.m_byFlags & XRole::FLAG_AFTERIMG) << "a half-hurt image keeps the flag";
+
+    img.m_byAct = XRole::kNoAct;
+    m_rRole.OnDraw();
+    EXPECT_EQ(Draws(4).size(), 1u) << "a free entry draws nothing";
+    EXPECT_FALSE(m_rRole.m_byFlags & XRole::FLAG_AFTERIMG);
+
+    img.m_byAct = 4;
+    XMapObj::m_bySlow = 3;
+    m_rRole.OnDraw();
+    XMapObj::m_bySlow = 0;
+    EXPECT_EQ(Draws(4).size(), 1u) << "none in slow motion";
+}
+
+TEST_F(RoleDraw, TheSoulRisesAndStretchesAsTheBodyFades) {
+    m_rRole.m_byLifeState = 7;
+    m_rRole.m_astAct[14].OnFrame();  // the frame update holds them on a frame
+    m_rRole.m_astAct[15].OnFrame();
+    struct Case {
+        uint8_t mode, alpha, act, drawn;
+        float sx, sy, y;
+    };
+    // t = 255 - alpha: x scale t / 1000 + 0.8, y scale (t * 0.004)^2 + 1.
+    const Case cases[] = {
+        {2, 155, 14, 255, 0.9f, 1.16f, 100.0f},
+        {4, 55, 15, 110, 1.0f, 1.64f, 200.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        m_rRole.m_byMoveMode = c.mode;
+        m_rRole.m_byAlpha = c.alpha;
+        m_rRole.OnDrawSoul();
+        ASSERT_EQ(Draws(c.act).size(), 1u);
+        const auto& d = Draws(c.act)[0];
+        EXPECT_EQ(d.alpha, c.drawn);
+        EXPECT_NEAR(d.sx, c.sx, 1e-5);
+        EXPECT_NEAR(d.sy, c.sy, 1e-5);
+        EXPECT_FLOAT_EQ(d.y, c.y);
+        EXPECT_EQ(d.blend.dst, 1u);
+    }
+    m_rRole.m_byMoveMode = 1;
+    m_rRole.OnDrawSoul();
+    m_rRole.m_byMoveMode = 2;
+    m_rRole.m_byMapKind = XMap::TYPE_TOWN;
+    m_rRole.OnDrawSoul();
+    EXPECT_EQ(Draws(14).size(), 1u) << "no soul while plainly fading, nor in town";
+}
+
+TEST_F(RoleDraw, MarkerSettersReplaceAndRemoveTheirEffect) {
+    m_oAnis.Add(900, 1);
+    const uint32_t free = XMemPool<XEffect>::GetMemPoolInst()->GetFreeCount();
+    m_rRole.SetEquipEffectId(900);
+    m_rRole.SetEffectId(900);
+    ASSERT_TRUE(m_rRole.m_pEquipEffect && m_rRole.m_pRoleEffect);
+    EXPECT_EQ(m_rRole.m_wEquipEffectID, 900);
+    m_rRole.SetEffectId(900);
+    m_rRole.SetEquipEffectId(900);
+    m_rRole.m_pRoleEffect->m_stAni.OnFrame();
+    m_rRole.m_pEquipEffect->m_stAni.OnFrame();
+    m_rRole.m_fY = 10;
+    m_rRole.OnDraw();
+    ASSERT_EQ(m_oAnis[900].m_aDraws.size(), 2u) << "the equip marker at the point, the role marker above the head";
+    EXPECT_FLOAT_EQ(m_oAnis[900].m_aDraws[0].y, 10.0f);
+    EXPECT_FLOAT_EQ(m_oAnis[900].m_aDraws[1].y, 10.0f + kPlateH);
+
+    m_rRole.SetEffectId(XRole::kNone);
+    m_rRole.SetEquipEffectId(XRole::kNone);
+    EXPECT_EQ(m_rRole.m_pRoleEffect, nullptr);
+    EXPECT_EQ(m_rRole.m_pEquipEffect, nullptr);
+    EXPECT_EQ(m_rRole.m_wEquipEffectID, XRole::kNone);
+    EXPECT_EQ(XMemPool<XEffect>::GetMemPoolInst()->GetFreeCount(), free) << "every marker went back";
+}
+
+TEST_F(RoleDraw, VisibilityPassesToTheCompanionsEvenWhenTheyNameEachOther) {
+    XRole& pet = m_aoRoles[1];
+    m_rRole.m_apElf[0] = &pet;
+    pet.m_apElf[0] = &m_rRole;
+    m_rRole.SetEnableSee(0);
+    EXPECT_EQ(pet.GetEnableSee(), 0);
+    EXPECT_EQ(m_rRole.GetEnableSee(), 0);
+    pet.m_apElf[0] = nullptr;
+    m_rRole.m_apElf[0] = nullptr;
+}
+
+TEST_F(RoleDraw, TheUIViewDrawsAtItsPointOnTheGround) {
+    m_rRole.m_fH = 70;
+    m_rRole.OnUIRoleDraw(30, 40, 1.0f, 255);
+    ASSERT_EQ(Draws(0).size(), 1u);
+    EXPECT_FLOAT_EQ(Draws(0)[0].x, 30.0f);
+    EXPECT_FLOAT_EQ(Draws(0)[0].y, 40.0f);
+}
+
+TEST_F(RoleDraw, InitializeShodowRefusesAnEmptyNameAndLogsAMissingFrame) {
+    ASSERT_EQ(XRole::m_pShadowSprite, nullptr);
+    EXPECT_FALSE(XRole::InitializeShodow(""));
+    EXPECT_FALSE(XRole::InitializeShodow(nullptr));
+    EXPECT_FALSE(XRole::InitializeShodow("no-such-shadow.png"));
+    EXPECT_TRUE(m_log.contains("[static bool XRole::InitializeShodow(char const*)][0]create faild!"));
+    EXPECT_EQ(XRole::m_pShadowSprite, nullptr);
+}
+
+}  // namespace
