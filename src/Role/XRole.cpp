@@ -1094,15 +1094,17 @@ bool XRole::InitializeShodow(const char* frameName) {
     return false;
 }
 
-void XRole::DelMarker(XEffect*& marker) {
+void XRole::DelMarker(XEffect*& marker, uint16_t& id) {
     if (marker) marker->DelGameEffect();
     marker = nullptr;
+    id = kNone;
 }
 
+// CreateGameEffect makes nothing for 0xFFFF.
 void XRole::SetEffectId(unsigned short id) {
     try {
         DelRoleEffect();
-        if (id != kNone) m_pRoleEffect = XEffect::CreateGameEffect(0, 0, id);
+        m_pRoleEffect = XEffect::CreateGameEffect(0, 0, id);
     } catch (...) {
         X_ROLE_CATCH();
     }
@@ -1110,8 +1112,7 @@ void XRole::SetEffectId(unsigned short id) {
 
 void XRole::DelRoleEffect() {
     try {
-        DelMarker(m_pRoleEffect);
-        m_wRoleEffectID = kNone;
+        DelMarker(m_pRoleEffect, m_wRoleEffectID);
     } catch (...) {
         X_ROLE_CATCH();
     }
@@ -1120,7 +1121,6 @@ void XRole::DelRoleEffect() {
 void XRole::SetEquipEffectId(unsigned short id) {
     try {
         DelRoleEquipEffect();
-        if (id == kNone) return;
         m_pEquipEffect = XEffect::CreateGameEffect(0, 0, id);
         m_wEquipEffectID = id;
     } catch (...) {
@@ -1130,8 +1130,7 @@ void XRole::SetEquipEffectId(unsigned short id) {
 
 void XRole::DelRoleEquipEffect() {
     try {
-        DelMarker(m_pEquipEffect);
-        m_wEquipEffectID = kNone;
+        DelMarker(m_pEquipEffect, m_wEquipEffectID);
     } catch (...) {
         X_ROLE_CATCH();
     }

@@ -351,5 +351,6 @@ private:
     bool HasOutline();
     uint8_t ActAlpha() const;
     void DrawPlate(float x, float y);
-    void DelMarker(XEffect*& marker);
+    // Gives a marker back and clears its id.
+    void DelMarker(XEffect*& marker, uint16_t& id);
 };

@@ -3,6 +3,7 @@
 // after-image and soul passes through the soul shader.
 #include <gtest/gtest.h>
 
+#include "AfterImage.h"
 #include "Role/XRole.h"
 #include "XAniDraw/AniDrawStage.h"
 #include "XBase/XScreenGlobals.h"
@@ -116,14 +117,7 @@ TEST_F(RoleDrawPixels, SuperArmourOutlinesTheEdgeInYellowWhite) {
 
 TEST_F(RoleDrawPixels, AfterImagesAndTheSoulDrawThroughTheSoulShader) {
     RedActs({4, 14});
-    XRole::tagAfterImage& img = m_oRole.m_astAfterImg[0];
-    img = XRole::tagAfterImage{};
-    img.m_fX = 50;
-    img.m_fY = 4;
-    img.m_byAct = 4;
-    img.m_wFrame = 0;
-    img.m_byAlpha = 254;
-    m_oRole.m_byAfterImgCount = 1;
+    xtest::OneAfterImage(m_oRole, 50, 4, 4, 254);
     DrawFrame([&] { m_oRole.RG_OnDraw(); });
     const eng::Color4B image = Pixel(45, 8);
     EXPECT_GT(image.b, 200) << "bluish, as the soul shader colours an unhurt image";

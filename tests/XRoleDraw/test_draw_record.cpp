@@ -1,13 +1,30 @@
 // What a role's drawing hands its act animations: nothing for roles that do
 // not show, the blink and fade alpha, the after-images that have begun to
 // fade, the rising soul, and the marker setters.
+#include "AfterImage.h"
 #include "RoleDrawStage.h"
 
 #include "XBase/XScreenGlobals.h"
 
 namespace {
 
-class RoleDraw : public xtest::RoleDrawStage {};
+class RoleDraw : public xtest::RoleDrawStage {
+protected:
+    struct Place {
+        float x, y, scale;
+        bool flip;
+        unsigned blendDst;  // the source is always 770
+    };
+    static void ExpectDrawn(const xtest::RecordingAnimation::Drawn& d, const Place& p) {
+        EXPECT_FLOAT_EQ(d.x, p.x);
+        EXPECT_FLOAT_EQ(d.y, p.y);
+        EXPECT_FLOAT_EQ(d.sx, p.scale);
+        EXPECT_FLOAT_EQ(d.sy, p.scale);
+        EXPECT_EQ(d.flip, p.flip);
+        EXPECT_EQ(d.blend.src, 770u);
+        EXPECT_EQ(d.blend.dst, p.blendDst);
+    }
+};
 
 TEST_F(RoleDraw, RolesThatDoNotShowDrawNothing) {
     struct Case {
@@ -68,42 +85,24 @@ TEST_F(RoleDraw, TheActDrawsAtTheShakenPointScaledAndMirrored) {
     XCamera::Instance()->m_fX = 20;
     m_rRole.OnDraw();
     ASSERT_EQ(Draws(0).size(), 1u);
-    const auto& d = Draws(0)[0];
-    EXPECT_FLOAT_EQ(d.x, 77.0f) << "100 - 20 - 3";
-    EXPECT_FLOAT_EQ(d.y, 80.0f);
-    EXPECT_FLOAT_EQ(d.sx, 1.5f);
-    EXPECT_FLOAT_EQ(d.sy, 1.5f);
-    EXPECT_TRUE(d.flip);
-    EXPECT_EQ(d.blend.src, 770u);
-    EXPECT_EQ(d.blend.dst, 771u);
+    ExpectDrawn(Draws(0)[0], {77, 80, 1.5f, true, 771});  // x 100 - 20 - 3
 }
 
 TEST_F(RoleDraw, AnAfterImageShowsOnlyOnceItHasBegunToFade) {
-    XRole::tagAfterImage& img = m_rRole.m_astAfterImg[0];
-    img = XRole::tagAfterImage{};
-    img.m_fX = 10;
-    img.m_fY = 20;
+    XRole::tagAfterImage& img = xtest::OneAfterImage(m_rRole, 10, 20, 4, 255);
     img.m_fH = 5;
-    img.m_byAct = 4;
     img.m_wFrame = 1;
-    img.m_byAlpha = 255;
     img.m_byFlip = 1;
     img.m_byKind = XRole::AFTERIMG_HALF;
-    m_rRole.m_byAfterImgHead = 0;
-    m_rRole.m_byAfterImgCount = 1;
     m_rRole.OnDraw();
     EXPECT_TRUE(Draws(4).empty()) << "fresh: alpha 255";
 
     img.m_byAlpha = 200;
     m_rRole.OnDraw();
     ASSERT_EQ(Draws(4).size(), 1u);
-    const auto& d = Draws(4)[0];
-    EXPECT_EQ(d.frame, 1) << "the recorded frame";
-    EXPECT_EQ(d.alpha, 200);
-    EXPECT_FLOAT_EQ(d.x, 10.0f);
-    EXPECT_FLOAT_EQ(d.y, 25.0f);
-    EXPECT_EQ(d.blend.dst, 1u) << "additive";
-    EXPECT_TRUE(d.flip);
+    EXPECT_EQ(Draws(4)[0].frame, 1) << "the recorded frame";
+    EXPECT_EQ(Draws(4)[0].alpha, 200);
+    ExpectDrawn(Draws(4)[0], {10, 25, 1, true, 1});  // additive
     EXPECT_TRUE(m_rRole.m_byFlags & XRole::FLAG_AFTERIMG) << "a half-hurt image keeps the flag";
 
     img.m_byAct = XRole::kNoAct;
