@@ -969,10 +969,9 @@ XGLProgram* XRole::StrokeProgram() {
         m_byStroke = 0;
         return nullptr;
     }
-    if (!m_byStroke) s_fPulse = kPulseStep;  // a new outline starts its pulse
-    m_byStroke = 1;
     s_fPulse += kPulseStep;
-    if (s_fPulse > kPulseTop) s_fPulse = kPulseStep;
+    if (s_fPulse > kPulseTop || !m_byStroke) s_fPulse = kPulseStep;  // a new outline starts its pulse
+    m_byStroke = 1;
     XShaderStroke& stroke = Stroke();
     const XAnimation& ani = m_astAct[m_byAct];
     stroke.m_fTexWidth = float(ani.m_wFrameW);

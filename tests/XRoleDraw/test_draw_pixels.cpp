@@ -9,6 +9,9 @@
 #include "XBase/XScreenGlobals.h"
 #include "XCamera/XCamera.h"
 #include "XMap/XMap.h"
+#include "engine/2d/SpriteFrame.h"
+#include "engine/2d/SpriteFrameCache.h"
+#include "engine/gl/TextureCache.h"
 
 namespace {
 
@@ -32,18 +35,27 @@ protected:
         SCR_H = m_wOldScrH;
         if (XRole::m_pShadowSprite) static_cast<XSprite*>(XRole::m_pShadowSprite)->cleanup();
         XRole::m_pShadowSprite = nullptr;
+        if (m_bShadowFrame) eng::SpriteFrameCache::getInstance()->removeSpriteFrameByName("shadow.png");
         if (m_pTex) m_pTex->DelRef();
         m_oRole.Reset();
     }
 
-    // The shared shadow: a white 20 x 20 square.
+    // The shared shadow, made by InitializeShodow from the sprite frame
+    // "shadow.png": a white 20 x 20 square.
     void WhiteShadow() {
         const std::string png = AddPng("shadow.png", xtest::Picture("size 20 20\nblock 0 0 20 20 255 255 255\n"));
         StartPacks();
-        XSprite* sprite = XSprite::create(png.c_str(), false);
-        ASSERT_NE(sprite, nullptr);
-        sprite->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        XRole::m_pShadowSprite = sprite;
+        eng::Texture2D* texture = eng::TextureCache::getInstance()->addImage(png.c_str());
+        ASSERT_NE(texture, nullptr);
+        eng::SpriteFrameCache::getInstance()->addSpriteFrame(
+            eng::SpriteFrame::create(texture, eng::Rect(0, 0, 20, 20)), "shadow.png");
+        m_bShadowFrame = true;
+        ASSERT_TRUE(XRole::InitializeShodow("shadow.png"));
+        ASSERT_NE(XRole::m_pShadowSprite, nullptr);
+        EXPECT_EQ(XRole::m_pShadowSprite->getAnchorPoint(), eng::Vec2(0.5f, 0.5f));
+        eng::Sprite* made = XRole::m_pShadowSprite;
+        EXPECT_TRUE(XRole::InitializeShodow("other.png")) << "made once";
+        EXPECT_EQ(XRole::m_pShadowSprite, made);
     }
     // The acts given play animation 21: one frame of a 20 x 10 picture,
     // opaque red on its left half, clear on its right.
@@ -71,6 +83,7 @@ protected:
     XRoleT m_stRow{};
     XRole m_oRole;
     XDrawTex* m_pTex = nullptr;
+    bool m_bShadowFrame = false;
 
 private:
     uint16_t m_wOldScrH;

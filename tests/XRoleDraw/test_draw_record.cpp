@@ -5,6 +5,8 @@
 #include "RoleDrawStage.h"
 
 #include "XBase/XScreenGlobals.h"
+#include "XUI/Control/XHeadEffect.h"
+#include "XUI/Control/XProssBar.h"
 
 namespace {
 
@@ -202,6 +204,51 @@ TEST_F(RoleDraw, InitializeShodowRefusesAnEmptyNameAndLogsAMissingFrame) {
     EXPECT_FALSE(XRole::InitializeShodow("no-such-shadow.png"));
     EXPECT_TRUE(m_log.contains("[static bool XRole::InitializeShodow(char const*)][0]create faild!"));
     EXPECT_EQ(XRole::m_pShadowSprite, nullptr);
+}
+
+// A window that writes down where it was drawn instead of drawing.
+template <class Window>
+class DrawnAt : public Window {
+public:
+    explicit DrawnAt(float w, float h) {
+        this->m_fW = w;
+        this->m_fH = h;
+        this->ShowWindow(true);
+    }
+    void OnDraw(float x, float y, float, uint8_t) override { m_aAt.push_back({x, y}); }
+    std::vector<std::pair<float, float>> m_aAt;
+};
+
+TEST_F(RoleDraw, ThePlateAndTheHeadBarSitOverTheHeadByTheirSize) {
+    DrawnAt<XHeadEffect> plate(60, 20);
+    DrawnAt<XProssBar> bar(80, 10);
+    m_rRole.m_pHeadEffect = &plate;
+    m_rRole.m_pHeadHpBar = &bar;
+    m_rRole.m_wPlateHeight = kPlateH;
+    m_rRole.m_fRoleScale = 1.5f;
+    m_rRole.m_fX = 100;
+    m_rRole.m_fY = 50;
+    struct Case {
+        uint16_t edition;
+        uint8_t kind, slow;
+        size_t plates, bars;
+    };
+    const Case cases[] = {{0, 3, 0, 1, 0}, {100, 13, 0, 1, 1}, {100, 13, 3, 1, 2}, {100, 14, 0, 1, 3},
+                          {100, 3, 3, 1, 3}, {0, 12, 0, 2, 3},  {100, 18, 0, 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        g_wChannelNum = c.edition;
+        m_rRole.m_byTypeB = c.kind;
+        XMapObj::m_bySlow = c.slow;
+        m_rRole.OnDraw();
+        XMapObj::m_bySlow = 0;
+        EXPECT_EQ(plate.m_aAt.size(), c.plates) << "plates for kinds 0-5, 12 and 18 on, none in slow motion";
+        EXPECT_EQ(bar.m_aAt.size(), c.bars) << "bars in edition 100 for kinds 13, 14 and 16";
+    }
+    EXPECT_EQ(plate.m_aAt[0], std::make_pair(70.0f, 110.0f)) << "x - 60 / 2, y + 40 x 1.5";
+    EXPECT_EQ(bar.m_aAt[0], std::make_pair(60.0f, 100.0f)) << "x - 80 / 2, 40 x 1.5 + y - 10";
+    m_rRole.m_pHeadEffect = nullptr;
+    m_rRole.m_pHeadHpBar = nullptr;
 }
 
 }  // namespace
