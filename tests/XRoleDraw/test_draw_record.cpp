@@ -206,6 +206,31 @@ TEST_F(RoleDraw, InitializeShodowRefusesAnEmptyNameAndLogsAMissingFrame) {
     EXPECT_EQ(XRole::m_pShadowSprite, nullptr);
 }
 
+TEST_F(RoleDraw, BoundEffectsOfBindTwoThreeAnd255GoBehindTheRoleTheOthersInFront) {
+    const uint8_t binds[] = {1, 2, 3, 255, 4};
+    XEffect effects[std::size(binds)];
+    for (size_t i = 0; i < std::size(binds); ++i) {
+        const uint16_t ani = uint16_t(800 + i);
+        m_oAnis.Add(ani, 1);
+        effects[i].m_wEffectID = 5;
+        effects[i].m_byBind = binds[i];
+        effects[i].m_stAni.m_wAniID = ani;
+        effects[i].m_stAni.OnFrame();
+        m_rRole.m_lstEffect.AddObj(&effects[i]);
+    }
+    m_rRole.OnDraw();
+    ASSERT_EQ(Draws(0).size(), 1u);
+    const int role = Draws(0)[0].serial;
+    for (size_t i = 0; i < std::size(binds); ++i) {
+        SCOPED_TRACE(int(binds[i]));
+        const auto& drawn = m_oAnis[uint16_t(800 + i)].m_aDraws;
+        ASSERT_EQ(drawn.size(), 1u);
+        const bool behind = binds[i] == 2 || binds[i] == 3 || binds[i] == 255;
+        EXPECT_EQ(drawn[0].serial < role, behind);
+    }
+    for (XEffect& effect : effects) m_rRole.m_lstEffect.DelObj(&effect);
+}
+
 // A window that writes down where it was drawn instead of drawing.
 template <class Window>
 class DrawnAt : public Window {
