@@ -1102,7 +1102,7 @@ void XRole::StartSkill(uint8_t n, bool breaks) {
     if (m_byAct == kJumpAct || n > kRideSkillNum || (n > 4 && n < kRideSkillNum)) return;
     if (n == kRideSkillNum && !(Is100() && IsRiding())) return;
     const uint8_t slot = SkillSlot(n, breaks);
-    if (slot >= kSlots) return;
+    if (slot == kNoSkill) return;
     const bool started =
         n == kRideSkillNum ? ChangeAct(kRideSkill, true, n) : ChangeAct(uint8_t(kFirstSkillAct + slot), true, n);
     if (!started) return;
