@@ -3,6 +3,7 @@
 // 500 and takes its skill costs from SkillLvl.xls rows 50 on; each of its acts
 // n plays animation 100 + n of three frames. The role stands on an instance
 // map (not added to its list) and is the controlled one only when a test says.
+#include <cstdio>
 #include <string>
 
 #include "XRender/XDirector.h"
@@ -63,6 +64,13 @@ protected:
     void Ask(uint8_t n) {
         m_rRole.UseSkill(n);
         m_rRole.StartPendingSkill();
+    }
+    // "act state vx vh mode" of the role.
+    std::string Look() {
+        char text[64];
+        std::snprintf(text, sizeof text, "%d %d %g %g %d", m_rRole.m_byAct, m_rRole.m_byLifeState,
+                      double(m_rRole.m_fVX), double(m_rRole.m_fVH), m_rRole.m_byMoveMode);
+        return text;
     }
     // Moves the director's logic time on by `ms` milliseconds.
     static void AdvanceMs(uint64_t ms) {

@@ -1,57 +1,38 @@
 // Commands by life state, waits and the held movement, and the filtering and
 // reporting of commands sent by the controls.
-#include <cstdio>
-
 #include "CmdStage.h"
 
 namespace {
 
-class RoleCommands : public xtest::CmdStage {
-protected:
-    // "act state vx vh mode" of the role.
-    std::string Look() {
-        char text[64];
-        std::snprintf(text, sizeof text, "%d %d %g %g %d", m_rRole.m_byAct, m_rRole.m_byLifeState,
-                      double(m_rRole.m_fVX), double(m_rRole.m_fVH), m_rRole.m_byMoveMode);
-        return text;
-    }
-};
+class RoleCommands : public xtest::CmdStage {};
 
 // The act each life state is placed in.
 constexpr uint8_t kStateAct[9] = {0, 1, 1, 3, 19, 10, 14, 16, 0};
 
 TEST_F(RoleCommands, EachCommandIsObeyedOrRefusedByTheLifeState) {
-    struct Case {
-        const char* name;
-        XRoleCmd cmd;
-        const char* look[9];  // after the command in states 0 to 8
+    const char* const names[4] = {"walk", "run to", "jump", "dodge"};
+    const XRoleCmd cmds[4] = {{XRoleCmd::MOVE, 0, 1000, 0}, {XRoleCmd::MOVETO, 1, 300, 0}, {XRoleCmd::JUMP, 0, 0, 0},
+                              {XRoleCmd::DODGE, 0, 0, 0}};
+    // "act state vx vh mode" after each command, by the life state before it.
+    const char* const looks[9][4] = {
+        {"1 1 100 0 1", "2 2 200 0 2", "3 3 0 500 0", "19 4 0 0 0"},    // idle
+        {"1 1 100 0 1", "2 2 200 0 2", "3 3 0 500 0", "19 4 0 0 0"},    // moving
+        {"1 1 100 0 1", "2 2 200 0 2", "3 3 0 500 0", "19 4 0 0 0"},    // moving to a point
+        {"3 3 100 0 1", "3 3 200 0 2", "3 3 0 0 0", "19 4 0 0 0"},      // jumping
+        {"19 4 0 0 0", "19 4 0 0 0", "3 3 0 500 0", "19 4 0 0 0"},      // dodging
+        {"10 5 100 0 1", "10 5 200 0 2", "10 5 0 0 0", "10 5 0 0 0"},   // skill act
+        {"14 6 0 0 1", "14 6 0 0 2", "14 6 0 0 0", "14 6 0 0 0"},       // hit
+        {"16 7 0 0 1", "16 7 0 0 2", "16 7 0 0 0", "16 7 0 0 0"},       // dead
+        {"0 8 0 0 1", "0 8 0 0 2", "0 8 0 0 0", "0 8 0 0 0"},           // fading out
     };
-    const Case cases[] = {
-        {"walk",
-         {XRoleCmd::MOVE, 0, 1000, 0},
-         {"1 1 100 0 1", "1 1 100 0 1", "1 1 100 0 1", "3 3 100 0 1", "19 4 0 0 0", "10 5 100 0 1", "14 6 0 0 1",
-          "16 7 0 0 1", "0 8 0 0 1"}},
-        {"run to",
-         {XRoleCmd::MOVETO, 1, 300, 0},
-         {"2 2 200 0 2", "2 2 200 0 2", "2 2 200 0 2", "3 3 200 0 2", "19 4 0 0 0", "10 5 200 0 2", "14 6 0 0 2",
-          "16 7 0 0 2", "0 8 0 0 2"}},
-        {"jump",
-         {XRoleCmd::JUMP, 0, 0, 0},
-         {"3 3 0 500 0", "3 3 0 500 0", "3 3 0 500 0", "3 3 0 0 0", "3 3 0 500 0", "10 5 0 0 0", "14 6 0 0 0",
-          "16 7 0 0 0", "0 8 0 0 0"}},
-        {"dodge",
-         {XRoleCmd::DODGE, 0, 0, 0},
-         {"19 4 0 0 0", "19 4 0 0 0", "19 4 0 0 0", "19 4 0 0 0", "19 4 0 0 0", "10 5 0 0 0", "14 6 0 0 0",
-          "16 7 0 0 0", "0 8 0 0 0"}},
-    };
-    for (const Case& c : cases) {
-        for (uint8_t state = 0; state < 9; ++state) {
-            SCOPED_TRACE(std::string(c.name) + " in state " + std::to_string(state));
+    for (uint8_t state = 0; state < 9; ++state) {
+        for (int cmd = 0; cmd < 4; ++cmd) {
+            SCOPED_TRACE(std::string(names[cmd]) + " in state " + std::to_string(state));
             m_rRole.m_fVX = m_rRole.m_fVH = 0;
             m_rRole.m_byMoveMode = 0;
             Place(kStateAct[state], state);
-            m_rRole.RecvCmd(c.cmd);
-            EXPECT_EQ(Look(), c.look[state]);
+            m_rRole.RecvCmd(cmds[cmd]);
+            EXPECT_EQ(Look(), looks[state][cmd]);
         }
     }
 }

@@ -10,17 +10,13 @@ TEST_F(RoleLife, DeadTellsTheMapOnceAndReviveHoldsTheRisingActsOnTheirLastFrame)
     m_rRole.m_dwHP = 50;
     m_rRole.m_byMoveMode = 2;
     m_rRole.Dead();
-    EXPECT_EQ(m_rRole.m_byLifeState, 6);
-    EXPECT_EQ(m_rRole.m_byMoveMode, 0);
+    EXPECT_EQ(Look(), "16 6 0 0 0");
     EXPECT_EQ(m_rRole.m_dwHP, 0u);
-    EXPECT_EQ(m_rRole.m_byAct, 16);
     m_rRole.Dead();
     EXPECT_EQ(m_oMap.m_aDead, std::vector<XRole*>{&m_rRole}) << "a role without HP does not die again";
 
     m_rRole.Revive();
-    EXPECT_EQ(m_rRole.m_byLifeState, 7);
-    EXPECT_EQ(m_rRole.m_byMoveMode, 4);
-    EXPECT_EQ(m_rRole.m_byAct, 17);
+    EXPECT_EQ(Look(), "17 7 0 0 4");
     EXPECT_EQ(XRole::m_byIsRevive, 255);
     for (uint8_t act : {15, 17}) {
         EXPECT_EQ(m_rRole.m_astAct[act].m_wFrame, 2) << int(act);
@@ -40,8 +36,7 @@ TEST_F(RoleLife, DisappearFadesOutAndLogsTheRoleOrItsMissingRow) {
     m_rRole.m_byAlpha = 30;
     m_rRole.m_byMoveMode = 1;
     m_rRole.Disappear();
-    EXPECT_EQ(m_rRole.m_byLifeState, 8);
-    EXPECT_EQ(m_rRole.m_byMoveMode, 0);
+    EXPECT_EQ(Look(), "255 8 0 0 0");
     EXPECT_EQ(m_rRole.m_byAlpha, 255);
     EXPECT_TRUE(m_log.contains("【XRole::Disappear】 ")) << "no name text in this stage";
     EXPECT_FALSE(m_log.contains("m_pRoleT is NULL"));
