@@ -918,7 +918,9 @@ uint32_t RowDword(const uint8_t* row, size_t at) {
     return value;
 }
 
-uint32_t Saturate32(uint64_t value) { return value > UINT32_MAX ? UINT32_MAX : uint32_t(value); }
+// Whether tick `a` lies before `b` on the 32-bit clock, which wraps after 49
+// days of play: a cool-down is far shorter than half the circle.
+bool TickBefore(uint32_t a, uint32_t b) { return int32_t(a - b) < 0; }
 
 bool IsDungeon(uint8_t kind) { return kind == kInstance || kind == kEvents; }
 
@@ -1125,7 +1127,7 @@ uint8_t XRole::SkillSlot(uint8_t n, bool breaks) const {
 // The controlled role's cool-down and cost; too little MP still lets the skill play.
 void XRole::ChargeSkill(uint8_t n, uint8_t slot) {
     tagSkill& skill = m_astSkill[slot];
-    skill.m_dwCDEnd = Saturate32(uint64_t(SkillTicks()) + skill.m_wCD);
+    skill.m_dwCDEnd = SkillTicks() + skill.m_wCD;  // wraps with the ticks
     skill.m_byCooling = 255;
     if (n == kRideSkillNum)
         SpendRideSkillSP(slot, true);
@@ -1133,13 +1135,13 @@ void XRole::ChargeSkill(uint8_t n, uint8_t slot) {
         SpendSkillMP(slot, true);
 }
 
-uint32_t XRole::SkillTicks() { return Saturate32(XSingleton<XDirector>::InstancePtr()->GetLogicMicros() / 1000u); }
+uint32_t XRole::SkillTicks() { return uint32_t(XSingleton<XDirector>::InstancePtr()->GetLogicMicros() / 1000u); }
 
 void XRole::UpdateSkillCD() {
     try {
         const uint32_t now = SkillTicks();
         for (tagSkill& skill : m_astSkill)
-            if (skill.m_byCooling == 255 && skill.m_dwCDEnd < now) skill.m_byCooling = 0;
+            if (skill.m_byCooling == 255 && TickBefore(skill.m_dwCDEnd, now)) skill.m_byCooling = 0;
     } catch (...) {
         X_ROLE_CATCH();
     }

@@ -123,7 +123,7 @@ public:
     void PlayBornSkill();
     void ChangeActEx(unsigned char act);
     float GetIZFinishTick();
-    // Director time x 1000, the clock of the cool-down end ticks.
+    // Director time x 1000 in 32 bits, the clock of the cool-down end ticks.
     static uint32_t SkillTicks();
     virtual void SendCmd(XRoleCmd const& cmd);
     virtual void RecvCmd(XRoleCmd const& cmd);

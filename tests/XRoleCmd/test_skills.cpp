@@ -246,3 +246,28 @@ TEST_F(RoleSkills, SpendRideSkillSPIsForTheRideSlotWhileRiding) {
 }
 
 }  // namespace
+
+namespace {
+
+class RoleSkillClock : public xtest::CmdStage {};
+
+// The end tick is a 32-bit count of milliseconds: a cool-down started just
+// before it wraps still lasts its length and then ends.
+TEST_F(RoleSkillClock, ACoolDownAcrossTheTicksWrapLastsItsLengthAndEnds) {
+    AdvanceMs(uint32_t(0xFFFFFFFFu - XRole::SkillTicks() - 500u));
+    Control();
+    XRole::m_obySkillUse[0] = 0;
+    m_rRole.m_astSkill[0] = XRole::tagSkill{1, 0, 0, 1500, 0};
+    Place(0, 0);
+    Ask(1);
+    m_rRole.UpdateSkillCD();
+    ASSERT_EQ(m_rRole.m_astSkill[0].m_byCooling, 255) << "its end tick wrapped, the clock not yet";
+    AdvanceMs(1000);
+    m_rRole.UpdateSkillCD();
+    EXPECT_EQ(m_rRole.m_astSkill[0].m_byCooling, 255);
+    AdvanceMs(501);
+    m_rRole.UpdateSkillCD();
+    EXPECT_EQ(m_rRole.m_astSkill[0].m_byCooling, 0);
+}
+
+}  // namespace
