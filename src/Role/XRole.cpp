@@ -910,7 +910,7 @@ constexpr int kEventMPChange = 24;
 constexpr int kEventMPShort = 25;
 constexpr int kEventGoGoGo = 29;
 constexpr int kEventSPChange = 55;
-constexpr uint8_t kEventBossKind = 11;
+constexpr uint8_t kGoGoGoKind = 11;
 
 uint32_t RowDword(const uint8_t* row, size_t at) {
     uint32_t value = 0;
@@ -1253,7 +1253,7 @@ void XRole::ChangeActEx(unsigned char act) {
     try {
         if (act < kFirstSkillAct || act > kFirstSkillAct + 3) return;
         UseSkill(uint8_t(act - 9));
-        if (Is100() && m_byTypeB == kEventBossKind) XEventManger::ExecuteEvent(kEventGoGoGo, 3, "", 0);
+        if (Is100() && m_byTypeB == kGoGoGoKind) XEventManger::ExecuteEvent(kEventGoGoGo, 3, "", 0);
         m_bySkipSearch = 255;  // the frame update clears it when the skill act ends
     } catch (...) {
         X_ROLE_CATCH();
