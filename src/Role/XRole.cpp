@@ -19,6 +19,7 @@
 #include "XHelper/XTable/XTableFile.h"
 #include "XHelper/XXmlAttr.h"
 #include "XMap/XMap.h"
+#include "XRender/XDirector.h"
 #include "XRender/XScrSprite.h"
 #include "XRender/XShaderSoul.h"
 #include "XRender/XShaderStroke.h"
@@ -1169,33 +1170,380 @@ void XRole::RecvCmd(XRoleCmd const& cmd) {
     }
 }
 
-// Least: back to the idle act of the map kind.
+namespace {
+
+constexpr uint8_t kNoSkill = 255;
+constexpr uint8_t kJumpAct = 3;
+constexpr uint8_t kAirAttack = 9;
+constexpr uint8_t kChainLast = 6;     // acts 4-6 go on to the next one
+constexpr uint8_t kEndlessAttack = 33;
+constexpr uint8_t kFirstSkillAct = 10;
+constexpr uint8_t kRideSkillNum = 8;
+constexpr int kSklLvlRowSize = 74;
+constexpr size_t kSklCostAt = 20;     // slot 0's MP cost; each slot 16 bytes on
+constexpr size_t kSklCostStep = 16;
+constexpr uint8_t kCostSlots = 4;
+constexpr int kEventMPChange = 24;
+constexpr int kEventMPShort = 25;
+constexpr int kEventGoGoGo = 29;
+constexpr int kEventSPChange = 55;
+constexpr uint8_t kGoGoGoKind = 11;
+
+uint32_t RowDword(const uint8_t* row, size_t at) {
+    uint32_t value = 0;
+    std::memcpy(&value, row + at, sizeof value);
+    return value;
+}
+
+// Whether tick `a` lies before `b` on the 32-bit clock, which wraps after 49
+// days of play: a cool-down is far shorter than half the circle.
+bool TickBefore(uint32_t a, uint32_t b) { return int32_t(a - b) < 0; }
+
+bool IsDungeon(uint8_t kind) { return kind == kInstance || kind == kEvents; }
+
+}  // namespace
+
+bool XRole::ActPlaying() const {
+    if (m_byAct >= kActs) return false;
+    const uint8_t end = m_astAct[m_byAct].m_byEndState;
+    return end != XAnimation::kEnded && end != XAnimation::kStopped;
+}
+
+uint8_t XRole::IdleAct() const { return m_byMapKind == kTown ? (IsRiding() ? kRideIdle : kTownIdle) : 0; }
+
 void XRole::Wait(bool force) {
     try {
-        if (!force && m_byLifeState >= 3 && m_byLifeState <= 5) return;
+        if (!force && m_byLifeState >= 3 && (m_byLifeState <= 5 || ActPlaying())) return;
+        if (!IsZero(m_fH)) return;
+        m_byKnockState = 0;
+        if (m_byLifeState == 2) {
+            m_byMoveMode = 0;
+        } else if (m_byMoveMode) {
+            PlayMoveAct(m_byMoveMode == 2);  // the held movement goes on
+            m_byLifeState = 1;
+            return;
+        }
+        if (m_bySkillAfterRun != kNoSkill) {
+            UseSkill(m_bySkillAfterRun);
+            m_bySkillAfterRun = kNoSkill;
+            return;
+        }
+        m_byMoving = 0;
+        m_fVX = m_fVY = m_fAX = m_fAY = 0;
         m_byLifeState = 0;
-        const uint8_t idle = m_byMapKind == kTown ? (IsRiding() ? kRideIdle : kTownIdle) : 0;
-        ChangeAct(idle, false, kNoDir);
+        ChangeAct(IdleAct(), false, kNoDir);
     } catch (...) {
         X_ROLE_CATCH();
     }
 }
 
 void XRole::ForceWait() {
-    m_byMoveMode = 0;
-    Wait(true);
+    try {
+        m_byMoveMode = 0;
+        Wait(true);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
 }
 
-void XRole::MoveTo(unsigned short, unsigned short, bool) {}
-void XRole::Move(float, float, bool) {}
-void XRole::Jump() {}
-void XRole::Dodge() {}
+bool XRole::TakeMoveMode(bool run) {
+    if (m_wRoleID == kNone || !m_pRoleT || m_byLifeState == 4) return false;
+    m_byMoveMode = run ? 2 : 1;
+    return m_byLifeState < 6;
+}
+
+float XRole::MoveSpeed(bool run) const {
+    return float(run ? m_pRoleT->m_wRunSpd : m_pRoleT->m_wWalkSpd) * float(m_wSpdScale) * 0.01f;
+}
+
+// Jumping and skill acts keep their act and state under a new velocity.
+void XRole::ShowMove(bool run, uint8_t state) {
+    if (m_byLifeState == 3 || m_byLifeState == 5) return;
+    PlayMoveAct(run);
+    m_byLifeState = state;
+}
+
+void XRole::PlayMoveAct(bool run) {
+    if (run)
+        ChangeActEx_Run(false);
+    else
+        ChangeAct(1, false, kNoDir);
+}
+
+void XRole::ChangeActEx_Run(bool force) {
+    try {
+        ChangeAct(m_byMapKind == kTown && IsRiding() ? kRideRun : 2, force, kNoDir);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::MoveTo(unsigned short x, unsigned short y, bool run) {
+    try {
+        if (!TakeMoveMode(run)) return;
+        XMoveObj::MoveTo(float(x), float(y), MoveSpeed(run));
+        ShowMove(run, 2);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::Move(float dx, float dy, bool run) {
+    try {
+        if (!TakeMoveMode(run)) return;
+        const float speed = MoveSpeed(run);
+        m_byMoving = 0;
+        m_fVX = dx * speed;
+        m_fVY = dy * speed;
+        ShowMove(run, 1);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::Jump() {
+    try {
+        if (m_wRoleID == kNone || !m_pRoleT || m_byLifeState > 4 || m_byLifeState == 3) return;
+        ChangeAct(kJumpAct, true, kNoDir);
+        m_fVH = float(m_pRoleT->m_wJumpSpd);
+        m_byLifeState = 3;
+        m_byAirAttack = 0;
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::Dodge() {
+    try {
+        if (m_wRoleID == kNone || !m_pRoleT || m_byLifeState > 3) return;
+        ChangeAct(19, true, kNoDir);
+        m_byLifeState = 4;
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
 
 void XRole::UseSkill(unsigned char n) { m_byPendingSkill = n; }
 
 void XRole::UseSklAfterRunTo(unsigned short x, unsigned short y, unsigned char n) {
-    m_bySkillAfterRun = n;
-    MoveTo(x, y, true);
+    try {
+        m_bySkillAfterRun = n;
+        MoveTo(x, y, true);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+// ---- the pending skill -------------------------------------------------------
+
+void XRole::StartPendingSkill() {
+    try {
+        const uint8_t n = m_byPendingSkill;
+        if (n == kNoSkill || m_byLifeState > 5 || m_byHitStop) return;
+        const bool breaks = SkillBreaks(n);
+        if (SkillAct() && ActPlaying() && !breaks) return;  // it waits for the act to end
+        m_byPendingSkill = kNoSkill;
+        if (n == 0) {
+            StartAttack();
+        } else {
+            StartSkill(n, breaks);
+        }
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+bool XRole::SkillBreaks(uint8_t n) const {
+    if (n > 4 && !(n == kRideSkillNum && Is100() && IsRiding())) return false;
+    return m_byAct < kActs && m_astAct[m_byAct].m_byBreak;
+}
+
+// The normal attack's chain; the air attack once a jump.
+void XRole::StartAttack() {
+    const uint8_t act = m_byAct;
+    bool started = false;
+    if (act == kJumpAct || act == kAirAttack) {
+        if (IsZero(m_fH)) {
+            started = ChangeAct(4, true, kNoDir);
+        } else if (!m_byAirAttack) {
+            started = ChangeAct(kAirAttack, true, kNoDir);
+            if (started) m_byAirAttack = 1;
+        }
+    } else if (act != kEndlessAttack) {
+        started = ChangeAct(act >= 4 && act <= kChainLast ? uint8_t(act + 1) : 4, true, 0);
+    }
+    if (!started || !SkillAct()) return;
+    m_byMoving = 0;
+    m_byLifeState = 5;
+}
+
+void XRole::StartSkill(uint8_t n, bool breaks) {
+    if (m_byAct == kJumpAct || n > kRideSkillNum || (n > 4 && n < kRideSkillNum)) return;
+    if (n == kRideSkillNum && !(Is100() && IsRiding())) return;
+    const uint8_t slot = SkillSlot(n, breaks);
+    if (slot == kNoSkill) return;
+    const bool started =
+        n == kRideSkillNum ? ChangeAct(kRideSkill, true, n) : ChangeAct(uint8_t(kFirstSkillAct + slot), true, n);
+    if (!started) return;
+    if (IsCtrlRole()) ChargeSkill(n, slot);
+    if (!SkillAct()) return;
+    m_byMoving = 0;
+    m_byLifeState = 5;
+}
+
+uint8_t XRole::SkillSlot(uint8_t n, bool breaks) const {
+    if (!IsCtrlRole()) return uint8_t(n - 1);
+    const uint8_t slot = m_obySkillUse[n - 1];
+    if (slot >= kSlots) return kNoSkill;  // no slot (0xFF) or a bad one
+    const tagSkill& skill = m_astSkill[slot];
+    if (!skill.m_byLevel || skill.m_byCooling == 255) return kNoSkill;
+    if (IsDungeon(m_byMapKind) && m_byAct != 0 && m_byAct != 31 && !breaks) return kNoSkill;
+    return slot;
+}
+
+// The controlled role's cool-down and cost; too little MP still lets the skill play.
+void XRole::ChargeSkill(uint8_t n, uint8_t slot) {
+    tagSkill& skill = m_astSkill[slot];
+    skill.m_dwCDEnd = SkillTicks() + skill.m_wCD;  // wraps with the ticks
+    skill.m_byCooling = 255;
+    if (n == kRideSkillNum)
+        SpendRideSkillSP(slot, true);
+    else
+        SpendSkillMP(slot, true);
+}
+
+uint32_t XRole::SkillTicks() { return uint32_t(XSingleton<XDirector>::InstancePtr()->GetLogicMicros() / 1000u); }
+
+void XRole::UpdateSkillCD() {
+    try {
+        const uint32_t now = SkillTicks();
+        for (tagSkill& skill : m_astSkill)
+            if (skill.m_byCooling == 255 && TickBefore(skill.m_dwCDEnd, now)) skill.m_byCooling = 0;
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+bool XRole::SpendSkillMP(unsigned char slot, bool spend) {
+    try {
+        if (slot >= kSlots || !m_pRoleT) return false;
+        // The cost is the current level's row; level 0 asks for the row before the base.
+        const uint64_t id = uint64_t(m_pRoleT->m_dwSklLvlBase) + m_astSkill[slot].m_byLevel;
+        if (!id) return false;
+        const uint8_t* row = static_cast<const uint8_t*>(XTableFile::stTblSklLvl.GetRowData(id - 1, kSklLvlRowSize));
+        if (!row) return false;
+        const uint32_t cost = slot < kCostSlots ? RowDword(row, kSklCostAt + kSklCostStep * slot) : 0;
+        if (m_dwMP >= cost) {
+            if (!spend) return true;
+            m_dwMP -= cost;
+            XEventManger::ExecuteEvent(kEventMPChange, 0, "", 0);
+            return true;
+        }
+        if (!spend) XEventManger::ExecuteEvent(kEventMPShort, 0, "", 0);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+    return false;
+}
+
+bool XRole::SpendRideSkillSP(unsigned char slot, bool spend) {
+    try {
+        if (slot != kRideSlot || !IsRiding()) return false;
+        if (!spend) return true;
+        m_wSP = 0;
+        XEventManger::ExecuteEvent(kEventSPChange, uintptr_t(this), "XRole", 0);
+        return true;
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+    return false;
+}
+
+// ---- death, revival and disappearance ----------------------------------------
+
+void XRole::Dead() {
+    try {
+        if (!m_dwHP) return;
+        m_byLifeState = 6;
+        m_byMoveMode = 0;
+        m_dwHP = 0;
+        ChangeAct(16, true, kNoDir);
+        OnDead();
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::StopAtLastFrame(uint8_t act) {
+    XAnimation& ani = m_astAct[act];
+    const uint16_t frames = GetActFrameNum(act);
+    if (frames) ani.m_wFrame = uint16_t(frames - 1);
+    ani.m_byEndState = XAnimation::kStopped;
+}
+
+void XRole::Revive() {
+    try {
+        if (m_dwHP) return;
+        m_byLifeState = 7;
+        m_byMoveMode = 4;
+        m_byAct = 17;  // no act change: the frame update fades it in
+        StopAtLastFrame(17);
+        StopAtLastFrame(15);
+        m_byIsRevive = 255;
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::Disappear() {
+    try {
+        m_byLifeState = 8;
+        m_byMoveMode = 0;
+        m_byAlpha = 255;
+        if (!m_pRoleT) {
+            XDebugLog::Log("【XRole::Disappear】 m_pRoleT is NULL");
+            return;
+        }
+        const char* name = GetRoleTableName();
+        XDebugLog::Log("【XRole::Disappear】 %s", name ? name : "");
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::PlayBornSkill() {
+    try {
+        if (m_byBornAct == kNoAct) return;
+        if (m_byTypeC == 4) {  // waiting out of sight: back to where it was set
+            m_fX = m_afSavedPos[0];
+            m_fY = m_afSavedPos[1];
+            m_fH = m_afSavedPos[2];
+            m_byTypeC = 1;
+        }
+        ChangeActEx(m_byBornAct);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::ChangeActEx(unsigned char act) {
+    try {
+        if (act < kFirstSkillAct || act > kFirstSkillAct + 3) return;
+        UseSkill(uint8_t(act - 9));
+        if (Is100() && m_byTypeB == kGoGoGoKind) XEventManger::ExecuteEvent(kEventGoGoGo, 3, "", 0);
+        m_bySkipSearch = 255;  // the frame update clears it when the skill act ends
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+float XRole::GetIZFinishTick() {
+    try {
+        if (m_pMap && IsDungeon(m_byMapKind)) return m_pMap->m_fPassTick;
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+    return 0;
 }
 
 bool XRole::OnHurt(XEffect*, bool) { return false; }

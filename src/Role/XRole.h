@@ -118,10 +118,27 @@ public:
     void DelRoleEquipEffect();
     virtual void OnLevelUp();
     virtual void OnRevive();
-    // Commands. Wait only returns to the map kind's idle act, Move, MoveTo,
-    // Jump and Dodge do nothing and UseSkill only stores the pending skill
-    // until the commands' own step; drawing, hits and the UI view likewise.
-    // A death is told to the map.
+    // Commands. What a role obeys depends on its life state (m_byLifeState:
+    // 0 idle, 1 moving, 2 moving to a point, 3 jumping, 4 dodging, 5 in a
+    // skill act, 6 hit or dying, 7 dead, 8 fading out); a skill asked for is
+    // only stored and started by the frame update (StartPendingSkill). Hits
+    // and the UI view are their own steps'. A death is told to the map.
+    void ChangeActEx_Run(bool force);
+    // The pending skill's start: the break window, the attack chain, one air
+    // attack a jump, the gesture slots, costs and cool-downs.
+    void StartPendingSkill();
+    // Ends the cool-downs whose end tick has passed.
+    void UpdateSkillCD();
+    bool SpendSkillMP(unsigned char slot, bool spend);
+    bool SpendRideSkillSP(unsigned char slot, bool spend);
+    void Dead();
+    void Revive();
+    void Disappear();
+    void PlayBornSkill();
+    void ChangeActEx(unsigned char act);
+    float GetIZFinishTick();
+    // Director time x 1000 in 32 bits, the clock of the cool-down end ticks.
+    static uint32_t SkillTicks();
     virtual void SendCmd(XRoleCmd const& cmd);
     virtual void RecvCmd(XRoleCmd const& cmd);
     virtual void Wait(bool force);
@@ -321,6 +338,21 @@ public:
     static uint32_t m_dwInitStamp;  // XCallStamp of the last Initialize
 
 private:
+    // Whether the current act's animation has neither ended nor been stopped.
+    bool ActPlaying() const;
+    uint8_t IdleAct() const;
+    // Move's first steps; false when the role does not move.
+    bool TakeMoveMode(bool run);
+    float MoveSpeed(bool run) const;
+    void ShowMove(bool run, uint8_t state);
+    void PlayMoveAct(bool run);
+    bool SkillBreaks(uint8_t n) const;
+    void StartAttack();
+    void StartSkill(uint8_t n, bool breaks);
+    // The slot skill `n` uses, 255 when it may not start now.
+    uint8_t SkillSlot(uint8_t n, bool breaks) const;
+    void ChargeSkill(uint8_t n, uint8_t slot);
+    void StopAtLastFrame(uint8_t act);
     void ResetActs();
     void ResetAttributes();
     void ResetLinks();
