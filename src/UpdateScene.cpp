@@ -167,7 +167,7 @@ int UpdateScene::BuildScreen() {
     m_pBg->setScaleX(sx);
     m_pBg->setScaleY(sy);
     // Edition 100 shows its bar through a screen window instead.
-    if (g_wChannelNum == 100) return 1;
+    if (XEditionIs100()) return 1;
     m_pBar = MakePiece("bar.png");
     if (!m_pBar) return 1;
     const eng::Size stBar = m_pBar->getContentSize();

@@ -76,7 +76,7 @@ int XLuaTextFuncs::GetUnicodeLenth(lua_State* L) {
     if (!XLuaGlobalArgs::Count(L, 1, "<-- ERROR -->[GetUnicodeLenth] param must be 1!")) return 0;
     size_t len = 0;
     const char* text = lua_isstring(L, 1) ? lua_tolstring(L, 1, &len) : nullptr;
-    if (text && (g_wChannelNum == 4 || g_wChannelNum == 5))
+    if (text && XEditionIsThai())
         len = size_t(XFontManager::InstancePtr()->GetThaiUniStrLen(text, len));
     lua_pushinteger(L, lua_Integer(text ? len : 0));
     return 1;

@@ -29,7 +29,6 @@ namespace {
 
 const char* const kSource = "Role/XEffect";
 constexpr int kCleanupLine = 627;
-constexpr uint16_t kEdition100 = 100;
 constexpr size_t kPathSize = 512;
 
 // Skill.xls row bytes an effect reads.
@@ -47,7 +46,7 @@ const eng::BlendFunc kBlendAdditive{770, 1};
 
 // Markers over roles and their like face the screen whatever their owner does.
 bool NeverMirrored(uint16_t id) {
-    if (g_wChannelNum == kEdition100) return id == 2601 || (id >= 2605 && id <= 2607);
+    if (XEditionIs100()) return id == 2601 || (id >= 2605 && id <= 2607);
     return id >= 2601 && id <= 2603;
 }
 

@@ -46,7 +46,6 @@ namespace {
 
 const char* const kSource = "Role/XRole";
 constexpr int kCleanupLine = 3155;
-constexpr uint16_t kEdition100 = 100;
 constexpr size_t kPathSize = 512;
 constexpr int kRoleRowSize = int(sizeof(XRoleT));
 constexpr int kRideRowSize = 11;
@@ -115,8 +114,6 @@ long Draw() { return plat::nextRandom(); }
 
 tagKindRule KindRule(uint8_t kind) { return kind < kKinds ? kKindRules[kind] : tagKindRule{K_PLATE, C_KEEP}; }
 
-bool Is100() { return g_wChannelNum == kEdition100; }
-
 uint16_t RowWord(const uint8_t* row, size_t at) { return uint16_t(row[at] | (row[at + 1] << 8)); }
 
 uint64_t Bit(uint8_t act) { return uint64_t(1) << act; }
@@ -153,10 +150,10 @@ uint8_t EndlessAct(uint8_t act) {
 uint8_t MarkerEffects(bool dungeon, uint16_t (&ids)[4]) {
     uint8_t n = 0;
     ids[n++] = 2601;
-    if (Is100()) ids[n++] = 2606;
+    if (XEditionIs100()) ids[n++] = 2606;
     if (dungeon) {
-        ids[n++] = Is100() ? 2605 : 2602;
-        ids[n++] = Is100() ? 2607 : 2603;
+        ids[n++] = XEditionIs100() ? 2605 : 2602;
+        ids[n++] = XEditionIs100() ? 2607 : 2603;
     }
     return n;
 }
@@ -378,7 +375,7 @@ unsigned char XRole::GetEnableSee() { return m_byEnableSee; }
 bool XRole::SkillAct() {
     const uint8_t act = m_byAct;
     if ((act >= 4 && act <= 13) || (act >= 22 && act <= 25)) return true;
-    return Is100() && (act == 33 || act == 34 || (act == kRideSkill && IsRiding()));
+    return XEditionIs100() && (act == 33 || act == 34 || (act == kRideSkill && IsRiding()));
 }
 
 // ---- role id and act sets --------------------------------------------------
@@ -470,7 +467,7 @@ uint8_t XRole::RemapAct(uint8_t act) const {
 bool XRole::ChangeAct(unsigned char act, bool force, unsigned char dir) {
     try {
         if ((!force && act == m_byAct) || act >= kActs || m_astAct[act].m_wAniID == kNone) return false;
-        if (Is100() && act == kRideSkill && !IsRiding()) return false;
+        if (XEditionIs100() && act == kRideSkill && !IsRiding()) return false;
         act = RemapAct(act);
         if (!force && act == m_byAct) return false;
         StartAct(act, force);
@@ -594,7 +591,7 @@ void XRole::ShowNamePlate(const uint16_t* name, const eng::Color3B* color) {
 
 void XRole::InitRoleHeadHP(const char* frame, const char* bar) {
     try {
-        if (!Is100() || !HasHeadHpBar(m_byTypeB)) return;
+        if (!XEditionIs100() || !HasHeadHpBar(m_byTypeB)) return;
         if (!m_pHeadHpBar) {
             m_pHeadHpBar = static_cast<XProssBar*>(XProssBar::Create());
             if (!m_pHeadHpBar) return;
@@ -640,7 +637,7 @@ bool XRole::GetIsShowHeadHpPro() { return m_pHeadHpBar && m_pHeadHpBar->IsShown(
 void XRole::EquipRide(unsigned short ride, unsigned char level, unsigned char grade, unsigned char maxStage,
                       unsigned char stage) {
     try {
-        if (!Is100() || !m_pMap || m_byMapKind != kTown) return;
+        if (!XEditionIs100() || !m_pMap || m_byMapKind != kTown) return;
         if ((ride == m_wRideID && level == m_byRideLevel) || !maxStage || maxStage < stage) return;
         if (IsRiding() && m_byRideMaxStage == maxStage) return;
         DropRideActs();
@@ -658,7 +655,7 @@ void XRole::EquipRide(unsigned short ride, unsigned char level, unsigned char gr
 
 void XRole::ChangeRideForm(unsigned char stage) {
     try {
-        if (!Is100() || !m_pMap || m_byMapKind != kTown || !IsRiding()) return;
+        if (!XEditionIs100() || !m_pMap || m_byMapKind != kTown || !IsRiding()) return;
         m_byRideShowStage = stage;
         LoadCityRideAction();
         Wait(false);
@@ -669,7 +666,7 @@ void XRole::ChangeRideForm(unsigned char stage) {
 
 void XRole::TakeOffRide() {
     try {
-        if (!Is100() || !m_pMap || m_byMapKind != kTown || !IsRiding()) return;
+        if (!XEditionIs100() || !m_pMap || m_byMapKind != kTown || !IsRiding()) return;
         DropRideActs();
         m_wRideID = m_wRideSkillID = kNone;
         m_byRideLevel = m_byRideGrade = m_byRideShowStage = m_byRideMaxStage = m_byRideSkillFrames = 0;
@@ -681,7 +678,7 @@ void XRole::TakeOffRide() {
 
 void XRole::LoadRideAction(unsigned char set) {
     try {
-        if (!Is100() || !IsRiding()) return;
+        if (!XEditionIs100() || !IsRiding()) return;
         if (set == 1) LoadCityRideAction();
         if (set == 2 || set == 6) LoadIZRideAction();
     } catch (...) {
@@ -959,7 +956,7 @@ void XRole::DrawAct(float x, float y) {
 }
 
 bool XRole::HasOutline() {
-    if (Is100() || m_byTypeB == kPetKind) return false;
+    if (XEditionIs100() || m_byTypeB == kPetKind) return false;
     if (m_astAct[m_byAct].m_byHurtBreak) return true;
     return m_pMap && (m_pMap->m_byZoneSwitch2 || (m_pMap->m_byZoneSwitch1 && m_byTypeB == kEventBossKind));
 }
@@ -997,7 +994,7 @@ void XRole::DrawPlate(float x, float y) {
 
 void XRole::DrawHeadHPPro(float x, float y) {
     try {
-        if (!Is100() || !HasHeadHpBar(m_byTypeB) || !GetIsShowHeadHpPro()) return;
+        if (!XEditionIs100() || !HasHeadHpBar(m_byTypeB) || !GetIsShowHeadHpPro()) return;
         m_pHeadHpBar->OnDraw(x - m_pHeadHpBar->m_fW / 2, float(m_wPlateHeight) * m_fRoleScale + y - m_pHeadHpBar->m_fH,
                              1.0f, 255);
     } catch (...) {
@@ -1069,7 +1066,7 @@ void XRole::OnDrawShadow() {
             m_pShadowSprite->visit();
         }
         if (!ctrl || !m_pRoleEffect) return;
-        if (Is100() ? m_byMapKind == kTown : m_pMap->m_byShowMarker != 0)
+        if (XEditionIs100() ? m_byMapKind == kTown : m_pMap->m_byShowMarker != 0)
             m_pRoleEffect->OnGameEffectDraw(x, y, 1.0f, 255);
     } catch (...) {
         X_ROLE_CATCH();
@@ -1354,7 +1351,7 @@ void XRole::StartPendingSkill() {
 }
 
 bool XRole::SkillBreaks(uint8_t n) const {
-    if (n > 4 && !(n == kRideSkillNum && Is100() && IsRiding())) return false;
+    if (n > 4 && !(n == kRideSkillNum && XEditionIs100() && IsRiding())) return false;
     return m_byAct < kActs && m_astAct[m_byAct].m_byBreak;
 }
 
@@ -1379,7 +1376,7 @@ void XRole::StartAttack() {
 
 void XRole::StartSkill(uint8_t n, bool breaks) {
     if (m_byAct == kJumpAct || n > kRideSkillNum || (n > 4 && n < kRideSkillNum)) return;
-    if (n == kRideSkillNum && !(Is100() && IsRiding())) return;
+    if (n == kRideSkillNum && !(XEditionIs100() && IsRiding())) return;
     const uint8_t slot = SkillSlot(n, breaks);
     if (slot == kNoSkill) return;
     const bool started =
@@ -1530,7 +1527,7 @@ void XRole::ChangeActEx(unsigned char act) {
     try {
         if (act < kFirstSkillAct || act > kFirstSkillAct + 3) return;
         UseSkill(uint8_t(act - 9));
-        if (Is100() && m_byTypeB == kGoGoGoKind) XEventManger::ExecuteEvent(kEventGoGoGo, 3, "", 0);
+        if (XEditionIs100() && m_byTypeB == kGoGoGoKind) XEventManger::ExecuteEvent(kEventGoGoGo, 3, "", 0);
         m_bySkipSearch = 255;  // the frame update clears it when the skill act ends
     } catch (...) {
         X_ROLE_CATCH();
@@ -1598,7 +1595,7 @@ void XRole::SetAI(unsigned short id, bool load) {
             XDebugLog::Log("[ERROR]XRole::SetAI %d is not exist!", id);
             return;
         }
-        if (m_byTypeB == 2) m_byAIState = Is100() ? 6 : 5;
+        if (m_byTypeB == 2) m_byAIState = XEditionIs100() ? 6 : 5;
     } catch (...) {
         X_ROLE_CATCH();
     }

@@ -55,7 +55,7 @@ uint8_t XSdkManager::m_byplLgoinType = 0;
 
 void XSdkManager::StartSDKLogin() {
     try {
-        if (!IsEdition(3)) CallVoid("startSDK");
+        if (!IsEdition(EDITION_TW)) CallVoid("startSDK");
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -63,7 +63,7 @@ void XSdkManager::StartSDKLogin() {
 
 void XSdkManager::SendCharge(int id) {
     try {
-        if (IsEdition(3)) return;
+        if (IsEdition(EDITION_TW)) return;
         const unsigned char* pRow = ChargeRow(id);
         if (!pRow) return;
         uint32_t dwCode = 0;
@@ -81,7 +81,7 @@ void XSdkManager::SendCharge(int id) {
 void XSdkManager::SetZoneID(int id) {
     try {
         XGameStateManger::m_wServerID = static_cast<uint16_t>(id);
-        if (!IsEdition(3)) plat::javaSide().callActivity("SetAndroidZoneID", "(I)V", {id});
+        if (!IsEdition(EDITION_TW)) plat::javaSide().callActivity("SetAndroidZoneID", "(I)V", {id});
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -89,7 +89,7 @@ void XSdkManager::SetZoneID(int id) {
 
 void XSdkManager::OnReLoadGame() {
     try {
-        if (IsEdition(3) || IsEdition(4) || IsEdition(5))
+        if (IsEdition(EDITION_TW) || XEditionIsThai())
             XGameStateManger::m_byNextFrameReLoadGame.store(kSet, std::memory_order_release);
         else
             CallVoid("logoutSDK");
@@ -157,7 +157,7 @@ void XSdkManager::RemoveWebView() {
 
 void XSdkManager::PlayVideo(const char* /*name*/) {
     try {
-        if (!IsEdition(100)) return;
+        if (!XEditionIs100()) return;
         eng::log("XSdkManager::PlayVideo()");
         CallVoid("PlayVideoView");
     } catch (...) {
@@ -167,7 +167,7 @@ void XSdkManager::PlayVideo(const char* /*name*/) {
 
 void XSdkManager::ShowUIMail(const char* a, const char* b, const char* c) {
     try {
-        if (IsEdition(3)) return;
+        if (IsEdition(EDITION_TW)) return;
         plat::javaSide().callActivity("ShowUIMail", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
                                       {a, b, c});
     } catch (...) {

@@ -40,15 +40,12 @@ float XUIManger::m_fOffsetY = 0.0f;
 
 namespace {
 
-constexpr uint16_t kBigEdition = 100;  // eleven ordinary layers, its own waiting look
-constexpr float kWaitingScale = 1.5f;  // the waiting sprite outside the big edition
+constexpr float kWaitingScale = 1.5f;  // the waiting sprite outside edition 100
 // The guide's and the waiting overlay's dimming, blended over what is drawn.
 const eng::Color4F kDimColour(10 / 255.0f, 10 / 255.0f, 10 / 255.0f, 125 / 255.0f);
 
-bool IsBigEdition() { return g_wChannelNum == kBigEdition; }
-
 // The top layer: drawn last, touched first, above the waiting overlay and the guide.
-int TopLayer() { return IsBigEdition() ? 11 : 6; }
+int TopLayer() { return XEditionIs100() ? 11 : 6; }
 
 XBaseWindow* TopOf(int layer) { return XUIManger::m_arrayLayer[layer].m_pTail; }
 
@@ -95,7 +92,7 @@ bool OrdinaryLayersBegan(eng::Touch& touch, eng::Event* event) {
 // the big edition).
 bool ControlsShown() {
     const uint8_t state = XGameStateManger::m_byState;
-    return state == 3 || state == 4 || (state == 2 && IsBigEdition());
+    return state == 3 || state == 4 || (state == 2 && XEditionIs100());
 }
 
 void DrawControls() {
@@ -147,22 +144,22 @@ void DrawWaiting() {
     if (!XUIManger::m_byWaiting) return;
     DimRect(0, 0, SCR_W, SCR_H);
     float& rotation = XUIManger::m_fRotation;
-    rotation += IsBigEdition() ? 6.0f : 12.0f;
+    rotation += XEditionIs100() ? 6.0f : 12.0f;
     if (rotation > 360.0f) rotation -= 360.0f;
     XSprite* sprite = XUIManger::m_pWaitingSpr;
     if (!sprite) return;
     sprite->setRotation(rotation);
-    if (IsBigEdition()) sprite->setFlipX(true);
+    if (XEditionIs100()) sprite->setFlipX(true);
     sprite->visit();
 }
 
 void MakeWaitingSprite() {
-    XSprite* sprite = XSprite::create(IsBigEdition() ? "Image/loading.png" : "Core/loading.png", false);
+    XSprite* sprite = XSprite::create(XEditionIs100() ? "Image/loading.png" : "Core/loading.png", false);
     if (!sprite) return;
     sprite->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
     sprite->setPosition(float(SCR_W / 2), float(SCR_H / 2));
     sprite->setOpacity(255);
-    if (!IsBigEdition()) sprite->setScale(kWaitingScale);
+    if (!XEditionIs100()) sprite->setScale(kWaitingScale);
     XUIManger::m_pWaitingSpr = sprite;
 }
 

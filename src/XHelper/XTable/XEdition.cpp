@@ -5,5 +5,5 @@ uint16_t g_wCharge = 0;
 uint32_t g_dwResVersion = 0;
 
 const char* XEditionFont() {
-    return g_wChannelNum == 2 || g_wChannelNum == 4 || g_wChannelNum == 5 ? "Tahoma.ttf" : "FZY4JW--GB1-0.ttf";
+    return g_wChannelNum == EDITION_KO || XEditionIsThai() ? "Tahoma.ttf" : "FZY4JW--GB1-0.ttf";
 }

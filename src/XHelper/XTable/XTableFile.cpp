@@ -202,11 +202,6 @@ const char* const CHARGE_TEXT = "Table/Charge.xls";
 const char* const CHARGE2_FILE = "Table_th/Charge_google_th2.xls";
 const uint16_t CHARGE_WITH_SECOND = 300;
 
-const uint16_t EDITION_KO = 2;
-const uint16_t EDITION_TW = 3;
-const uint16_t EDITION_TH = 4;
-const uint16_t EDITION_EN = 5;
-const uint16_t EDITION_100 = 100;
 
 // A data directory of 359 bytes, a slash and a file name fit.
 const size_t PATH_SIZE = 512;
@@ -282,7 +277,7 @@ bool LoadCharge() {
 }
 
 bool LoadEditionTables() {
-    if (g_wChannelNum == EDITION_100) return LoadList(s_astEdition100);
+    if (XEditionIs100()) return LoadList(s_astEdition100);
     if (!LoadList(s_astElf)) return false;
     return g_wChannelNum != EDITION_TW || LoadList(s_astEdition3);
 }

@@ -161,8 +161,6 @@ void XFontManager::OnReload() {
 
 namespace {
 
-bool IsThaiEdition() { return g_wChannelNum == 4 || g_wChannelNum == 5; }
-
 void WarnTooLong() { XDirector::DebugLog("[Warning]renderstring is too long..."); }
 
 // The scratch of the plain builds and the Thai builds' own copy.
@@ -200,7 +198,7 @@ void XFontManager::SetMBColor(uint8_t r, uint8_t g, uint8_t b) {
 XRenderString* XFontManager::CreateRenderString(const char* text, uint8_t size, uint8_t r, uint8_t g, uint8_t b,
                                                 uint8_t spacing) {
     try {
-        if (IsThaiEdition()) return CreateRenderStringThai(text, size, r, g, b, spacing);
+        if (XEditionIsThai()) return CreateRenderStringThai(text, size, r, g, b, spacing);
         return BuildString(text, XTextReader::UNIT_MAX, false, size, spacing, XFontColor{r, g, b}, nullptr);
     } catch (...) {
         X_LOG_CATCH();
@@ -223,7 +221,7 @@ int XFontManager::AddBegin() {
 
 int XFontManager::AddText(const char* text, uint8_t r, uint8_t g, uint8_t b) {
     try {
-        if (IsThaiEdition()) return AddTextThai(text, r, g, b);
+        if (XEditionIsThai()) return AddTextThai(text, r, g, b);
         if (!text) return 0;
         const uint16_t start = m_wRichChars;
         size_t units = 0;
@@ -244,7 +242,7 @@ int XFontManager::AddText(const char* text, uint8_t r, uint8_t g, uint8_t b) {
 
 XRenderString* XFontManager::AddEnd(uint8_t size, uint8_t spacing) {
     try {
-        if (IsThaiEdition()) return AddEndThai(size, spacing);
+        if (XEditionIsThai()) return AddEndThai(size, spacing);
         return BuildString(reinterpret_cast<const char*>(m_awRichText), RICH_MAX, false, size, spacing,
                            XFontColor{255, 255, 255}, m_astRichColor);
     } catch (...) {

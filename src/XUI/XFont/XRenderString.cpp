@@ -138,7 +138,7 @@ void XRenderString::OnRelease() {
 
 void XRenderString::OnDraw(float x, float y, float scale, uint8_t alpha) {
     try {
-        if (g_wChannelNum == 4 || g_wChannelNum == 5) {
+        if (XEditionIsThai()) {
             OnDrawThai(x, y, scale, alpha);
             return;
         }

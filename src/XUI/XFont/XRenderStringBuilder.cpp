@@ -102,7 +102,7 @@ bool XRenderStringBuilder::SecondPass(const Request& request, XRenderString& str
         if (request.m_bySize != 0 && request.m_bySize != 24) string.m_fScale = request.m_bySize / kGlyphSize;
         string.m_bySpacing = request.m_bySpacing;
         m_fOutline = std::max(string.m_fScale + 0.1f, 1.0f);
-        if (!request.m_bThai && g_wChannelNum == 100) m_fOutline = 1.0f;
+        if (!request.m_bThai && XEditionIs100()) m_fOutline = 1.0f;
         m_bOutline = fonts.m_byOutline != 0;
         m_stOutline = fonts.m_stMBColor;
         m_oLayout.Begin(string.m_fScale, string.m_bySpacing, string.m_wWidth, string.m_byMultiLine != 0);
