@@ -264,6 +264,14 @@ bool XRole::IsCtrlRole() const { return m_pMap && m_pMap->m_pCtrlRole == this; }
 
 bool XRole::IsOnEndlessZone() const { return m_pMap && ZoneType(*m_pMap) == kZoneEndless; }
 
+const uint8_t* XRole::ConfigRow(uint32_t id) {
+    return static_cast<const uint8_t*>(XTableFile::stConfig.GetRowData(id, kConfigRowSize));
+}
+
+const uint8_t* XRole::DeathKnockRow() {
+    return static_cast<const uint8_t*>(XTableFile::stTblSkill.GetRowData(kDeathKnockRow, XEffect::kSkillRowSize));
+}
+
 // ---- reset -----------------------------------------------------------------
 
 void XRole::Reset() {
@@ -283,8 +291,8 @@ void XRole::Reset() {
         m_stLastCmd = XRoleCmd{};
         m_byHasLastCmd = 0;
         m_byPendingSkill = m_bySkillAfterRun = m_byHitNextAct = 255;
-        m_byAirAttack = m_byKnockState = m_byKnockFrames = 0;
-        m_fKnockVX = 0;
+        m_byAirAttack = 0;
+        m_stKnock = tagKnock{};
         m_byTint = m_byShake = m_byBlink = m_byHitStop = m_byStroke = m_bySkipSearch = 0;
         m_byAlpha = 255;
         m_byTypeA = 1;
@@ -298,6 +306,7 @@ void XRole::Reset() {
         ResetAI();
         RecvCmd(XRoleCmd{XRoleCmd::WAIT, 0, 0, 0});
         ResetAttributes();
+        for (tagAfterImage& img : m_astAfterImg) img.m_byAct = kNoAct;
         m_byAfterImgHead = m_byAfterImgCount = 0;
         m_byEnableSee = 255;
         m_wRideID = m_wRideSkillID = kNone;
@@ -1029,6 +1038,43 @@ void XRole::RG_OnDraw() {
     }
 }
 
+void XRole::RecordAfterImage(uint8_t life, uint8_t kind, uint8_t alpha) {
+    try {
+        if (m_byAct >= kActs) return;
+        m_byAfterImgHead = m_byAfterImgCount ? uint8_t((m_byAfterImgHead + 1) % kAfterImages) : 0;
+        if (m_byAfterImgCount < kAfterImages) ++m_byAfterImgCount;
+        tagAfterImage& img = m_astAfterImg[m_byAfterImgHead];
+        const XAnimation& ani = m_astAct[m_byAct];
+        img.m_fX = m_fX;
+        img.m_fY = m_fY;
+        img.m_fH = m_fH;
+        img.m_byAct = m_byAct;
+        img.m_wFrame = ani.m_wFrame == XAnimation::kNone ? 0 : ani.m_wFrame;
+        img.m_byAlpha = alpha;
+        const uint8_t step = life ? uint8_t(alpha / life) : alpha;
+        img.m_byStep = step ? step : 1;
+        img.m_byFlip = m_byFlip;
+        img.m_byKind = kind;
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+void XRole::FadeAfterImages() {
+    if (!m_byAfterImgCount) return;
+    bool live = false;
+    for (tagAfterImage& img : m_astAfterImg) {
+        if (img.m_byAct >= kActs) continue;
+        if (img.m_byAlpha > img.m_byStep) {
+            img.m_byAlpha = uint8_t(img.m_byAlpha - img.m_byStep);
+            live = true;
+        } else {
+            img.m_byAct = kNoAct;
+        }
+    }
+    if (!live) m_byAfterImgCount = 0;
+}
+
 void XRole::OnDrawSoul() {
     try {
         if (!OnDungeon(m_byMapKind) || m_byLifeState != kDead) return;
@@ -1212,7 +1258,7 @@ void XRole::Wait(bool force) {
     try {
         if (!force && m_byLifeState >= 3 && (m_byLifeState <= 5 || ActPlaying())) return;
         if (!IsZero(m_fH)) return;
-        m_byKnockState = 0;
+        m_stKnock.m_pRow = nullptr;
         if (m_byLifeState == 2) {
             m_byMoveMode = 0;
         } else if (m_byMoveMode) {

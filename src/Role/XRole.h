@@ -116,6 +116,11 @@ public:
     // The same for the equip marker, which also keeps its id.
     void SetEquipEffectId(unsigned short id);
     void DelRoleEquipEffect();
+    // Records the current look as an after-image that fades out over `life`
+    // frames from `alpha`; `kind` is an AFTERIMG_ kind.
+    void RecordAfterImage(uint8_t life, uint8_t kind, uint8_t alpha);
+    // One frame of fading for every after-image; the spent ones are freed.
+    void FadeAfterImages();
     virtual void OnLevelUp();
     virtual void OnRevive();
     // Commands. What a role obeys depends on its life state (m_byLifeState:
@@ -252,9 +257,15 @@ public:
     uint8_t m_byHitNextAct = 255;
     uint8_t m_byAlpha = 255;
     uint8_t m_byAirAttack = 0;
-    uint8_t m_byKnockState = 0;
-    float m_fKnockVX = 0;
-    uint8_t m_byKnockFrames = 0;
+    // The knock-back of the last hit, run by the frame update.
+    struct tagKnock {
+        const uint8_t* m_pRow;  // the Skill.xls row that hit; null: none
+        uint8_t m_bySide;       // the side the map reported
+        uint8_t m_byAir;        // the role was airborne when the knock started
+        uint16_t m_wFrame;      // frames of the knock run so far
+        uint8_t m_byFacing;     // the effect's facing (its m_byFlip)
+    };
+    tagKnock m_stKnock = {};
     uint8_t m_byTint = 0;
     uint8_t m_byShake = 0;
     uint8_t m_byBlink = 0;
@@ -287,6 +298,7 @@ public:
         uint8_t m_byAct = kNoAct;  // none: a free entry
         uint16_t m_wFrame;
         uint8_t m_byAlpha;
+        uint8_t m_byStep;  // alpha lost per frame
         uint8_t m_byFlip;
         uint8_t m_byKind;
     };
@@ -336,6 +348,14 @@ public:
     static eng::Color3B m_stNoColor;
     static eng::Sprite* m_pShadowSprite;
     static uint32_t m_dwInitStamp;  // XCallStamp of the last Initialize
+
+    // Rows the combat and frame rules read: Config.xls rows (12 bytes) and
+    // the Skill.xls row of death knock-backs, null when missing. Read per
+    // use (an indexed load), so a table reload never leaves one stale.
+    static constexpr int kConfigRowSize = 12;
+    static constexpr uint16_t kDeathKnockRow = 9999;
+    static const uint8_t* ConfigRow(uint32_t id);
+    static const uint8_t* DeathKnockRow();
 
 private:
     // Whether the current act's animation has neither ended nor been stopped.

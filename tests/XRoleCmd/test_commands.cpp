@@ -8,6 +8,7 @@ class RoleCommands : public xtest::CmdStage {};
 
 // The act each life state is placed in.
 constexpr uint8_t kStateAct[9] = {0, 1, 1, 3, 19, 10, 14, 16, 0};
+const uint8_t kKnockRow[33] = {};  // any Skill.xls row: only its presence counts
 
 TEST_F(RoleCommands, EachCommandIsObeyedOrRefusedByTheLifeState) {
     const char* const names[4] = {"walk", "run to", "jump", "dodge"};
@@ -81,10 +82,10 @@ TEST_F(RoleCommands, WaitIsRefusedInActionsUntilTheirActEndsAndAlwaysInTheAir) {
         if (c.ended) EndAct();
         m_rRole.m_fH = c.height;
         m_rRole.m_fVX = 5;
-        m_rRole.m_byKnockState = 1;
+        m_rRole.m_stKnock.m_pRow = kKnockRow;
         m_rRole.Wait(c.force);
         EXPECT_EQ(m_rRole.m_byLifeState == 0 && m_rRole.m_byAct == 0, c.idles);
-        EXPECT_EQ(m_rRole.m_fVX == 0 && m_rRole.m_byKnockState == 0, c.idles);
+        EXPECT_EQ(m_rRole.m_fVX == 0 && !m_rRole.m_stKnock.m_pRow, c.idles);
     }
 }
 

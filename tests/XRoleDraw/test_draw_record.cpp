@@ -119,6 +119,36 @@ TEST_F(RoleDraw, AnAfterImageShowsOnlyOnceItHasBegunToFade) {
     EXPECT_EQ(Draws(4).size(), 1u) << "none in slow motion";
 }
 
+TEST_F(RoleDraw, RecordedAfterImagesFadeByTheirStepAndTheRingWrapsAfterEight) {
+    m_rRole.m_fX = 7;
+    m_rRole.m_byFlip = 1;
+    m_rRole.m_astAct[m_rRole.m_byAct].m_wFrame = XAnimation::kNone;  // not started
+    m_rRole.RecordAfterImage(30, XRole::AFTERIMG_HURT, 159);  // step 159 / 30 = 5
+    const XRole::tagAfterImage& first = m_rRole.m_astAfterImg[0];
+    EXPECT_EQ(first.m_byAct, m_rRole.m_byAct);
+    EXPECT_EQ(first.m_wFrame, 0) << "an act not yet started records frame 0";
+    EXPECT_EQ(first.m_byStep, 5);
+    EXPECT_EQ(first.m_byFlip, 1);
+    EXPECT_EQ(first.m_fX, 7);
+    m_rRole.FadeAfterImages();
+    EXPECT_EQ(first.m_byAlpha, 154);
+
+    m_rRole.RecordAfterImage(200, XRole::AFTERIMG_PLAIN, 100);  // 100 / 200 is 0: at least 1
+    EXPECT_EQ(m_rRole.m_astAfterImg[1].m_byStep, 1);
+    m_rRole.RecordAfterImage(0, XRole::AFTERIMG_PLAIN, 3);      // no lifetime: gone on the next fade
+    for (int i = 0; i < 6; ++i) m_rRole.RecordAfterImage(10, XRole::AFTERIMG_PLAIN, 50);
+    EXPECT_EQ(m_rRole.m_byAfterImgHead, 0) << "the ninth record takes the first entry again";
+    EXPECT_EQ(m_rRole.m_byAfterImgCount, XRole::kAfterImages);
+    EXPECT_EQ(first.m_byAlpha, 50);
+
+    m_rRole.FadeAfterImages();
+    EXPECT_EQ(m_rRole.m_astAfterImg[2].m_byAct, XRole::kNoAct);
+    for (int i = 0; i < 100; ++i) m_rRole.FadeAfterImages();
+    EXPECT_EQ(m_rRole.m_byAfterImgCount, 0) << "all spent: the ring is empty";
+    m_rRole.RecordAfterImage(10, XRole::AFTERIMG_PLAIN, 50);
+    EXPECT_EQ(m_rRole.m_byAfterImgHead, 0) << "an empty ring starts again at its first entry";
+}
+
 TEST_F(RoleDraw, TheSoulRisesAndStretchesAsTheBodyFades) {
     m_rRole.m_byLifeState = 7;
     m_rRole.m_astAct[14].OnFrame();  // the frame update holds them on a frame
