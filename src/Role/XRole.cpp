@@ -820,15 +820,42 @@ void XRole::ClearLinksTo() {
 
 void XRole::Release() {
     try {
-        while (XEffect* effect = m_lstEffect.m_pHead) {
-            effect->Cleanup();
-            if (m_lstEffect.m_pHead == effect) m_lstEffect.DelObj(effect);  // one that would not leave
-        }
+        CleanEffect();
         LoadAction(0);
     } catch (...) {
         X_ROLE_CATCH();
     }
 }
+
+void XRole::CleanEffect() {
+    try {
+        while (XEffect* effect = m_lstEffect.m_pHead) {
+            effect->Cleanup();
+            if (m_lstEffect.m_pHead == effect) m_lstEffect.DelObj(effect);  // one that would not leave
+        }
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+XEffect* XRole::SpawnEffect(uint16_t id, uint8_t slot, XRole* at) {
+    try {
+        XEffect* effect = XEffect::TakeFromPool();
+        if (!effect) return nullptr;
+        effect->m_bySkillSlot = slot;
+        if (at ? effect->SetDeriveSkillID(id, this, at) : effect->SetSkillID(id, this)) {
+            m_lstEffect.AddObj(effect);
+            return effect;
+        }
+        if (m_pMap && m_pMap->AddMapObj(effect)) return effect;
+        effect->Cleanup();
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+    return nullptr;
+}
+
+void XRole::SetRoleEffect(unsigned short id) { SpawnEffect(id, 255); }
 
 void XRole::Cleanup() {
     try {

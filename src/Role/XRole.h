@@ -167,6 +167,15 @@ public:
     void OnRelease() override;
     virtual void OnUIRoleFrame(bool loop);
     virtual void OnUIRoleDraw(float x, float y, float scale, unsigned char alpha);
+    // Spawns effect `id` with this role as owner and skill slot byte `slot`
+    // (placed at `at` when given): a bound effect joins the role's effect
+    // list, a free one its map; without a map it goes back to its pool. The
+    // effect, or null.
+    XEffect* SpawnEffect(uint16_t id, uint8_t slot, XRole* at = nullptr);
+    // The same with the normal attack's slot byte.
+    void SetRoleEffect(unsigned short id);
+    // Unlinks and cleans up every bound effect.
+    void CleanEffect();
     void SetEnableSee(unsigned char see) override;
     unsigned char GetEnableSee() override;
 

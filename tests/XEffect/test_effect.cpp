@@ -447,4 +447,29 @@ TEST_F(Effect, AGameEffectCleanedUpLetsGoOfItsAnimation) {
     EXPECT_EQ(other.m_nLoads, 1) << "its next animation loads";
 }
 
+TEST_F(Effect, ARolesSpawnedEffectJoinsItsListOrItsMapOrGoesBackWithoutAMap) {
+    Record(kId, 1);
+    Record(kId + 1, 0);
+    const uint32_t free = FreeEffects();
+    XEffect* bound = m_oOwner.SpawnEffect(kId, 2);
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(m_oOwner.m_lstEffect.m_pHead, bound);
+    EXPECT_EQ(bound->m_bySkillSlot, 2);
+    XEffect* placed = m_oOwner.SpawnEffect(kId + 1, 255, &m_oTarget);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->m_pMap, &m_oMap);
+    EXPECT_EQ(placed->m_fX, m_oTarget.m_fX + 10) << "at the given role, offset 5 at the scale 2";
+
+    XMap* map = m_oOwner.m_pMap;
+    m_oOwner.m_pMap = nullptr;
+    EXPECT_EQ(m_oOwner.SpawnEffect(kId + 1, 255), nullptr);
+    m_oOwner.m_pMap = map;
+    EXPECT_EQ(FreeEffects(), free - 2) << "the free effect without a map went back";
+
+    m_oOwner.CleanEffect();
+    EXPECT_EQ(m_oOwner.m_lstEffect.m_dwCount, 0u);
+    placed->Cleanup();
+    EXPECT_EQ(FreeEffects(), free);
+}
+
 }  // namespace
