@@ -1953,7 +1953,8 @@ bool XRole::TakeDamage(XRole& owner, const tagHurt& hurt, bool side) {
 
 void XRole::PlayHurtSound() {
     if (!m_pRoleT) return;
-    const uint16_t* sounds = m_pRoleT->m_awHurtSnd;
+    uint16_t sounds[3];  // the row is packed: copied, never pointed into
+    std::memcpy(sounds, m_pRoleT->m_awHurtSnd, sizeof sounds);
     uint16_t id = sounds[0];
     if (SoundSet(sounds[1]) && SoundSet(sounds[2]) && Draw() % 2) id = sounds[1];
     if (SoundSet(id)) XSoundManager::PlaySoundByID(id);
