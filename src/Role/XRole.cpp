@@ -1836,7 +1836,7 @@ float XRole::BaseDamage(const XEffect& effect, XRole& owner) {
 float XRole::RideDamage(XRole& owner) {
     unsigned short a = 0, b = 0;
     owner.GetRideParam(a, b);
-    const int n = owner.m_byRideLevel + 1;
+    const int64_t n = owner.m_byRideLevel + 1;  // n x n x b passes 31 bits at high levels
     const float mul = float(n * n * b) * 0.001f +
                       float((int(owner.m_byRideGrade) - 1) * a) * 0.0001f / float(owner.m_byRideSkillFrames);
     XDebugLog::Log("【XRole::OnHurt】坐骑攻击倍数 : %f", double(mul));
