@@ -407,6 +407,7 @@ void XEffect::Cleanup() {
     try {
         if (m_pMemPoolData && !m_byInUse) return;  // already back in its pool
         Release();
+        XMap::ForgetAreasOf(this);
         // Nothing may reach an effect back in its pool.
         if (m_pLinkOwner) m_pLinkOwner->XLM_DelLinkItem(this);
         m_pMap = nullptr;

@@ -818,6 +818,9 @@ void XRole::ClearLinksTo() {
     XMemPool<XEffect>::ForEachInUse([this](XEffect* effect) {
         if (effect->m_pOwner == this) effect->m_pOwner = nullptr;
     });
+    XMemPool<XSupplyNum>::ForEachInUse([this](XSupplyNum* number) {
+        if (number->m_pRole == this) number->m_pRole = nullptr;
+    });
     XEventManger::DelEventsOf(uintptr_t(this));
 }
 
@@ -864,6 +867,7 @@ void XRole::Cleanup() {
     try {
         if (m_pMemPoolData && !m_byInUse) return;  // already back in its pool
         Release();
+        XMap::ForgetAreasOf(this);
         if (m_pLinkOwner) m_pLinkOwner->XLM_DelLinkItem(this);
         if (m_pMap && m_pMap->m_pCtrlRole == this) m_pMap->m_pCtrlRole = nullptr;
         m_pMap = nullptr;

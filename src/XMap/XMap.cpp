@@ -1,5 +1,6 @@
 #include "XMap/XMap.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -10,12 +11,17 @@
 #include "XRender/XDirector.h"
 #include "platform/Random.h"
 
-XMap::XMap() { XMemLog::m_dwNew += uint32_t(sizeof(XMap)); }
+XMap::XMap() {
+    XMemLog::m_dwNew += uint32_t(sizeof(XMap));
+    LiveMaps().push_back(this);
+}
 
 XMap::~XMap() {
     try {
         // The objects stay where their owners keep them; only the links go.
         while (m_oObjList.m_pHead) m_oObjList.XLM_DelLinkItem(m_oObjList.m_pHead);
+        std::vector<XMap*>& maps = LiveMaps();
+        maps.erase(std::find(maps.begin(), maps.end(), this));
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -271,8 +277,27 @@ void XMap::OnCollide(XCollisionArea const& attack, XCollisionArea const& body) {
         const float bodyCentre = Centre(body);
         const bool side = attackCentre == bodyCentre ? (plat::nextRandom() & 1) != 0 : attackCentre > bodyCentre;
         const bool hit = role->OnHurt(effect, side);
+        // The hit may have sent either back to its pool (a pick-up taken).
+        if (!attack.m_pOwner || !body.m_pOwner) return;
         if (effect->m_pOwner && effect->m_pOwner == m_pCtrlRole) ++m_dwComboHits;
         if (hit) effect->OnHit(role);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+std::vector<XMap*>& XMap::LiveMaps() {
+    static std::vector<XMap*> s_apMaps;
+    return s_apMaps;
+}
+
+void XMap::ForgetAreasOf(const XMapObj* obj) {
+    try {
+        for (XMap* map : LiveMaps())
+            for (uint8_t type = 0; type < COLLIDE_TYPES; ++type)
+                for (uint8_t camp = 0; camp < CAMPS; ++camp)
+                    for (uint32_t i = 0; i < map->m_adwAreaCount[type][camp]; ++i)
+                        if (map->m_astArea[type][camp][i].m_pOwner == obj) map->m_astArea[type][camp][i].m_pOwner = nullptr;
     } catch (...) {
         X_LOG_CATCH();
     }

@@ -61,6 +61,9 @@ public:
     // Resolves one overlap: the role's OnHurt, then the effect's OnHit when
     // the hit was taken; a combo point for a hit by the controlled role.
     virtual void OnCollide(XCollisionArea const& attack, XCollisionArea const& body);
+    // Voids every area of the current frame that `obj` owns, on every map:
+    // an object going back to its pool must not be reached by the pass.
+    static void ForgetAreasOf(const XMapObj* obj);
     // Voids, in one camp's lists, the attack areas of the role's effects
     // (type 0) or the role's own body areas (type 1).
     void CollideCleanByRole(XRole* role, unsigned char camp, unsigned char type);
@@ -107,6 +110,8 @@ private:
     XRole* PickAmongFirst(unsigned char camp);
     XRole* PickNearest(unsigned char camp, XRole* ref);
     void Relink();
+    // Every map alive, for ForgetAreasOf.
+    static std::vector<XMap*>& LiveMaps();
 
     // The sort's collections, kept between frames so a frame allocates nothing.
     std::vector<XMapObj*> m_apFirst;

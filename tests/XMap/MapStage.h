@@ -42,6 +42,7 @@ public:
     bool OnHurt(XEffect* effect, bool side) override {
         Note(std::string("hurt ") + (side ? "right" : "left"));
         m_aHurtBy.push_back(effect);
+        if (m_pCleansInHurt) m_pCleansInHurt->Cleanup();  // as a taken pick-up goes
         return m_bTakesHits;
     }
 
@@ -63,6 +64,7 @@ public:
     std::vector<XMapObj*> m_aTakesOutInFrame;
     std::vector<XMapObj*> m_aTakesOutInCleanup;
     std::vector<XEffect*> m_aHurtBy;
+    XMapObj* m_pCleansInHurt = nullptr;
 };
 
 // An effect that notes the hits the map reports to it.

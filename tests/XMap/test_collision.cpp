@@ -108,6 +108,27 @@ TEST_F(Collision, TheEffectHearsOfTheHitOnlyWhenTheRoleTookIt) {
     EXPECT_EQ(m_oSlash.m_aHit, std::vector<XRole*>{&m_oFoe});
 }
 
+TEST_F(Collision, AnObjectCleanedUpBeforeOrDuringThePassIsReachedNoMore) {
+    JournalRole second(m_aJournal, "second", 1);
+    m_oMap.ClearAreas();
+    ASSERT_TRUE(m_oMap.CollideReg(XMap::COLLIDE_ATTACK, 0, Box(&m_oSlash, 12, 30)));
+    ASSERT_TRUE(m_oMap.CollideReg(XMap::COLLIDE_BODY, 1, Box(&m_oFoe, 10, 20)));
+    ASSERT_TRUE(m_oMap.CollideReg(XMap::COLLIDE_BODY, 1, Box(&second, 10, 20)));
+    m_oFoe.m_pCleansInHurt = &m_oSlash;
+    m_oMap.CollideRun();
+    EXPECT_EQ(m_aJournal, xtest::Journal{"foe hurt right"}) << "neither its hit nor a second body";
+    EXPECT_EQ(m_oMap.m_dwComboHits, 0u);
+
+    m_aJournal.clear();
+    m_oFoe.m_pCleansInHurt = nullptr;
+    JournalEffect bite(m_aJournal, "bite", &m_oFoe);
+    ASSERT_TRUE(m_oMap.CollideReg(XMap::COLLIDE_ATTACK, 1, Box(&bite, 0, 30)));
+    ASSERT_TRUE(m_oMap.CollideReg(XMap::COLLIDE_BODY, 0, Box(&m_oPlayer, 10, 20)));
+    bite.Cleanup();
+    m_oMap.CollideRun();
+    EXPECT_TRUE(m_aJournal.empty()) << "an area registered before its owner's clean-up";
+}
+
 TEST_F(Collision, AComboPointForEachHitOfTheControlledRolesEffectsTakenOrNot) {
     JournalRole other(m_aJournal, "other", 0);
     JournalEffect otherSlash(m_aJournal, "other slash", &other);

@@ -3,6 +3,7 @@
 // and revival; the AI driver.
 #include "RoleStage.h"
 
+#include "XNumEffect/XSupplyNum.h"
 #include "XUI/Control/XHeadEffect.h"
 #include "XUI/Control/XProssBar.h"
 #include "platform/ScriptedRandom.h"
@@ -75,6 +76,8 @@ TEST_F(RolePool, ARoleBackInItsPoolLeavesNoLink) {
     gone->m_lstEffect.AddObj(bound);
     XEffect* free = XEffect::TakeFromPool();
     free->m_pOwner = gone;
+    XSupplyNum* gain = XSupplyNum::Create(5, gone, XSupplyNum::KIND_HP);
+    ASSERT_NE(gain, nullptr);
     const uint32_t effects = FreeEffects();
     Listen(7);
     XEventManger::RegEvent(7, L, 1, uintptr_t(gone), 0);
@@ -88,6 +91,7 @@ TEST_F(RolePool, ARoleBackInItsPoolLeavesNoLink) {
     EXPECT_EQ(XJoystick::m_opCtrlRole, nullptr);
     EXPECT_EQ(m_oMap.m_oObjList.m_dwCount, 0u);
     EXPECT_EQ(free->m_pOwner, nullptr) << "its free effect hurts no one";
+    EXPECT_EQ(gain->m_pRole, nullptr) << "its gain number follows no one";
     EXPECT_EQ(FreeEffects(), effects + 1) << "the bound one went back";
     EXPECT_EQ(gone->m_lstEffect.m_dwCount, 0u);
     EXPECT_EQ(XEventManger::GetCount(7), 1u) << "its own handlers went";
@@ -95,6 +99,7 @@ TEST_F(RolePool, ARoleBackInItsPoolLeavesNoLink) {
     EXPECT_EQ(FreeBars(), bars);
     gone->Cleanup();  // already back: nothing happens
     free->Cleanup();
+    gain->Cleanup();
     other->Cleanup();
     pet->Cleanup();
     EXPECT_EQ(FreeRoles(), roles);
