@@ -121,6 +121,62 @@ long Draw() { return plat::nextRandom(); }
 tagKindRule KindRule(uint8_t kind) { return kind < kKinds ? kKindRules[kind] : tagKindRule{K_PLATE, C_KEEP}; }
 
 uint16_t RowWord(const uint8_t* row, size_t at) { return uint16_t(row[at] | (row[at + 1] << 8)); }
+int16_t RowShort(const uint8_t* row, size_t at) { return int16_t(RowWord(row, at)); }
+uint32_t RowDword(const uint8_t* row, size_t at) {
+    uint32_t value = 0;
+    std::memcpy(&value, row + at, sizeof value);
+    return value;
+}
+
+bool IsDungeon(uint8_t kind) { return kind == kInstance || kind == kEvents; }
+
+// a + b held within 0 and `cap`, however large either is.
+uint32_t CappedSum(uint32_t a, int64_t b, uint32_t cap) {
+    const int64_t sum = int64_t(a) + b;
+    if (sum < 0) return 0;
+    return sum > int64_t(cap) ? cap : uint32_t(sum);
+}
+
+// Acts the rules name.
+constexpr uint8_t kJumpAct = 3;
+constexpr uint8_t kChainLast = 6;       // attack acts 4-6 go on to the next one
+constexpr uint8_t kAirAttack = 9;
+constexpr uint8_t kFirstSkillAct = 10;
+constexpr uint8_t kLastSkillAct = 13;
+constexpr uint8_t kHurtAct = 14;        // and 15: the two hurt acts
+constexpr uint8_t kDownAct = 16;
+constexpr uint8_t kLyingAct = 17;
+constexpr uint8_t kGetUpAct = 18;
+constexpr uint8_t kDodgeAct = 19;
+constexpr uint8_t kNoSkill = 255;
+// Life states, and the move modes of a dead role.
+constexpr uint8_t kJumping = 3;
+constexpr uint8_t kDodging = 4;
+constexpr uint8_t kInSkill = 5;
+constexpr uint8_t kHitState = 6;
+constexpr uint8_t kDeadState = 7;
+constexpr uint8_t kFading = 8;
+constexpr uint8_t kModeFade = 1;
+constexpr uint8_t kModeSoul = 2;
+constexpr uint8_t kModeRemovable = 3;
+constexpr uint8_t kModeReviving = 4;
+constexpr uint8_t kModeRevived = 5;
+// Role kinds.
+constexpr uint8_t kPetKind = 2;
+constexpr uint8_t kPlayerKind = 3;
+constexpr uint8_t kNoHitKind = 6;
+constexpr uint8_t kTrapKind = 8;
+constexpr uint8_t kEventBossKind = 11;
+constexpr uint8_t kPickUpKind = 12;
+// Events.
+constexpr int kEventHPChange = 23;
+constexpr int kEventMPChange = 24;
+constexpr int kEventSPChange = 55;
+// Skill.xls row bytes of a knock-back (signed 16-bit each).
+constexpr size_t kRowKnock = 2;         // distance on the ground
+constexpr size_t kRowKnockUp = 4;       // knock-up height on the ground
+constexpr size_t kRowAirKnock = 6;      // the same when the victim was airborne
+constexpr size_t kRowAirKnockUp = 8;
 
 uint64_t Bit(uint8_t act) { return uint64_t(1) << act; }
 
@@ -894,41 +950,10 @@ void XRole::OnException(const char* file, int line, const char* text) {
 
 namespace {
 
-// Defined with the commands below.
-uint32_t RowDword(const uint8_t* row, size_t at);
-bool IsDungeon(uint8_t kind);
-
-namespace fr {
-
-constexpr uint8_t kNoSkill = 255;
-constexpr uint8_t kAirAttack = 9;
-constexpr uint8_t kFirstSkillAct = 10;
-constexpr uint8_t kLastSkillAct = 13;
-constexpr uint8_t kChainEnd = 6;      // the window demo chains its attacks up to here
-constexpr uint8_t kHurtA = 14;
-constexpr uint8_t kHurtB = 15;
-constexpr uint8_t kDown = 16;
-constexpr uint8_t kLying = 17;
-constexpr uint8_t kGetUp = 18;
-constexpr uint8_t kPet = 2;
 constexpr uint8_t kFaded = 4;         // the kind a faded-out role becomes
-// Life states and the dead role's move modes.
-constexpr uint8_t kJumping = 3;
-constexpr uint8_t kDodging = 4;
-constexpr uint8_t kInSkill = 5;
-constexpr uint8_t kHit = 6;
-constexpr uint8_t kDead = 7;
-constexpr uint8_t kFading = 8;
-constexpr uint8_t kModeFade = 1;
-constexpr uint8_t kModeSoul = 2;
-constexpr uint8_t kModeRemovable = 3;
-constexpr uint8_t kModeReviving = 4;
-constexpr uint8_t kModeRevived = 5;
 constexpr uint8_t kFadeStep = 8;
 constexpr uint8_t kFadeInDone = 247;
 constexpr uint8_t kQuietOffset = 2;   // the fade-out offset that raises no event
-constexpr int kEventHPChange = 23;
-constexpr int kEventMPChange = 24;
 constexpr int kEventDisappear = 31;
 constexpr int kEventRevive = 35;
 constexpr int kEventCutIn = 56;
@@ -937,12 +962,7 @@ constexpr size_t kGetUpAt = 4;
 constexpr uint32_t kRegenRow = 34;    // Config.xls, edition 100: period and gain
 constexpr uint32_t kRegenMs = 1000;
 constexpr uint32_t kRegenBase = 3;
-constexpr uint8_t kRideSlot = 7;
 // Skill.xls row bytes of a knock-back.
-constexpr size_t kKnockDist = 2;
-constexpr size_t kKnockUp = 4;
-constexpr size_t kKnockAirDist = 6;
-constexpr size_t kKnockAirUp = 8;
 constexpr size_t kKnockMode = 10;
 constexpr size_t kKnockFrames = 11;
 constexpr float kKnockGround = 0.01f;
@@ -964,23 +984,20 @@ constexpr tagSparkle kSparkles[] = {
     {XRole::FLAG_MP, 2603, {2608, XRole::kNone}, {55, 202, 232}},
 };
 
-int RowShort(const uint8_t* row, size_t at) { return int16_t(RowWord(row, at)); }
-
-}  // namespace fr
 }  // namespace
 
 int XRole::OnFrame() {
     try {
         if (m_wRoleID == kNone || !m_pRoleT) return 0;
         RunHitChain();
-        if (m_byTypeC >= 2 && m_byTypeC <= 5 && m_byTypeB != fr::kPet) return 0;  // hidden, and not a pet
+        if (m_byTypeC >= 2 && m_byTypeC <= 5 && m_byTypeB != kPetKind) return 0;  // hidden, and not a pet
         UpdateSkillCD();
         RegenerateMP();
         if (m_byBlink) --m_byBlink;
         const bool holding = ActHold() != 0;
         const bool skipped = !AnimateThisTick();
-        if (m_byLifeState != fr::kDead && !skipped && m_byAct < kActs) m_astAct[m_byAct].OnFrame();
-        if (m_byLifeState == fr::kFading) {
+        if (m_byLifeState != kDeadState && !skipped && m_byAct < kActs) m_astAct[m_byAct].OnFrame();
+        if (m_byLifeState == kFading) {
             FadeOut();
             return 0;
         }
@@ -1025,17 +1042,17 @@ void XRole::RegenerateMP() {
     if (!IsDungeon(m_byMapKind) || m_dwMP >= m_dwMaxMP) return;
     const uint32_t now = XSingleton<XDirector>::InstancePtr()->GetGameClock();
     if (now < XNumCast<uint32_t>(m_fNextReMp)) return;
-    uint64_t period = fr::kRegenMs;
-    uint64_t gain = fr::kRegenBase + uint64_t(m_wReMp);
+    uint64_t period = kRegenMs;
+    uint64_t gain = kRegenBase + uint64_t(m_wReMp);
     if (XEditionIs100()) {
-        const uint8_t* row = ConfigRow(fr::kRegenRow);
+        const uint8_t* row = ConfigRow(kRegenRow);
         if (!row) return;
         period = RowDword(row, 0);
         gain = RowDword(row, 4);
     }
     m_fNextReMp = float(double(now) + double(period));
-    m_dwMP = uint32_t(std::min<uint64_t>(uint64_t(m_dwMP) + gain, m_dwMaxMP));
-    XEventManger::ExecuteEvent(fr::kEventMPChange, 0, "", 0);
+    m_dwMP = CappedSum(m_dwMP, int64_t(gain), m_dwMaxMP);
+    XEventManger::ExecuteEvent(kEventMPChange, 0, "", 0);
 }
 
 // After Disappear: out by the offset a frame, then removable as a faded NPC.
@@ -1045,11 +1062,11 @@ void XRole::FadeOut() {
         return;
     }
     m_byAlpha = 0;
-    m_byLifeState = fr::kDead;
-    m_byMoveMode = fr::kModeRemovable;
-    m_byTypeB = fr::kFaded;
+    m_byLifeState = kDeadState;
+    m_byMoveMode = kModeRemovable;
+    m_byTypeB = kFaded;
     m_byTypeC = 1;
-    if (m_byDeadAlphaOffSet != fr::kQuietOffset) XEventManger::ExecuteEvent(fr::kEventDisappear, 0, "", 0);
+    if (m_byDeadAlphaOffSet != kQuietOffset) XEventManger::ExecuteEvent(kEventDisappear, 0, "", 0);
 }
 
 // 4, -3, 2, -1, 0.
@@ -1070,33 +1087,33 @@ void XRole::FrameUnheld() {
         UpdateAI(this);
     PAI_Update();
     bool started = false;
-    if (m_byLifeState < fr::kHit)
+    if (m_byLifeState < kHitState)
         started = FrameAlive();
     else
         FrameDown();
     if (IsZero(m_fAH) && m_fH > 0) m_fAH = m_ofGravity;
     // Velocity does not move a role while it attacks, but in the air.
-    m_fScaleX = m_fScaleY = !SkillAct() || m_byAct == fr::kAirAttack ? 1.0f : m_ofMovScale;
+    m_fScaleX = m_fScaleY = !SkillAct() || m_byAct == kAirAttack ? 1.0f : m_ofMovScale;
     RunMove(TickTime());
     Fly();
     Face(started);
 }
 
 bool XRole::FrameAlive() {
-    if (m_byPendingSkill != fr::kNoSkill) {
+    if (m_byPendingSkill != kNoSkill) {
         const uint8_t act = m_byAct, state = m_byLifeState;
         StartPendingSkill();
-        return m_byLifeState == fr::kInSkill && (m_byAct != act || state != fr::kInSkill);
+        return m_byLifeState == kInSkill && (m_byAct != act || state != kInSkill);
     }
     const bool ended = ActDone();
     if (ended && SkillAct()) EndSkillAct();
-    if (ended && m_byLifeState == fr::kDodging) {
+    if (ended && m_byLifeState == kDodging) {
         m_byMoveMode = 0;
         Wait(true);
     }
     // Wait does nothing in the air: the jump ends as the role lands, not as
     // it leaves the ground.
-    if (m_byLifeState == fr::kJumping && !(IsZero(m_fH) && m_fVH > 0)) {
+    if (m_byLifeState == kJumping && !(IsZero(m_fH) && m_fVH > 0)) {
         m_byMoveMode = 0;
         Wait(true);
     }
@@ -1111,8 +1128,8 @@ void XRole::EndSkillAct() {
     m_bySkipSearch = 0;
     if (IsDead() && m_byDeadAct != kNoAct) {  // its death act played out
         if (HasReplacement()) PutReplacement(false);
-        m_byLifeState = fr::kDead;
-        m_byMoveMode = fr::kModeRemovable;
+        m_byLifeState = kDeadState;
+        m_byMoveMode = kModeRemovable;
         return;
     }
     m_byMoveMode = 0;
@@ -1133,11 +1150,11 @@ void XRole::Resend() {
 
 void XRole::FrameDown() {
     switch (m_byAct) {
-        case fr::kDown: FallDown(); return;
-        case fr::kLying:
+        case kDownAct: FallDown(); return;
+        case kLyingAct:
             if (ActDone()) LieEnded();
             return;
-        case fr::kGetUp:
+        case kGetUpAct:
             if (ActDone()) GotUp();
             return;
         default:
@@ -1150,50 +1167,50 @@ void XRole::FallDown() {
     if (!IsZero(m_fH) || !IsZero(m_fVH)) return;
     StopMotion();
     if (!IsDead()) {
-        ChangeAct(fr::kLying, true, kNoDir);
+        ChangeAct(kLyingAct, true, kNoDir);
     } else if (m_byDeadAct != kNoAct) {
         PlayDeathAct();
     } else if (HasReplacement()) {
         PutReplacement(true);
-        m_byLifeState = fr::kDead;
-        m_byMoveMode = fr::kModeRemovable;
+        m_byLifeState = kDeadState;
+        m_byMoveMode = kModeRemovable;
     } else {
-        ChangeAct(fr::kLying, true, kNoDir);
+        ChangeAct(kLyingAct, true, kNoDir);
     }
 }
 
 void XRole::PlayDeathAct() {
     if (!ChangeAct(m_byDeadAct, false, kNoDir) || !SkillAct()) return;
-    m_byLifeState = fr::kInSkill;
-    m_byPendingSkill = fr::kNoSkill;
+    m_byLifeState = kInSkill;
+    m_byPendingSkill = kNoSkill;
 }
 
 void XRole::LieEnded() {
     if (!IsDead()) {
-        ChangeAct(fr::kGetUp, true, kNoDir);
+        ChangeAct(kGetUpAct, true, kNoDir);
         return;
     }
-    if (m_byLifeState != fr::kDead) {
+    if (m_byLifeState != kDeadState) {
         BeginDeadFade();
         return;
     }
     switch (m_byMoveMode) {
-        case fr::kModeFade:
-        case fr::kModeSoul: FadeDead(); return;
-        case fr::kModeReviving: FadeInRevive(); return;
-        case fr::kModeRevived: Revived(); return;
+        case kModeFade:
+        case kModeSoul: FadeDead(); return;
+        case kModeReviving: FadeInRevive(); return;
+        case kModeRevived: Revived(); return;
         default: return;
     }
 }
 
 void XRole::BeginDeadFade() {
-    m_byLifeState = fr::kDead;
-    m_byMoveMode = fr::kModeFade;
+    m_byLifeState = kDeadState;
+    m_byMoveMode = kModeFade;
     m_byAlpha = 255;
-    m_astAct[fr::kLying].ToEndFrame(true);
+    m_astAct[kLyingAct].ToEndFrame(true);
     if (Draw() % 100 < m_pRoleT->m_bySoulRate) {
-        m_byMoveMode = fr::kModeSoul;
-        m_astAct[fr::kHurtA].ToEndFrame(true);  // the soul's look
+        m_byMoveMode = kModeSoul;
+        m_astAct[kHurtAct].ToEndFrame(true);  // the soul's look
     }
     ShowDeathRole();
 }
@@ -1205,19 +1222,19 @@ void XRole::ShowDeathRole() {
     role->m_fY = m_fY;
     role->m_fH = 0;
     role->m_byTypeC = 1;
-    if (XEditionIs100()) role->ChangeAct(fr::kFirstSkillAct, true, kNoDir);
+    if (XEditionIs100()) role->ChangeAct(kFirstSkillAct, true, kNoDir);
 }
 
 void XRole::FadeDead() {
-    if (m_byAlpha >= fr::kFadeStep) {
-        m_byAlpha = uint8_t(m_byAlpha - fr::kFadeStep);
+    if (m_byAlpha >= kFadeStep) {
+        m_byAlpha = uint8_t(m_byAlpha - kFadeStep);
         return;
     }
     m_byAlpha = 0;
     if (m_byReviveCount)
         ReviveFromCount();
     else
-        m_byMoveMode = fr::kModeRemovable;
+        m_byMoveMode = kModeRemovable;
 }
 
 void XRole::ReviveFromCount() {
@@ -1232,26 +1249,26 @@ void XRole::ReviveFromCount() {
 }
 
 void XRole::FadeInRevive() {
-    if (m_byAlpha < fr::kFadeInDone) {
-        m_byAlpha = uint8_t(m_byAlpha + fr::kFadeStep);
+    if (m_byAlpha < kFadeInDone) {
+        m_byAlpha = uint8_t(m_byAlpha + kFadeStep);
         return;
     }
     m_byAlpha = 255;
-    m_byMoveMode = fr::kModeRevived;
+    m_byMoveMode = kModeRevived;
     if (!IsCtrlRole()) return;
     OnRevive();
-    XEventManger::ExecuteEvent(fr::kEventRevive, uintptr_t(this), "XRole", 0);
+    XEventManger::ExecuteEvent(kEventRevive, uintptr_t(this), "XRole", 0);
 }
 
 void XRole::Revived() {
     m_byAlpha = 255;
-    m_byLifeState = fr::kHit;
+    m_byLifeState = kHitState;
     m_byMoveMode = 0;
     FillHPMP();
-    ChangeAct(fr::kGetUp, true, kNoDir);
+    ChangeAct(kGetUpAct, true, kNoDir);
     if (!IsCtrlRole()) return;
-    XEventManger::ExecuteEvent(fr::kEventHPChange, uintptr_t(this), "XRole", 0);
-    XEventManger::ExecuteEvent(fr::kEventMPChange, 0, "", 0);
+    XEventManger::ExecuteEvent(kEventHPChange, uintptr_t(this), "XRole", 0);
+    XEventManger::ExecuteEvent(kEventMPChange, 0, "", 0);
 }
 
 void XRole::FillHPMP() {
@@ -1263,8 +1280,8 @@ void XRole::FillHPMP() {
 // a revival.
 void XRole::GotUp() {
     if (IsPlayerKind(m_byTypeB)) {
-        const uint8_t* row = ConfigRow(fr::kGetUpRow);
-        unsigned frames = row ? row[fr::kGetUpAt] : 0;
+        const uint8_t* row = ConfigRow(kGetUpRow);
+        unsigned frames = row ? row[kGetUpAt] : 0;
         if (m_byIsRevive) frames *= 2;
         m_byIsRevive = 0;
         if (row) m_byBlink = uint8_t(std::min(frames, 255u));
@@ -1279,8 +1296,8 @@ void XRole::OtherActEnded() {
             PlayDeathAct();
             return;
         }
-        m_byLifeState = fr::kDead;
-        m_byMoveMode = fr::kModeRemovable;
+        m_byLifeState = kDeadState;
+        m_byMoveMode = kModeRemovable;
         return;
     }
     if (m_byAct < kActs && m_astAct[m_byAct].m_byHurtBreak) return;  // super armour keeps its act
@@ -1353,7 +1370,7 @@ void XRole::RunActFrame(bool holding, bool skipped) {
 }
 
 void XRole::Sparkle() {
-    for (const fr::tagSparkle& sparkle : fr::kSparkles) {
+    for (const tagSparkle& sparkle : kSparkles) {
         if (!(m_byFlags & sparkle.m_byFlag)) continue;
         m_byFlags = uint8_t(m_byFlags & ~sparkle.m_byFlag);
         const uint16_t ids[2] = {sparkle.m_wID, kNone};
@@ -1377,28 +1394,28 @@ void XRole::ApplyFrame(const XFrameInfo& frame) {
         if (id != XFrameInfo::kNone) SpawnEffect(id, slot);
     if (frame.m_wSoundID != XFrameInfo::kNone) XSoundManager::PlaySoundByID(frame.m_wSoundID);
     if (frame.m_wCameraID != XFrameInfo::kNone) XCamera::Instance()->Effect(frame.m_wCameraID);
-    if (frame.m_byCutIn && IsCtrlRole()) XEventManger::ExecuteEvent(fr::kEventCutIn, m_wRoleID, "", 0);
+    if (frame.m_byCutIn && IsCtrlRole()) XEventManger::ExecuteEvent(kEventCutIn, m_wRoleID, "", 0);
     if (frame.m_byStay) RecordAfterImage(frame.m_byStay, AFTERIMG_PLAIN, 255);
 }
 
 // The skill slot whose damage the act's effects deal; 255 the normal attack.
 uint8_t XRole::FrameEffectSlot() {
-    if (m_byAct >= fr::kFirstSkillAct && m_byAct <= fr::kLastSkillAct) return uint8_t(m_byAct - fr::kFirstSkillAct);
-    if (m_byAct == kRideSkill && XEditionIs100() && IsRiding()) return fr::kRideSlot;
+    if (m_byAct >= kFirstSkillAct && m_byAct <= kLastSkillAct) return uint8_t(m_byAct - kFirstSkillAct);
+    if (m_byAct == kRideSkill && XEditionIs100() && IsRiding()) return kRideSlot;
     return 255;
 }
 
 void XRole::RunKnock(bool skipped) {
     const uint8_t* row = m_stKnock.m_pRow;
     const bool air = m_stKnock.m_byAir != 0;
-    const int up = fr::RowShort(row, air ? fr::kKnockAirUp : fr::kKnockUp);
-    const int distance = fr::RowShort(row, air ? fr::kKnockAirDist : fr::kKnockDist);
+    const int up = RowShort(row, air ? kRowAirKnockUp : kRowKnockUp);
+    const int distance = RowShort(row, air ? kRowAirKnock : kRowKnock);
     // Mode 0 pushes along the effect's facing, else away from the hit side.
-    const bool left = (row[fr::kKnockMode] ? m_stKnock.m_bySide : m_stKnock.m_byFacing) != 0;
+    const bool left = (row[kKnockMode] ? m_stKnock.m_bySide : m_stKnock.m_byFacing) != 0;
     const float dir = left ? -1.0f : 1.0f;
     if (up)
         KnockUp(dir, distance, up, skipped);
-    else if (!air && (m_byAct == fr::kHurtA || m_byAct == fr::kHurtB))
+    else if (!air && (m_byAct == kHurtAct || m_byAct == kHurtAct + 1))
         Slide(dir, distance);
 }
 
@@ -1417,7 +1434,7 @@ void XRole::Slide(float dir, int distance) {
 // A parabola of height `up` over the row's duration; a frame that slow
 // motion skips, or a duration too short for a half, leaves it to gravity.
 void XRole::KnockUp(float dir, int distance, int up, bool skipped) {
-    const int frames = m_stKnock.m_pRow[fr::kKnockFrames];
+    const int frames = m_stKnock.m_pRow[kKnockFrames];
     const int half = frames / 2;
     if (skipped || !half) {
         m_stKnock = tagKnock{};
@@ -1428,13 +1445,13 @@ void XRole::KnockUp(float dir, int distance, int up, bool skipped) {
     const float a = 2.0f * float(up) / (t * t);
     m_fH += a * t - float(m_stKnock.m_wFrame) * a - a / 2.0f;
     m_fX += dir * float(distance / frames);
-    if (m_fH > fr::kKnockGround) return;
+    if (m_fH > kKnockGround) return;
     m_fH = 0;
     m_stKnock = tagKnock{};
 }
 
 void XRole::RegisterBody(const XFrameInfo& frame) {
-    if (!m_pMap || (m_byTypeB == fr::kPet && !IsDungeon(m_byMapKind))) return;
+    if (!m_pMap || (m_byTypeB == kPetKind && !IsDungeon(m_byMapKind))) return;
     if (!frame.m_sRcX && !frame.m_sRcY && !frame.m_sRcW && !frame.m_sRcH && !frame.m_byRcTh) return;
     const float side = m_byFlip ? -1.0f : 1.0f;
     XCollisionArea area;
@@ -1473,13 +1490,6 @@ const eng::BlendFunc kBlendAdditive{770, 1};
 const eng::Color3B kWhite{255, 255, 255};
 constexpr uint8_t kSoulAct = 14;
 constexpr uint8_t kReviveAct = 15;
-constexpr uint8_t kDead = 7;
-constexpr uint8_t kMoveSoul = 2;
-constexpr uint8_t kMoveReviving = 4;
-constexpr uint8_t kTrapKind = 8;
-constexpr uint8_t kPetKind = 2;
-constexpr uint8_t kNoHitKind = 6;
-constexpr uint8_t kEventBossKind = 11;
 constexpr float kPulseStep = 0.005f;
 constexpr float kPulseTop = 0.2f;
 
@@ -1523,7 +1533,7 @@ void XRole::OnDraw() {
             RG_OnDraw();
             if (!XScrSprite::m_byShaderType) OnDrawSoul();
         }
-        if (m_pEquipEffect && !(IsCtrlRole() && m_byLifeState == kDead))
+        if (m_pEquipEffect && !(IsCtrlRole() && m_byLifeState == kDeadState))
             m_pEquipEffect->OnGameEffectDraw(x, y, 1.0f, 255);
         if (!slow) DrawPlate(x, y);
         DrawHeadHPPro(x, y);
@@ -1664,8 +1674,8 @@ void XRole::FadeAfterImages() {
 
 void XRole::OnDrawSoul() {
     try {
-        if (!OnDungeon(m_byMapKind) || m_byLifeState != kDead) return;
-        if (m_byMoveMode != kMoveSoul && m_byMoveMode != kMoveReviving) return;
+        if (!OnDungeon(m_byMapKind) || m_byLifeState != kDeadState) return;
+        if (m_byMoveMode != kModeSoul && m_byMoveMode != kModeReviving) return;
         const float t = float(255 - m_byAlpha);
         XShaderSoul& soul = RisingSoul();
         const bool strong = m_byAlpha >= 128;
@@ -1675,7 +1685,7 @@ void XRole::OnDrawSoul() {
         float x = m_fX, y = m_fY + m_fH + t;
         ScreenPoint(x, y);
         const float stretch = t * 0.004f;
-        XAnimation& ani = m_astAct[m_byMoveMode == kMoveReviving ? kReviveAct : kSoulAct];
+        XAnimation& ani = m_astAct[m_byMoveMode == kModeReviving ? kReviveAct : kSoulAct];
         ani.OnDrawEx(x, y, t * 0.001f + 0.8f, stretch * stretch + 1.0f, kWhite, alpha, kBlendAdditive, m_byFlip != 0,
                      soul.m_pProgram);
     } catch (...) {
@@ -1802,34 +1812,19 @@ void XRole::RecvCmd(XRoleCmd const& cmd) {
 
 namespace {
 
-constexpr uint8_t kNoSkill = 255;
-constexpr uint8_t kJumpAct = 3;
-constexpr uint8_t kAirAttack = 9;
-constexpr uint8_t kChainLast = 6;     // acts 4-6 go on to the next one
 constexpr uint8_t kEndlessAttack = 33;
-constexpr uint8_t kFirstSkillAct = 10;
 constexpr uint8_t kRideSkillNum = 8;
 constexpr int kSklLvlRowSize = 74;
 constexpr size_t kSklCostAt = 20;     // slot 0's MP cost; each slot 16 bytes on
 constexpr size_t kSklCostStep = 16;
 constexpr uint8_t kCostSlots = 4;
-constexpr int kEventMPChange = 24;
 constexpr int kEventMPShort = 25;
 constexpr int kEventGoGoGo = 29;
-constexpr int kEventSPChange = 55;
 constexpr uint8_t kGoGoGoKind = 11;
-
-uint32_t RowDword(const uint8_t* row, size_t at) {
-    uint32_t value = 0;
-    std::memcpy(&value, row + at, sizeof value);
-    return value;
-}
 
 // Whether tick `a` lies before `b` on the 32-bit clock, which wraps after 49
 // days of play: a cool-down is far shorter than half the circle.
 bool TickBefore(uint32_t a, uint32_t b) { return int32_t(a - b) < 0; }
-
-bool IsDungeon(uint8_t kind) { return kind == kInstance || kind == kEvents; }
 
 }  // namespace
 
@@ -2178,9 +2173,6 @@ namespace {
 // Skill.xls row bytes the hits read.
 constexpr size_t kRowAttackHold = 0;
 constexpr size_t kRowVictimHold = 1;
-constexpr size_t kRowKnock = 2;          // ground knock distance (signed 16-bit)
-constexpr size_t kRowKnockUp = 4;        // ground knock-up height
-constexpr size_t kRowAirKnockUp = 8;     // knock-up height of a death in the air
 constexpr size_t kRowTintBlue = 12;
 constexpr size_t kRowTintGreen = 13;
 constexpr size_t kRowTintRed = 14;
@@ -2199,14 +2191,7 @@ constexpr uint32_t kSPRow = 33;
 constexpr size_t kSPPerKill = 4;
 constexpr size_t kSPPerHurt = 8;
 
-constexpr uint8_t kPickUpKind = 12;
-constexpr uint8_t kPlayerKind = 3;
 constexpr uint8_t kSlowKind = 17;
-constexpr uint8_t kHurtAct = 14;         // and 15: the two hurt acts
-constexpr uint8_t kDownAct = 16;
-constexpr uint8_t kDodgeAct = 19;
-constexpr uint8_t kHitState = 6;
-constexpr uint8_t kDeadState = 7;
 constexpr uint8_t kHurtTint = 10;        // frames of the hurt tint
 constexpr uint8_t kShake = 4;
 constexpr uint8_t kAfterImgLife = 30;
@@ -2214,9 +2199,6 @@ constexpr uint8_t kAfterImgAlpha = 159;
 constexpr float kOffGround = 1.0f;       // above it a role is airborne
 constexpr float kNumberRise = 100.0f;
 constexpr int kEventIZDead = 3;
-constexpr int kEventHPChange = 23;
-
-int16_t RowShort(const uint8_t* row, size_t at) { return int16_t(RowWord(row, at)); }
 
 // A role row's sound id counts as set unless 0 or 0xFFFF.
 bool SoundSet(uint16_t id) { return id && id != XRole::kNone; }
@@ -2225,13 +2207,6 @@ bool IsPlayerVictim(uint8_t kind) { return kind == kPlayerKind || kind == 1; }
 
 // floor(a / b) for b > 0.
 int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((b - 1 - a) / b); }
-
-// a + b held within 0 and `cap`, however large either is.
-uint32_t CappedSum(uint32_t a, int64_t b, uint32_t cap) {
-    const int64_t sum = int64_t(a) + b;
-    if (sum < 0) return 0;
-    return sum > int64_t(cap) ? cap : uint32_t(sum);
-}
 
 }  // namespace
 
@@ -2559,10 +2534,7 @@ void XRole::GainSP(size_t at) {
 }
 
 void XRole::HurtStop(const uint8_t* row, bool stopped) {
-    if (stopped) {
-        m_byMoving = 0;
-        m_fVX = m_fVY = m_fVH = m_fAX = m_fAY = m_fAH = 0;
-    }
+    if (stopped) StopMotion();
     if (m_byTypeB != kNoHitKind) {
         if (m_byAct < kActs && !m_astAct[m_byAct].m_wHold) m_astAct[m_byAct].m_wHold = row[kRowVictimHold];
         const uint16_t effect = RowWord(row, kRowHitEffect);
@@ -2630,10 +2602,10 @@ void XRole::OnUIRoleFrame(bool demo) {
         }
         if (!m_byAct) {
             ++m_byUIFrame;
-            if (m_byUIFrame == fr::kUIAttackFrame) UseSkill(0);
-            if (m_byUIFrame > fr::kUIRestart) m_byUIFrame = 0;
+            if (m_byUIFrame == kUIAttackFrame) UseSkill(0);
+            if (m_byUIFrame > kUIRestart) m_byUIFrame = 0;
         }
-        if (m_byPendingSkill == fr::kNoSkill && SkillAct() && m_byAct < fr::kChainEnd) UseSkill(0);
+        if (m_byPendingSkill == kNoSkill && SkillAct() && m_byAct < kChainLast) UseSkill(0);
         OnFrame();
     } catch (...) {
         X_ROLE_CATCH();

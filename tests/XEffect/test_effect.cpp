@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "EffectStage.h"
-#include "XHelper/XTable/XTableFile.h"
 #include "XSound/XSoundManager.h"
-#include "engine/FileTestRoots.h"
-#include "engine/audio/RecordingAudioEngine.h"
+#include "support/LooseSoundScope.h"
 
 namespace {
 
@@ -414,21 +412,13 @@ TEST_F(Effect, AnEffectNoPoolMadeReportsTheMisuseWhenGivenBack) {
 }
 
 TEST_F(Effect, AFramePlaysItsSoundById) {
-    // Sound 4 of the sound tests' table is the loose effect "sfx/loose.ogg".
-    xtest::FileTestRoots roots;
-    roots.writePackage("sfx/loose.ogg", "OggS loose effect");
-    eng::RecordingAudioEngine audio;
-    eng::AudioEngine::setInstance(&audio);
-    XSoundManager::m_bySoundNum = 0;
-    ASSERT_EQ(1, XTableFile::stSound.LoadTableFromFile(XC_BINARY_DIR "/tests/XSound/fixtures/Sound.xls"));
+    xtest::LooseSoundScope sound;
+    ASSERT_TRUE(sound.loaded());
     Record(kId, 0);
-    Frame(0).m_wSoundID = 4;
+    Frame(0).m_wSoundID = sound.kSound;
     Skill(kId)->OnFrame();
     EXPECT_EQ(XSoundManager::m_bySoundNum, 1);
-    EXPECT_EQ(XSoundManager::m_ostSoundID[0], 4);
-    XTableFile::stSound.Clear();
-    XSoundManager::m_bySoundNum = 0;
-    eng::AudioEngine::setInstance(nullptr);
+    EXPECT_EQ(XSoundManager::m_ostSoundID[0], sound.kSound);
 }
 
 TEST_F(Effect, AGameEffectCleanedUpLetsGoOfItsAnimation) {

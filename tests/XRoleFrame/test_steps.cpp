@@ -5,8 +5,7 @@
 
 #include "XCamera/XCamera.h"
 #include "XSound/XSoundManager.h"
-#include "engine/FileTestRoots.h"
-#include "engine/audio/RecordingAudioEngine.h"
+#include "support/LooseSoundScope.h"
 
 namespace {
 
@@ -288,22 +287,14 @@ TEST_F(RoleFrame, AFramesDataActsOnceWithTheActsSkillSlot) {
 }
 
 TEST_F(RoleFrame, AFramePlaysItsSoundById) {
-    // Sound 4 of the sound tests' table is the loose effect "sfx/loose.ogg".
-    xtest::FileTestRoots roots;
-    roots.writePackage("sfx/loose.ogg", "OggS loose effect");
-    eng::RecordingAudioEngine audio;
-    eng::AudioEngine::setInstance(&audio);
-    XSoundManager::m_bySoundNum = 0;
-    ASSERT_EQ(1, XTableFile::stSound.LoadTableFromFile(XC_BINARY_DIR "/tests/XSound/fixtures/Sound.xls"));
-    ActFrame(0, 1).m_wSoundID = 4;
+    xtest::LooseSoundScope sound;
+    ASSERT_TRUE(sound.loaded());
+    ActFrame(0, 1).m_wSoundID = sound.kSound;
     Place(0, 0);
     m_rRole.OnFrame();
     EXPECT_EQ(XSoundManager::m_bySoundNum, 1);
-    EXPECT_EQ(XSoundManager::m_ostSoundID[0], 4);
+    EXPECT_EQ(XSoundManager::m_ostSoundID[0], sound.kSound);
     ActFrame(0, 1).m_wSoundID = XFrameInfo::kNone;
-    XTableFile::stSound.Clear();
-    XSoundManager::m_bySoundNum = 0;
-    eng::AudioEngine::setInstance(nullptr);
 }
 
 TEST_F(RoleFrame, AFrameWithABoxRegistersTheBodyForTheRolesCamp) {
