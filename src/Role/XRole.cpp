@@ -1126,7 +1126,7 @@ bool XRole::FrameAlive() {
 
 void XRole::EndSkillAct() {
     m_bySkipSearch = 0;
-    if (IsDead() && m_byDeadAct != kNoAct) {  // its death act played out
+    if (IsDead() && HasDeathAct()) {  // its death act played out
         if (HasReplacement()) PutReplacement(false);
         m_byLifeState = kDeadState;
         m_byMoveMode = kModeRemovable;
@@ -1168,7 +1168,7 @@ void XRole::FallDown() {
     StopMotion();
     if (!IsDead()) {
         ChangeAct(kLyingAct, true, kNoDir);
-    } else if (m_byDeadAct != kNoAct) {
+    } else if (HasDeathAct()) {
         PlayDeathAct();
     } else if (HasReplacement()) {
         PutReplacement(true);
@@ -1178,6 +1178,10 @@ void XRole::FallDown() {
         ChangeAct(kLyingAct, true, kNoDir);
     }
 }
+
+// A death act without an animation could never play: the role dies as one
+// without, rather than lying on for good.
+bool XRole::HasDeathAct() const { return m_byDeadAct < kActs && m_astAct[m_byDeadAct].m_wAniID != kNone; }
 
 void XRole::PlayDeathAct() {
     if (!ChangeAct(m_byDeadAct, false, kNoDir) || !SkillAct()) return;
@@ -1291,7 +1295,7 @@ void XRole::GotUp() {
 }
 
 void XRole::OtherActEnded() {
-    if (IsDead() && m_byDeadAct != kNoAct) {
+    if (IsDead() && HasDeathAct()) {
         if (m_byAct != m_byDeadAct) {
             PlayDeathAct();
             return;

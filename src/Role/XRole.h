@@ -491,6 +491,7 @@ private:
     // States 6 and above, by the current act.
     void FrameDown();
     void FallDown();
+    bool HasDeathAct() const;
     void PlayDeathAct();
     void LieEnded();
     void BeginDeadFade();

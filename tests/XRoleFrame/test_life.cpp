@@ -160,6 +160,19 @@ TEST_F(RoleFrameLife, AMonsterKilledOnTheGroundPlaysActs16And17ThenFades32Frames
     EXPECT_EQ(draws.drawCount(), 1u);
 }
 
+TEST_F(RoleFrameLife, ADeathActWithoutAnAnimationCountsAsNoneAndTheRoleStillFadesAway) {
+    plat::ScriptedRandom draws{50};
+    plat::ScopedRandom scope(draws);
+    m_rRole.m_byTypeB = 9;
+    m_rRole.m_byDeadAct = 11;
+    m_rRole.m_astAct[11].ChangeID(XAnimation::kNone);
+    m_rRole.Dead();
+    m_rRole.OnFrame();
+    EXPECT_EQ(m_rRole.m_byAct, 17) << "down as a role without death act";
+    for (int frame = 0; frame < 64 && !m_rRole.NeedRemove(); ++frame) m_rRole.OnFrame();
+    EXPECT_TRUE(m_rRole.NeedRemove());
+}
+
 TEST_F(RoleFrameLife, ADeadRoleLeavesASoulWhenTheDrawIsBelowItsChance) {
     for (long draw : {49, 149, 50, 99}) {
         SCOPED_TRACE(draw);
