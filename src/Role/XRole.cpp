@@ -19,11 +19,14 @@
 #include "XHelper/XTable/XTableFile.h"
 #include "XHelper/XXmlAttr.h"
 #include "XMap/XMap.h"
+#include "XNumEffect/XNumEffect.h"
+#include "XNumEffect/XSupplyNum.h"
 #include "XRender/XDirector.h"
 #include "XRender/XScrSprite.h"
 #include "XRender/XShaderSoul.h"
 #include "XRender/XShaderStroke.h"
 #include "XRender/XSprite.h"
+#include "XSound/XSoundManager.h"
 #include "XUI/Control/XHeadEffect.h"
 #include "XUI/Control/XProssBar.h"
 #include "platform/Random.h"
@@ -1616,8 +1619,446 @@ float XRole::GetIZFinishTick() {
     return 0;
 }
 
-bool XRole::OnHurt(XEffect*, bool) { return false; }
-void XRole::OnHit(XEffect*, XRole*) {}
+// ---- combat ------------------------------------------------------------------
+
+namespace {
+
+// Skill.xls row bytes the hits read.
+constexpr size_t kRowAttackHold = 0;
+constexpr size_t kRowVictimHold = 1;
+constexpr size_t kRowKnock = 2;          // ground knock distance (signed 16-bit)
+constexpr size_t kRowKnockUp = 4;        // ground knock-up height
+constexpr size_t kRowAirKnockUp = 8;     // knock-up height of a death in the air
+constexpr size_t kRowTintBlue = 12;
+constexpr size_t kRowTintGreen = 13;
+constexpr size_t kRowTintRed = 14;
+constexpr size_t kRowHitEffect = 16;
+constexpr size_t kRowHitSound = 27;
+constexpr size_t kRowHitSound2 = 29;
+constexpr size_t kRowDerive = 31;
+// ItemLogic.xls rows.
+constexpr int kItemRowSize = 22;
+constexpr size_t kItemAmount = 2;        // the amount, or the mode with values
+constexpr size_t kItemValue = 6;         // the first of four values
+constexpr uint16_t kItemHP = 1000;
+constexpr uint16_t kItemMP = 1001;
+// Config.xls row 33: edition-100 SP gains.
+constexpr uint32_t kSPRow = 33;
+constexpr size_t kSPPerKill = 4;
+constexpr size_t kSPPerHurt = 8;
+
+constexpr uint8_t kPickUpKind = 12;
+constexpr uint8_t kPlayerKind = 3;
+constexpr uint8_t kSlowKind = 17;
+constexpr uint8_t kHurtAct = 14;         // and 15: the two hurt acts
+constexpr uint8_t kDownAct = 16;
+constexpr uint8_t kDodgeAct = 19;
+constexpr uint8_t kHitState = 6;
+constexpr uint8_t kDeadState = 7;
+constexpr uint8_t kHurtTint = 10;        // frames of the hurt tint
+constexpr uint8_t kShake = 4;
+constexpr uint8_t kAfterImgLife = 30;
+constexpr uint8_t kAfterImgAlpha = 159;
+constexpr float kOffGround = 1.0f;       // above it a role is airborne
+constexpr float kNumberRise = 100.0f;
+constexpr int kEventIZDead = 3;
+constexpr int kEventHPChange = 23;
+
+int16_t RowShort(const uint8_t* row, size_t at) { return int16_t(RowWord(row, at)); }
+
+// A role row's sound id counts as set unless 0 or 0xFFFF.
+bool SoundSet(uint16_t id) { return id && id != XRole::kNone; }
+
+bool IsPlayerVictim(uint8_t kind) { return kind == kPlayerKind || kind == 1; }
+
+// floor(a / b) for b > 0.
+int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((b - 1 - a) / b); }
+
+// a + b held within 0 and `cap`, however large either is.
+uint32_t CappedSum(uint32_t a, int64_t b, uint32_t cap) {
+    const int64_t sum = int64_t(a) + b;
+    if (sum < 0) return 0;
+    return sum > int64_t(cap) ? cap : uint32_t(sum);
+}
+
+}  // namespace
+
+const uint8_t* XRole::SkillRowOf(const XEffect* effect) {
+    const XEffect::tagEffInfo* info = effect ? XEffect::GetEffInfo(effect->m_wEffectID) : nullptr;
+    return info ? info->m_pSkillRow : nullptr;
+}
+
+bool XRole::OnHurt(XEffect* effect, bool side) {
+    try {
+        StopTargetMove();
+        if (!m_dwHP && (m_byLifeState == kHitState || m_byLifeState == kDeadState)) return false;
+        WakeDungeonAI();
+        XRole* owner = effect ? effect->m_pOwner : nullptr;
+        if (!owner) return false;  // an ownerless effect hurts no one
+        if (TouchTrap(*owner) || TouchPickUp(*owner)) return true;
+        if (m_byBlink || (m_byAct == kDodgeAct && owner->m_byTypeB != kTrapKind)) return false;
+        const uint8_t* row = SkillRowOf(effect);
+        if (!row) return false;
+        const bool armoured = HurtReaction(*effect, row, side);
+        const tagHurt hurt = HurtDamage(*effect, *owner);
+        ShowHurtNumber(*owner, hurt);
+        const bool dead = m_byTypeB != kPetKind && TakeDamage(*owner, hurt, side);
+        HurtStop(row, !armoured || dead);
+        ChainHit(*owner);
+        return true;
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+    return false;
+}
+
+void XRole::StopTargetMove() {
+    if (!m_byMoving) return;
+    m_byMoving = 0;
+    m_fToX = m_fToY = 0;
+    m_fVX = m_fVY = m_fAX = m_fAY = 0;
+}
+
+void XRole::WakeDungeonAI() {
+    if (m_obyIZStart == 255 || IsPlayerKind(m_byTypeB) || m_byTypeB == kPetKind) return;
+    XDebugLog::Log("【XRole::OnHurt】 激活怪物AI");
+    m_obyIZStart = 255;
+}
+
+bool XRole::TouchTrap(XRole& trap) {
+    if (trap.m_byTypeB != kTrapKind || !(IsPlayerVictim(m_byTypeB) || m_byTypeB == 13)) return false;
+    if (trap.m_byDieOnTouch && trap.m_dwHP) trap.Dead();
+    return true;
+}
+
+bool XRole::TouchPickUp(XRole& item) {
+    if (item.m_byTypeB != kPickUpKind || m_byTypeB != kPlayerKind) return false;
+    const uint16_t id = item.m_wItemID;
+    item.m_wItemID = kNone;  // it applies once
+    const uint8_t* row =
+        id == kNone ? nullptr : static_cast<const uint8_t*>(XTableFile::stItemLogic.GetRowData(id, kItemRowSize));
+    const uint16_t kind = row ? RowWord(row, 0) : 0;
+    if (kind == kItemHP || kind == kItemMP) ApplyItem(row, kind == kItemMP);
+    if (item.m_pMap) item.m_pMap->DelRole(&item);
+    item.Cleanup();
+    return true;
+}
+
+void XRole::ApplyItem(const uint8_t* row, bool mp) {
+    const uint32_t limit = mp ? m_dwMaxMP : m_dwMaxHP;
+    const uint32_t mode = RowDword(row, kItemAmount);
+    const uint32_t value = RowDword(row, kItemValue);
+    bool values = false;
+    for (size_t at = kItemValue; at < size_t(kItemRowSize); at += 4) values = values || RowDword(row, at);
+    uint32_t amount = 0;
+    if (!values)
+        amount = mode;
+    else if (mode == 0)
+        amount = value;
+    else if (mode == 1)
+        amount = XNumCast<uint32_t>(float(limit) * float(value) / 100.0f);
+    uint32_t& points = mp ? m_dwMP : m_dwHP;
+    points = CappedSum(points, amount, limit);
+    XEventManger::ExecuteEvent(mp ? kEventMPChange : kEventHPChange, uintptr_t(this), "XRole", 0);
+    AddNumber(XSupplyNum::Create(XNumCast<int>(amount), this, mp ? XSupplyNum::KIND_MP : XSupplyNum::KIND_HP));
+    m_byFlags |= mp ? FLAG_MP : FLAG_HP;
+}
+
+bool XRole::HurtReaction(const XEffect& effect, const uint8_t* row, bool side) {
+    m_stKnock = tagKnock{};
+    m_stKnock.m_byFacing = effect.m_byFlip;
+    m_byPendingSkill = 255;
+    m_byShake = m_byShake == kShake ? uint8_t(-kShake) : kShake;
+    m_stTintColor = eng::Color3B{row[kRowTintRed], row[kRowTintGreen], row[kRowTintBlue]};
+    m_byTint = kHurtTint;
+    if (IsArmoured()) {
+        // One half-strength image at a time: the drawing marks the one it shows.
+        if (!(m_byFlags & FLAG_AFTERIMG)) RecordAfterImage(kAfterImgLife, AFTERIMG_HALF, kAfterImgAlpha);
+        return true;
+    }
+    m_byMoveMode = 0;
+    const bool marked = IsPlayerKind(m_byTypeB) || m_byTypeB == kEventBossKind;
+    if (marked && m_byLifeState != kHitState) RecordAfterImage(kAfterImgLife, AFTERIMG_HURT, kAfterImgAlpha);
+    PlayHurtAct(row, side);
+    return false;
+}
+
+bool XRole::IsArmoured() const {
+    if (m_byAct < kActs && m_astAct[m_byAct].m_byHurtBreak) return true;
+    if (!m_pMap) return false;
+    return m_pMap->m_byZoneSwitch2 || (m_byTypeB == kEventBossKind && m_pMap->m_byZoneSwitch1);
+}
+
+void XRole::PlayHurtAct(const uint8_t* row, bool side) {
+    if (RowShort(row, kRowKnockUp) || m_fH > kOffGround) {
+        ChangeAct(kDownAct, true, kNoDir);
+        SetKnock(row, side, m_fH > kOffGround);
+        return;
+    }
+    if (RowShort(row, kRowKnock)) SetKnock(row, side, false);
+    uint8_t act = kHurtAct;
+    if (m_byAct == kHurtAct)
+        act = kHurtAct + 1;
+    else if (m_byAct != kHurtAct + 1 && Draw() % 2 == 0)
+        act = kHurtAct + 1;
+    ChangeAct(act, false, kNoDir);
+}
+
+void XRole::SetKnock(const uint8_t* row, bool side, bool air) {
+    m_stKnock.m_pRow = row;
+    m_stKnock.m_bySide = side ? 1 : 0;
+    m_stKnock.m_byAir = air ? 1 : 0;
+    m_stKnock.m_wFrame = 0;
+}
+
+XRole::tagHurt XRole::HurtDamage(const XEffect& effect, XRole& owner) {
+    tagHurt hurt{BaseDamage(effect, owner), false};
+    if (XEditionIs100()) {
+        hurt.m_bCrit = Crit100(owner, hurt.m_fDamage);
+        hurt.m_fDamage = Spread100(hurt.m_fDamage);
+    } else {
+        hurt.m_bCrit = CritNormal(owner, hurt.m_fDamage);
+        hurt.m_fDamage = ElementDamage(owner, hurt.m_fDamage);
+    }
+    // Not a number counts as nothing, and so takes the minimum too.
+    if (!(hurt.m_fDamage >= 1.0f)) hurt.m_fDamage = float(1 + Draw() % 10);
+    return hurt;
+}
+
+float XRole::BaseDamage(const XEffect& effect, XRole& owner) {
+    const uint8_t slot = effect.m_bySkillSlot;
+    if (slot == kNoSkill) return XEditionIs100() ? float(owner.m_dwAttPhy) : Spread(owner.m_dwAttPhy, m_dwDefPhy);
+    if (slot >= kSlots || !owner.m_astSkill[slot].m_byLevel) return 0;
+    if (slot == kRideSlot && XEditionIs100() && owner.IsRiding() && owner.m_byRideSkillFrames) return RideDamage(owner);
+    return SkillDamage(slot, owner);
+}
+
+float XRole::RideDamage(XRole& owner) {
+    unsigned short a = 0, b = 0;
+    owner.GetRideParam(a, b);
+    const int n = owner.m_byRideLevel + 1;
+    const float mul = float(n * n * b) * 0.001f +
+                      float((int(owner.m_byRideGrade) - 1) * a) * 0.0001f / float(owner.m_byRideSkillFrames);
+    XDebugLog::Log("【XRole::OnHurt】坐骑攻击倍数 : %f", double(mul));
+    return float(owner.m_dwAttSkl) * mul;
+}
+
+float XRole::SkillDamage(uint8_t slot, XRole& owner) {
+    const XRoleT* roleRow = owner.m_pRoleT;
+    const float percent = roleRow && slot < kCostSlots ? float(roleRow->m_awSkillDmg[slot]) * 0.01f : 1.0f;
+    float mul = 1.0f;
+    int32_t flat = 0;
+    const bool levelled = IsPlayerKind(owner.m_byTypeB) || owner.m_byTypeB == kPetKind;
+    if (roleRow && levelled && slot < kCostSlots) {
+        // The level's own row: base + level, where the cost takes the row before.
+        const uint64_t id = uint64_t(roleRow->m_dwSklLvlBase) + owner.m_astSkill[slot].m_byLevel;
+        const uint8_t* row = id > UINT32_MAX ? nullptr
+                                             : static_cast<const uint8_t*>(XTableFile::stTblSklLvl.GetRowData(
+                                                   uint32_t(id), kSklLvlRowSize));
+        if (row) {
+            const size_t at = 10 + kSklCostStep * slot;
+            mul = float(RowDword(row, at)) * 0.0001f;
+            flat = int32_t(RowDword(row, at + 6));
+        }
+    }
+    const uint32_t s = XNumCast<uint32_t>(float(owner.m_dwAttSkl) * (percent * mul) + float(flat));
+    return XEditionIs100() ? float(s) : Spread(s, m_dwDefSkl);
+}
+
+float XRole::Spread(uint32_t attack, uint32_t defence) {
+    if (defence >= attack) return 0;
+    const uint64_t d = attack - defence;  // 64 bits: 900 d overflows 32 for large d
+    return float(900 * d + uint64_t(Draw()) % (200 * d)) * 0.001f;
+}
+
+bool XRole::CritNormal(XRole& owner, float& damage) {
+    const int diff = int(owner.m_wCritLvl) - int(m_wCritLvl);
+    int chance = XNumCast<int>((float(diff) * 0.005f + 0.15f) * 10000.0f);
+    if (chance <= 0) return false;
+    if (IsPlayerVictim(m_byTypeB))
+        chance = chance < 100 ? 100 : chance > 3000 ? 3000 : chance;
+    else
+        chance = 1000;
+    if (Draw() % 10000 >= chance) return false;
+    damage *= owner.m_fCriMul;
+    return true;
+}
+
+bool XRole::Crit100(XRole& owner, float& damage) {
+    int chance = 1000;
+    if (IsPlayerVictim(m_byTypeB)) {
+        const int levels = int(owner.m_byLevel) + int(m_byLevel);
+        // Levels summing to 0 give no critical hit.
+        chance = levels ? XNumCast<int>(float(owner.m_wCritLvl / levels) * 0.1f * 10000.0f) : 0;
+        if (chance > 0) chance = chance < 100 ? 100 : chance > 5000 ? 5000 : chance;
+    }
+    if (!chance || Draw() % 10000 >= chance) return false;
+    damage *= 1.5f;
+    return true;
+}
+
+float XRole::Spread100(float damage) {
+    const uint64_t d = XNumCast<uint32_t>(damage);
+    if (!d) return damage;
+    return float((950 * d + uint64_t(Draw()) % (100 * d)) / 1000);
+}
+
+float XRole::ElementDamage(XRole& owner, float damage) const {
+    const uint8_t e = owner.m_byElemType;
+    if (e < 1 || e > 4) return damage;
+    const int diff = int(owner.m_awElemVal[e]) - int(m_awElemVal[e + 4]);
+    int adjusted = FloorDiv(diff, 2);
+    if (diff > 50) adjusted = FloorDiv(diff + 50, 4);
+    if (diff < -50) adjusted = FloorDiv(diff - 50, 4);
+    return float(adjusted + 100) * damage * 0.01f;
+}
+
+void XRole::ShowHurtNumber(XRole& owner, const tagHurt& hurt) {
+    if (!m_pMap) return;
+    const bool hidden = IsPlayerKind(owner.m_byTypeB) && !owner.IsCtrlRole() && !m_pMap->m_byZoneSwitch3;
+    const int value = m_byTypeB == kPetKind ? 1 : hidden ? 0 : XNumCast<int>(hurt.m_fDamage);
+    if (!value) return;
+    const float h = m_fY + m_fH + kNumberRise;
+    if (hurt.m_bCrit && owner.IsCtrlRole())
+        AddNumber(XNumEffect::CreateCrit(-value, m_fX, h, &owner == this));
+    else if (IsCtrlRole())
+        AddNumber(XNumEffect::CreateSelf(-value, m_fX, h));
+    else
+        AddNumber(XNumEffect::Create(-value, m_fX, h));
+}
+
+void XRole::AddNumber(XMapObj* number) {
+    if (!number) return;
+    if (!m_pMap || !m_pMap->AddMapObj(number)) number->Cleanup();
+}
+
+bool XRole::TakeDamage(XRole& owner, const tagHurt& hurt, bool side) {
+    // On a damage-tally map only the controlled role loses HP.
+    const bool tally = m_pMap && m_pMap->m_byZoneSwitch1;
+    const bool loses = !tally || IsCtrlRole();
+    bool dead = false;
+    if (float(m_dwHP) > hurt.m_fDamage) {
+        if (loses) m_dwHP = CappedSum(m_dwHP, -int64_t(XNumCast<uint32_t>(hurt.m_fDamage)), m_dwHP);
+        PlayHurtSound();
+    } else if (m_dwMaxHP) {
+        DieOfHurt(owner, side, loses);
+        dead = true;
+    }
+    if (loses) AfterHPLoss();
+    if (XEditionIs100()) GainSP(kSPPerHurt);
+    if (tally && m_byTypeB == kEventBossKind && owner.IsCtrlRole())
+        m_pMap->m_dwAttackSum = CappedSum(m_pMap->m_dwAttackSum, XNumCast<uint32_t>(hurt.m_fDamage), UINT32_MAX);
+    return dead;
+}
+
+void XRole::PlayHurtSound() {
+    if (!m_pRoleT) return;
+    const uint16_t* sounds = m_pRoleT->m_awHurtSnd;
+    uint16_t id = sounds[0];
+    if (SoundSet(sounds[1]) && SoundSet(sounds[2]) && Draw() % 2) id = sounds[1];
+    if (SoundSet(id)) XSoundManager::PlaySoundByID(id);
+}
+
+void XRole::DieOfHurt(XRole& owner, bool side, bool loses) {
+    if (loses) {
+        m_dwHP = 0;
+        OnDead();
+    }
+    if (m_byAct != kDownAct) {
+        ChangeAct(kDownAct, true, kNoDir);
+        SetKnock(DeathKnockRow(), side, m_fH > kOffGround);
+    }
+    if ((m_byTypeB == kSlowKind || m_byTypeB == kEventBossKind) && !m_byDungeonMark) m_bySlow = 255;
+    if (IsCtrlRole()) {
+        XJoystick::m_byKeyCache = 255;
+        XEventManger::ExecuteEvent(kEventIZDead, 0, "", 0);
+    }
+    if (m_pRoleT && Draw() % 100 <= m_pRoleT->m_byDeadSndRate) XSoundManager::PlaySoundByID(m_pRoleT->m_wDeadSnd);
+    if (XEditionIs100()) owner.GainSP(kSPPerKill);
+}
+
+void XRole::AfterHPLoss() {
+    if (HasDamagedLooks(m_byTypeB)) {
+        ShowDamagedLooks();
+        UpdateHeadHpPro();
+    } else {
+        XEventManger::ExecuteEvent(kEventHPChange, uintptr_t(this), "XRole", 0);
+    }
+}
+
+void XRole::ShowDamagedLooks() {
+    const bool idle = m_byAct == 0, moving = m_byAct == 1 || m_byAct == 2;
+    if (m_dwHP <= uint32_t(float(m_dwMaxHP) * 0.33334f)) {
+        if (idle || m_byAct == kHurtAct) ChangeAct(16, false, kNoDir);
+        if (moving || m_byAct == kHurtAct + 1) ChangeAct(17, false, kNoDir);
+    } else if (m_dwHP <= uint32_t(float(m_dwMaxHP) * 0.66667f)) {
+        if (idle) ChangeAct(kHurtAct, false, kNoDir);
+        if (moving) ChangeAct(kHurtAct + 1, false, kNoDir);
+    }
+}
+
+void XRole::GainSP(size_t at) {
+    if (!IsCtrlRole() || !IsRiding() || m_wSP > m_wMaxSP) return;
+    const uint8_t* row = ConfigRow(kSPRow);
+    if (!row) return;
+    m_wSP = uint16_t(CappedSum(m_wSP, RowShort(row, at), m_wMaxSP));
+    XEventManger::ExecuteEvent(kEventSPChange, uintptr_t(this), "XRole", 0);
+}
+
+void XRole::HurtStop(const uint8_t* row, bool stopped) {
+    if (stopped) {
+        m_byMoving = 0;
+        m_fVX = m_fVY = m_fVH = m_fAX = m_fAY = m_fAH = 0;
+    }
+    if (m_byTypeB != kNoHitKind) {
+        if (m_byAct < kActs && !m_astAct[m_byAct].m_wHold) m_astAct[m_byAct].m_wHold = row[kRowVictimHold];
+        const uint16_t effect = RowWord(row, kRowHitEffect);
+        if (effect != kNone) SetRoleEffect(effect);
+    }
+    if (m_byTypeB == kNoHitKind || NeverKnockedBack(m_byTypeB)) m_stKnock.m_pRow = nullptr;
+    if (stopped) {
+        m_byLifeState = kHitState;
+        m_byMoveMode = 0;
+    }
+    const uint8_t* knock = m_stKnock.m_pRow;
+    if (knock && RowShort(knock, m_stKnock.m_byAir ? kRowAirKnockUp : kRowKnockUp)) m_fH += kOffGround;
+}
+
+void XRole::ChainHit(XRole& owner) const {
+    if (!m_pMap || owner.m_byAct >= kActs || owner.m_wRoleID >= kRoleIDs) return;
+    const uint8_t next = m_oastRoleInfo[owner.m_wRoleID].m_astAct[owner.m_byAct].m_byHitNext;
+    if (next < kActs) owner.m_byHitNextAct = next;
+}
+
+void XRole::OnHit(XEffect* effect, XRole* target) {
+    try {
+        const uint8_t* row = SkillRowOf(effect);
+        if (!row || !HitSound(row, target)) return;
+        XAnimation* act = m_byAct < kActs ? &m_astAct[m_byAct] : nullptr;
+        if (effect->m_byBind && act && !act->m_wHold) act->m_wHold = row[kRowAttackHold];
+        DeriveEffect(*effect, row, target);
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
+
+bool XRole::HitSound(const uint8_t* row, const XRole* target) {
+    if (!target) return true;
+    if (target->m_byTypeB == kPickUpKind || target->m_byTypeB == kTrapKind) return false;
+    // The second sound is only drawn for, never played.
+    if (RowWord(row, kRowHitSound2) != kNone) Draw();
+    const uint16_t sound = RowWord(row, kRowHitSound);
+    if (sound != kNone) XSoundManager::PlaySoundByID(sound);
+    return target->m_byTypeB != kNoHitKind;
+}
+
+void XRole::DeriveEffect(XEffect& effect, const uint8_t* row, XRole* target) {
+    const uint16_t id = RowWord(row, kRowDerive);
+    if (id == kNone || effect.m_byDerived) return;
+    effect.m_byDerived = 255;
+    if (!SpawnEffect(id, effect.m_bySkillSlot, target)) effect.m_byDerived = 0;
+}
+
 void XRole::OnDead() {
     try {
         if (m_pMap) m_pMap->OnRoleDead(this);

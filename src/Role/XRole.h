@@ -161,6 +161,8 @@ public:
     virtual bool OnHurt(XEffect* effect, bool side);
     // The attacker's side of a hit: `effect` of this role hit `target`.
     virtual void OnHit(XEffect* effect, XRole* target);
+    // The Skill.xls row of a skill effect, null above 4095 or without one.
+    static const uint8_t* SkillRowOf(const XEffect* effect);
     virtual void OnDead();
     void OnException(const char* file, int line, const char* text) override;
     bool OnCreate() override;
@@ -367,6 +369,60 @@ public:
     static const uint8_t* DeathKnockRow();
 
 private:
+    // Hits taken. The damage of one hit and whether it was critical.
+    struct tagHurt {
+        float m_fDamage;
+        bool m_bCrit;
+    };
+    // Ends a move to a target point where the role is.
+    void StopTargetMove();
+    // The first hit on a monster wakes the dungeon's AI.
+    void WakeDungeonAI();
+    // A trap's or pick-up's touch; true when it was one and is handled.
+    bool TouchTrap(XRole& trap);
+    bool TouchPickUp(XRole& item);
+    // Adds an ItemLogic.xls row's amount to HP (MP with `mp`), capped at the maximum.
+    void ApplyItem(const uint8_t* row, bool mp);
+    // Hit set-up and reaction (acts, tint, shake, knock-back data); whether
+    // the role was armoured.
+    bool HurtReaction(const XEffect& effect, const uint8_t* row, bool side);
+    bool IsArmoured() const;
+    void PlayHurtAct(const uint8_t* row, bool side);
+    void SetKnock(const uint8_t* row, bool side, bool air);
+    // The damage by the effect's slot kind, then the edition's critical rule,
+    // the element step and the minimum.
+    tagHurt HurtDamage(const XEffect& effect, XRole& owner);
+    float BaseDamage(const XEffect& effect, XRole& owner);
+    float RideDamage(XRole& owner);
+    float SkillDamage(uint8_t slot, XRole& owner);
+    // d x [0.9, 1.1) of what the attack has over the defence; 0 without.
+    static float Spread(uint32_t attack, uint32_t defence);
+    bool CritNormal(XRole& owner, float& damage);
+    bool Crit100(XRole& owner, float& damage);
+    static float Spread100(float damage);
+    float ElementDamage(XRole& owner, float damage) const;
+    // The floating number of a hit, on the role's map.
+    void ShowHurtNumber(XRole& owner, const tagHurt& hurt);
+    void AddNumber(XMapObj* number);
+    // The HP loss and death of a hit; whether the role died.
+    bool TakeDamage(XRole& owner, const tagHurt& hurt, bool side);
+    void PlayHurtSound();
+    // The lethal hit; `loses`: the role's HP goes (not spared by a tally).
+    void DieOfHurt(XRole& owner, bool side, bool loses);
+    // Damaged looks and head bar, or the HP event.
+    void AfterHPLoss();
+    void ShowDamagedLooks();
+    // The edition-100 SP of Config.xls row 33 at `at`, for the controlled
+    // role riding with SP not above MaxSP.
+    void GainSP(size_t at);
+    // Stopping, hit-stop, hit effect and the knock-up start of a hit.
+    void HurtStop(const uint8_t* row, bool stopped);
+    // The owner's "hitnext" act after its hit.
+    void ChainHit(XRole& owner) const;
+    // The attacker's hit sounds; false when nothing more follows.
+    static bool HitSound(const uint8_t* row, const XRole* target);
+    void DeriveEffect(XEffect& effect, const uint8_t* row, XRole* target);
+
     // Whether the current act's animation has neither ended nor been stopped.
     bool ActPlaying() const;
     uint8_t IdleAct() const;
