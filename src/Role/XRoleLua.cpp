@@ -10,6 +10,7 @@
 namespace {
 
 const char* const kRole = "XRole";
+const char* const kEffect = "XEffect";
 
 using Body = void (*)(XRole& role, lua_State* L);
 using StaticBody = void (*)(lua_State* L);
@@ -217,9 +218,26 @@ int SetRoleNameByUnicode(lua_State* L) {
     return 0;
 }
 
+// The scripts' own hit: the effect reaches the role from the right; whether
+// it was taken.
+int OnHurt(lua_State* L) {
+    XLuaArgs args(L);
+    if (!args.Self(kRole).User(kEffect).End()) return args.Fail("OnHurt");
+    XRole* role = XLuaArgs::SelfOf<XRole>(L, "OnHurt");
+    bool hit = false;
+    try {
+        hit = role->OnHurt(XLuaArgs::Object<XEffect>(L, 2), true);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    tolua_pushboolean(L, hit);
+    return 1;
+}
+
 }  // namespace
 
 int tolua_XRole_open(lua_State* L) {
+    tolua_usertype(L, kEffect);  // the effects the scripts hand to OnHurt
     XLuaReg::Class(L, kRole, "",
                    {{"SetCamp", SetCamp},
                     {"SetLevel", SetLevel},
@@ -258,6 +276,7 @@ int tolua_XRole_open(lua_State* L) {
                     {"SetPosition", SetPosition},
                     {"SetPetFramePer", SetPetFramePer},
                     {"SetBornActID", SetBornActID},
-                    {"SetReviveCount", SetReviveCount}});
+                    {"SetReviveCount", SetReviveCount},
+                    {"OnHurt", OnHurt}});
     return 0;
 }

@@ -2,7 +2,7 @@
 // The stage of the hit tests: the command stage's role 1 as the victim and a
 // second role 1 as the attacker, both on the instance map (not in its list),
 // camp 0 and 1. Effect 700 is the attacker's, with a skill row the test
-// fills (no hit effect, sounds or derived effect unless set). The tables the
+// fills (no hit effect, camera effect, sounds or derived effect unless set). The tables the
 // hits read come from table sources: SklLvl.xls rows by slot, ItemLogic.xls,
 // Config.xls row 33 and Skill.xls row 9999; sounds 1-9 are loose files
 // "sfx/sN.ogg" played through a recording audio engine. Numbers and free
@@ -49,7 +49,7 @@ protected:
         m_rRole.ChangeAct(0, true, 9);
         m_rOwner.ChangeAct(4, true, 9);
         m_aRow.fill(0);
-        for (size_t at : {16, 27, 29, 31}) m_aRow[at] = m_aRow[at + 1] = 0xFF;
+        for (size_t at : {16, 25, 27, 29, 31}) m_aRow[at] = m_aRow[at + 1] = 0xFF;
         XEffect::m_oastEffInfo[kEffect] = XEffect::tagEffInfo{150, m_aRow.data(), 0, 0, 0, 0, -1, 0};
         m_oEffect.m_wEffectID = kEffect;
         m_oEffect.m_pOwner = &m_rOwner;

@@ -142,6 +142,7 @@ TEST_F(Damage, SlotsAboveSevenDealNothing) {
     Fight(1000, 0);
     m_rOwner.m_dwAttSkl = 1000;
     m_oEffect.m_bySkillSlot = 8;
+    m_rOwner.m_byLifeState = 5;
     EXPECT_EQ(Loss({9999, 6}), 7u);
 }
 
