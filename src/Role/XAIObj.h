@@ -18,6 +18,7 @@ public:
     // One think step of `role`.
     void UpdateAI(T* role) {
         if (!m_pAIData || m_byAIState >= kStates) return;
+        if (m_wStateTicks != 0xFFFF) ++m_wStateTicks;  // a long stay stays long
         if (m_byThinkCD) {
             --m_byThinkCD;
             return;
@@ -25,11 +26,14 @@ public:
         const Handler handler = m_astHandler[m_byAIState];
         if (!handler) return;  // the countdown stays 0: asked again next tick
         m_byThinkCD = m_pAIData->m_byThink;
+        const uint8_t before = m_byAIState;
         m_byAIState = (role->*handler)();
+        if (m_byAIState != before) m_wStateTicks = 0;
     }
 
     const XAIT* m_pAIData = nullptr;  // null: no AI
     uint8_t m_byThinkCD = 0;
+    uint16_t m_wStateTicks = 0;       // ticks spent in the current state
     uint8_t m_byAIState = 0;          // 255 after a failure
     uint8_t m_byHPRatio = 0;
     uint8_t m_byLastHPRatio = 0;

@@ -1,11 +1,14 @@
 #include "Role/XRole.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include <tinyxml2.h>
 
+#include "Game/XGameStateManger.h"
 #include "Role/Animation/XDrawAnimation.h"
+#include "Role/Animation/XFrameInfo.h"
 #include "XBase/XCallStamp.h"
 #include "XBase/XCatch.h"
 #include "XBase/XDebugLog.h"
@@ -296,7 +299,7 @@ void XRole::Reset() {
         m_byPendingSkill = m_bySkillAfterRun = m_byHitNextAct = 255;
         m_byAirAttack = 0;
         m_stKnock = tagKnock{};
-        m_byTint = m_byShake = m_byBlink = m_byHitStop = m_byStroke = m_bySkipSearch = 0;
+        m_byTint = m_byShake = m_byBlink = m_byStroke = m_bySkipSearch = 0;
         m_byAlpha = 255;
         m_byTypeA = 1;
         m_byTypeB = 0;
@@ -883,18 +886,567 @@ void XRole::OnException(const char* file, int line, const char* text) {
     }
 }
 
-// ---- frame, commands and combat (their own steps complete them) -----------
+// ---- frame -------------------------------------------------------------------
+
+namespace {
+
+// Defined with the commands below.
+uint32_t RowDword(const uint8_t* row, size_t at);
+bool IsDungeon(uint8_t kind);
+
+namespace fr {
+
+constexpr uint8_t kNoSkill = 255;
+constexpr uint8_t kAirAttack = 9;
+constexpr uint8_t kFirstSkillAct = 10;
+constexpr uint8_t kLastSkillAct = 13;
+constexpr uint8_t kChainEnd = 6;      // the window demo chains its attacks up to here
+constexpr uint8_t kHurtA = 14;
+constexpr uint8_t kHurtB = 15;
+constexpr uint8_t kDown = 16;
+constexpr uint8_t kLying = 17;
+constexpr uint8_t kGetUp = 18;
+constexpr uint8_t kPet = 2;
+constexpr uint8_t kFaded = 4;         // the kind a faded-out role becomes
+// Life states and the dead role's move modes.
+constexpr uint8_t kJumping = 3;
+constexpr uint8_t kDodging = 4;
+constexpr uint8_t kInSkill = 5;
+constexpr uint8_t kHit = 6;
+constexpr uint8_t kDead = 7;
+constexpr uint8_t kFading = 8;
+constexpr uint8_t kModeFade = 1;
+constexpr uint8_t kModeSoul = 2;
+constexpr uint8_t kModeRemovable = 3;
+constexpr uint8_t kModeReviving = 4;
+constexpr uint8_t kModeRevived = 5;
+constexpr uint8_t kFadeStep = 8;
+constexpr uint8_t kFadeInDone = 247;
+constexpr uint8_t kQuietOffset = 2;   // the fade-out offset that raises no event
+constexpr int kEventHPChange = 23;
+constexpr int kEventMPChange = 24;
+constexpr int kEventDisappear = 31;
+constexpr int kEventRevive = 35;
+constexpr int kEventCutIn = 56;
+constexpr uint32_t kGetUpRow = 13;    // Config.xls: byte 4 the get-up blink
+constexpr size_t kGetUpAt = 4;
+constexpr uint32_t kRegenRow = 34;    // Config.xls, edition 100: period and gain
+constexpr uint32_t kRegenMs = 1000;
+constexpr uint32_t kRegenBase = 3;
+constexpr uint8_t kRideSlot = 7;
+// Skill.xls row bytes of a knock-back.
+constexpr size_t kKnockDist = 2;
+constexpr size_t kKnockUp = 4;
+constexpr size_t kKnockAirDist = 6;
+constexpr size_t kKnockAirUp = 8;
+constexpr size_t kKnockMode = 10;
+constexpr size_t kKnockFrames = 11;
+constexpr float kKnockGround = 0.01f;
+constexpr uint8_t kUIAttackFrame = 30;
+constexpr uint8_t kUIRestart = 31;
+
+// The status sparkles in their priority: the flag, the effect, edition 100's
+// two (0xFFFF none) and the tint.
+struct tagSparkle {
+    uint8_t m_byFlag;
+    uint16_t m_wID;
+    uint16_t m_awID100[2];
+    eng::Color3B m_stTint;
+};
+constexpr tagSparkle kSparkles[] = {
+    {XRole::FLAG_LEVELUP, 2601, {2601, 2606}, {255, 255, 255}},
+    {XRole::FLAG_REVIVE, 2602, {2605, 2607}, {255, 255, 255}},
+    {XRole::FLAG_HP, 2603, {2608, XRole::kNone}, {128, 255, 0}},
+    {XRole::FLAG_MP, 2603, {2608, XRole::kNone}, {55, 202, 232}},
+};
+
+int RowShort(const uint8_t* row, size_t at) { return int16_t(RowWord(row, at)); }
+
+}  // namespace fr
+}  // namespace
 
 int XRole::OnFrame() {
     try {
         if (m_wRoleID == kNone || !m_pRoleT) return 0;
-        if (m_byTypeC >= 2 && m_byTypeC <= 5 && m_byTypeB != 2) return 0;  // hidden, and not a pet
-        UpdateAI(this);
-        PAI_Update();
+        RunHitChain();
+        if (m_byTypeC >= 2 && m_byTypeC <= 5 && m_byTypeB != fr::kPet) return 0;  // hidden, and not a pet
+        UpdateSkillCD();
+        RegenerateMP();
+        if (m_byBlink) --m_byBlink;
+        const bool holding = ActHold() != 0;
+        const bool skipped = !AnimateThisTick();
+        if (m_byLifeState != fr::kDead && !skipped && m_byAct < kActs) m_astAct[m_byAct].OnFrame();
+        if (m_byLifeState == fr::kFading) {
+            FadeOut();
+            return 0;
+        }
+        StepShake();
+        if (!holding) FrameUnheld();
+        RunBoundEffects();
+        if (m_byAct < kActs) RunActFrame(skipped);
+        FadeAfterImages();
+        StepMarkers();
+        return 1;
     } catch (...) {
         X_ROLE_CATCH();
     }
     return 0;
+}
+
+uint16_t XRole::ActHold() const { return m_byAct < kActs ? m_astAct[m_byAct].m_wHold : 0; }
+
+bool XRole::ActDone() const {
+    return m_byAct >= kActs || !XDrawAnimation::Find(m_astAct[m_byAct].m_wAniID) || !ActPlaying();
+}
+
+XRole* XRole::Linked(XRole* role) { return role && (!role->m_pMemPoolData || role->m_byInUse) ? role : nullptr; }
+
+void XRole::StopMotion() {
+    m_byMoving = 0;
+    m_fVX = m_fVY = m_fVH = 0;
+    m_fAX = m_fAY = m_fAH = 0;
+}
+
+// A hit asked for the owner's follow-up act: its attacks so far end with it.
+void XRole::RunHitChain() {
+    if (m_byHitNextAct >= kActs) return;
+    if (m_pMap) m_pMap->CollideCleanByRole(this, m_byCamp, XMap::COLLIDE_ATTACK);
+    CleanEffect();
+    m_fVX = m_fVY = m_fVH = 0;
+    ChangeAct(m_byHitNextAct, true, kNoDir);
+    m_byHitNextAct = 255;
+}
+
+void XRole::RegenerateMP() {
+    if (!IsDungeon(m_byMapKind) || m_dwMP >= m_dwMaxMP) return;
+    const uint32_t now = XSingleton<XDirector>::InstancePtr()->GetGameClock();
+    if (now < XNumCast<uint32_t>(m_fNextReMp)) return;
+    uint64_t period = fr::kRegenMs;
+    uint64_t gain = fr::kRegenBase + uint64_t(m_wReMp);
+    if (XEditionIs100()) {
+        const uint8_t* row = ConfigRow(fr::kRegenRow);
+        if (!row) return;
+        period = RowDword(row, 0);
+        gain = RowDword(row, 4);
+    }
+    m_fNextReMp = float(double(now) + double(period));
+    m_dwMP = uint32_t(std::min<uint64_t>(uint64_t(m_dwMP) + gain, m_dwMaxMP));
+    XEventManger::ExecuteEvent(fr::kEventMPChange, 0, "", 0);
+}
+
+// After Disappear: out by the offset a frame, then removable as a faded NPC.
+void XRole::FadeOut() {
+    if (m_byAlpha >= m_byDeadAlphaOffSet) {
+        m_byAlpha = uint8_t(m_byAlpha - m_byDeadAlphaOffSet);
+        return;
+    }
+    m_byAlpha = 0;
+    m_byLifeState = fr::kDead;
+    m_byMoveMode = fr::kModeRemovable;
+    m_byTypeB = fr::kFaded;
+    m_byTypeC = 1;
+    if (m_byDeadAlphaOffSet != fr::kQuietOffset) XEventManger::ExecuteEvent(fr::kEventDisappear, 0, "", 0);
+}
+
+// 4, -3, 2, -1, 0.
+void XRole::StepShake() {
+    const int shake = int8_t(m_byShake);
+    if (shake > 0) m_byShake = uint8_t(-(shake - 1));
+    if (shake < 0) m_byShake = uint8_t(-(shake + 1));
+}
+
+void XRole::FrameUnheld() {
+    if (m_byAct == 0) {
+        m_stKnock = tagKnock{};
+        StopMotion();
+    }
+    if (m_byAIPause)
+        --m_byAIPause;
+    else
+        UpdateAI(this);
+    PAI_Update();
+    bool started = false;
+    if (m_byLifeState < fr::kHit)
+        started = FrameAlive();
+    else
+        FrameDown();
+    if (IsZero(m_fAH) && m_fH > 0) m_fAH = m_ofGravity;
+    // Velocity does not move a role while it attacks, but in the air.
+    m_fScaleX = m_fScaleY = !SkillAct() || m_byAct == fr::kAirAttack ? 1.0f : m_ofMovScale;
+    RunMove(TickTime());
+    Fly();
+    Face(started);
+}
+
+bool XRole::FrameAlive() {
+    if (m_byPendingSkill != fr::kNoSkill) {
+        const uint8_t act = m_byAct, state = m_byLifeState;
+        StartPendingSkill();
+        return m_byLifeState == fr::kInSkill && (m_byAct != act || state != fr::kInSkill);
+    }
+    const bool ended = ActDone();
+    if (ended && SkillAct()) EndSkillAct();
+    if (ended && m_byLifeState == fr::kDodging) {
+        m_byMoveMode = 0;
+        Wait(true);
+    }
+    // Wait does nothing in the air: the jump ends as the role lands.
+    if (m_byLifeState == fr::kJumping) {
+        m_byMoveMode = 0;
+        Wait(true);
+    }
+    if ((m_byLifeState == 1 || m_byLifeState == 2) && IsZero(m_fVX) && IsZero(m_fVY)) {
+        m_byMoveMode = 0;
+        Wait(false);
+    }
+    return false;
+}
+
+void XRole::EndSkillAct() {
+    m_bySkipSearch = 0;
+    if (IsDead() && m_byDeadAct != kNoAct) {  // its death act played out
+        if (HasReplacement()) PutReplacement(false);
+        m_byLifeState = fr::kDead;
+        m_byMoveMode = fr::kModeRemovable;
+        return;
+    }
+    m_byMoveMode = 0;
+    Wait(true);
+    Resend();
+}
+
+// The command held before the skill goes on; the stored copy is marked so
+// that the same command from the controls is not dropped as a repeat.
+void XRole::Resend() {
+    if (m_byLifeState || !m_byHasLastCmd || m_byPAIStep) return;
+    const XRoleCmd cmd = m_stLastCmd;
+    if (cmd.type == XRoleCmd::WAIT || cmd.type == XRoleCmd::SKILL) return;
+    RecvCmd(cmd);
+    m_stLastCmd.type = XRoleCmd::MOVE;
+    m_stLastCmd.flag = 2;
+}
+
+void XRole::FrameDown() {
+    switch (m_byAct) {
+        case fr::kDown: FallDown(); return;
+        case fr::kLying:
+            if (ActDone()) LieEnded();
+            return;
+        case fr::kGetUp:
+            if (ActDone()) GotUp();
+            return;
+        default:
+            if (ActDone()) OtherActEnded();
+            return;
+    }
+}
+
+void XRole::FallDown() {
+    if (!IsZero(m_fH) || !IsZero(m_fVH)) return;
+    StopMotion();
+    if (!IsDead()) {
+        ChangeAct(fr::kLying, true, kNoDir);
+    } else if (m_byDeadAct != kNoAct) {
+        PlayDeathAct();
+    } else if (HasReplacement()) {
+        PutReplacement(true);
+        m_byLifeState = fr::kDead;
+        m_byMoveMode = fr::kModeRemovable;
+    } else {
+        ChangeAct(fr::kLying, true, kNoDir);
+    }
+}
+
+void XRole::PlayDeathAct() {
+    if (!ChangeAct(m_byDeadAct, false, kNoDir) || !SkillAct()) return;
+    m_byLifeState = fr::kInSkill;
+    m_byPendingSkill = fr::kNoSkill;
+}
+
+void XRole::LieEnded() {
+    if (!IsDead()) {
+        ChangeAct(fr::kGetUp, true, kNoDir);
+        return;
+    }
+    if (m_byLifeState != fr::kDead) {
+        BeginDeadFade();
+        return;
+    }
+    switch (m_byMoveMode) {
+        case fr::kModeFade:
+        case fr::kModeSoul: FadeDead(); return;
+        case fr::kModeReviving: FadeInRevive(); return;
+        case fr::kModeRevived: Revived(); return;
+        default: return;
+    }
+}
+
+void XRole::BeginDeadFade() {
+    m_byLifeState = fr::kDead;
+    m_byMoveMode = fr::kModeFade;
+    m_byAlpha = 255;
+    m_astAct[fr::kLying].ToEndFrame(true);
+    if (Draw() % 100 < m_pRoleT->m_bySoulRate) {
+        m_byMoveMode = fr::kModeSoul;
+        m_astAct[fr::kHurtA].ToEndFrame(true);  // the soul's look
+    }
+    ShowDeathRole();
+}
+
+void XRole::ShowDeathRole() {
+    XRole* role = Linked(m_pDeathShowRole);
+    if (!role) return;
+    role->m_fX = m_fX;
+    role->m_fY = m_fY;
+    role->m_fH = 0;
+    role->m_byTypeC = 1;
+    if (XEditionIs100()) role->ChangeAct(fr::kFirstSkillAct, true, kNoDir);
+}
+
+void XRole::FadeDead() {
+    if (m_byAlpha >= fr::kFadeStep) {
+        m_byAlpha = uint8_t(m_byAlpha - fr::kFadeStep);
+        return;
+    }
+    m_byAlpha = 0;
+    if (m_byReviveCount)
+        ReviveFromCount();
+    else
+        m_byMoveMode = fr::kModeRemovable;
+}
+
+void XRole::ReviveFromCount() {
+    --m_byReviveCount;
+    m_byAlpha = 255;
+    m_byMoveMode = 0;  // the fading mode is no movement for Wait to resume
+    Wait(true);
+    m_byLifeState = 0;
+    FillHPMP();
+    PlayBornSkill();
+    m_pAITarget = nullptr;
+}
+
+void XRole::FadeInRevive() {
+    if (m_byAlpha < fr::kFadeInDone) {
+        m_byAlpha = uint8_t(m_byAlpha + fr::kFadeStep);
+        return;
+    }
+    m_byAlpha = 255;
+    m_byMoveMode = fr::kModeRevived;
+    if (!IsCtrlRole()) return;
+    OnRevive();
+    XEventManger::ExecuteEvent(fr::kEventRevive, uintptr_t(this), "XRole", 0);
+}
+
+void XRole::Revived() {
+    m_byAlpha = 255;
+    m_byLifeState = fr::kHit;
+    m_byMoveMode = 0;
+    FillHPMP();
+    ChangeAct(fr::kGetUp, true, kNoDir);
+    if (!IsCtrlRole()) return;
+    XEventManger::ExecuteEvent(fr::kEventHPChange, uintptr_t(this), "XRole", 0);
+    XEventManger::ExecuteEvent(fr::kEventMPChange, 0, "", 0);
+}
+
+void XRole::FillHPMP() {
+    m_dwHP = m_dwMaxHP;
+    m_dwMP = m_dwMaxMP;
+}
+
+// Players are untouchable for a while after getting up, twice as long after
+// a revival.
+void XRole::GotUp() {
+    if (IsPlayerKind(m_byTypeB)) {
+        const uint8_t* row = ConfigRow(fr::kGetUpRow);
+        unsigned frames = row ? row[fr::kGetUpAt] : 0;
+        if (m_byIsRevive) frames *= 2;
+        m_byIsRevive = 0;
+        if (row) m_byBlink = uint8_t(std::min(frames, 255u));
+    }
+    Wait(true);
+    AIGetUp();
+}
+
+void XRole::OtherActEnded() {
+    if (IsDead() && m_byDeadAct != kNoAct) {
+        if (m_byAct != m_byDeadAct) {
+            PlayDeathAct();
+            return;
+        }
+        m_byLifeState = fr::kDead;
+        m_byMoveMode = fr::kModeRemovable;
+        return;
+    }
+    if (m_byAct < kActs && m_astAct[m_byAct].m_byHurtBreak) return;  // super armour keeps its act
+    Wait(true);
+}
+
+bool XRole::HasReplacement() const { return Linked(m_pReplaceRole) && m_byReplacePlace != 255; }
+
+void XRole::PutReplacement(bool own) {
+    XRole* role = Linked(m_pReplaceRole);
+    const float* at = m_afSavedPos;
+    const float here[3] = {m_fX, m_fY, m_fH};
+    if (!m_byReplacePlace)
+        at = here;
+    else if (own)
+        at = role->m_afSavedPos;
+    role->m_fX = at[0];
+    role->m_fY = at[1];
+    role->m_fH = at[2];
+    role->m_byTypeC = 1;
+    if (role->m_byBornAct == kNoAct)
+        role->Wait(true);
+    else
+        role->ChangeActEx(role->m_byBornAct);
+}
+
+// An act that flies rises by its speed a frame up to its height.
+void XRole::Fly() {
+    if (m_byAct >= kActs || m_astAct[m_byAct].m_wFrame == XAnimation::kNone) return;
+    const XDrawAnimation* drawn = XDrawAnimation::Find(m_astAct[m_byAct].m_wAniID);
+    if (!drawn || !drawn->m_wFlyH || m_fH >= float(drawn->m_wFlyH)) return;
+    m_fVH = m_fAH = 0;
+    m_fH = std::min(m_fH + float(drawn->m_wFlySpd), float(drawn->m_wFlyH));
+}
+
+void XRole::Face(bool started) {
+    if (IsZero(m_fVX) || (SkillAct() && !started)) return;
+    if (m_fVX > 0)
+        m_byFlip = 0;
+    else if (!IsOnEndlessZone())  // the endless zone is played facing right
+        m_byFlip = 1;
+}
+
+void XRole::RunBoundEffects() {
+    for (XEffect* effect = m_lstEffect.m_pHead; effect;) {
+        effect->OnFrame();
+        XEffect* next = effect->m_pNext;  // after its frame, which may have added more
+        if (effect->NeedRemove()) {
+            m_lstEffect.DelObj(effect);
+            effect->Cleanup();
+        }
+        effect = next;
+    }
+    if (m_pHeadEffect) m_pHeadEffect->OnFrame();
+    if (GetIsShowHeadHpPro()) m_pHeadHpBar->OnFrame();
+    if (m_byTint) --m_byTint;
+}
+
+// Sparkles, the frame's data and knock-back, and the body of the current act.
+void XRole::RunActFrame(bool skipped) {
+    Sparkle();
+    XAnimation& ani = m_astAct[m_byAct];
+    const XFrameInfo* frame = ani.m_pFrameInfo;
+    if (!ani.m_wHold) {
+        ani.m_pFrameInfo = nullptr;  // each frame's data acts once
+        if (frame) ApplyFrame(*frame);
+        if (m_stKnock.m_pRow) RunKnock(skipped);
+    }
+    if (frame) RegisterBody(*frame);
+}
+
+void XRole::Sparkle() {
+    for (const fr::tagSparkle& sparkle : fr::kSparkles) {
+        if (!(m_byFlags & sparkle.m_byFlag)) continue;
+        m_byFlags = uint8_t(m_byFlags & ~sparkle.m_byFlag);
+        const uint16_t ids[2] = {sparkle.m_wID, kNone};
+        for (uint16_t id : XEditionIs100() ? sparkle.m_awID100 : ids) {
+            if (id == kNone) continue;
+            if (XEffect* effect = SpawnEffect(id, 255)) effect->m_stColor = sparkle.m_stTint;
+        }
+        return;  // one a frame
+    }
+}
+
+void XRole::ApplyFrame(const XFrameInfo& frame) {
+    if (frame.m_sMovX) {
+        m_byMoving = 0;
+        m_fVX = m_fVY = m_fAX = m_fAY = 0;
+        m_fX += float(m_byFlip ? -frame.m_sMovX : frame.m_sMovX);
+    }
+    m_fVH += float(frame.m_sSpdH);
+    const uint8_t slot = FrameEffectSlot();
+    for (uint16_t id : frame.m_awEffID)
+        if (id != XFrameInfo::kNone) SpawnEffect(id, slot);
+    if (frame.m_wSoundID != XFrameInfo::kNone) XSoundManager::PlaySoundByID(frame.m_wSoundID);
+    if (frame.m_wCameraID != XFrameInfo::kNone) XCamera::Instance()->Effect(frame.m_wCameraID);
+    if (frame.m_byCutIn && IsCtrlRole()) XEventManger::ExecuteEvent(fr::kEventCutIn, m_wRoleID, "", 0);
+    if (frame.m_byStay) RecordAfterImage(frame.m_byStay, AFTERIMG_PLAIN, 255);
+}
+
+// The skill slot whose damage the act's effects deal; 255 the normal attack.
+uint8_t XRole::FrameEffectSlot() {
+    if (m_byAct >= fr::kFirstSkillAct && m_byAct <= fr::kLastSkillAct) return uint8_t(m_byAct - fr::kFirstSkillAct);
+    if (m_byAct == kRideSkill && XEditionIs100() && IsRiding()) return fr::kRideSlot;
+    return 255;
+}
+
+void XRole::RunKnock(bool skipped) {
+    const uint8_t* row = m_stKnock.m_pRow;
+    const bool air = m_stKnock.m_byAir != 0;
+    const int up = fr::RowShort(row, air ? fr::kKnockAirUp : fr::kKnockUp);
+    const int distance = fr::RowShort(row, air ? fr::kKnockAirDist : fr::kKnockDist);
+    // Mode 0 pushes along the effect's facing, else away from the hit side.
+    const bool left = (row[fr::kKnockMode] ? m_stKnock.m_bySide : m_stKnock.m_byFacing) != 0;
+    const float dir = left ? -1.0f : 1.0f;
+    if (up)
+        KnockUp(dir, distance, up, skipped);
+    else if (!air && (m_byAct == fr::kHurtA || m_byAct == fr::kHurtB))
+        Slide(dir, distance);
+}
+
+// The distance spread over the hurt act's frames; an act without frames
+// slides nowhere.
+void XRole::Slide(float dir, int distance) {
+    const uint16_t frames = GetActFrameNum(kNoAct);
+    if (m_stKnock.m_wFrame >= frames) {
+        m_stKnock = tagKnock{};
+        return;
+    }
+    ++m_stKnock.m_wFrame;
+    m_fX += dir * float(distance / int(frames));
+}
+
+// A parabola of height `up` over the row's duration; a frame that slow
+// motion skips, or a duration too short for a half, leaves it to gravity.
+void XRole::KnockUp(float dir, int distance, int up, bool skipped) {
+    const int frames = m_stKnock.m_pRow[fr::kKnockFrames];
+    const int half = frames / 2;
+    if (skipped || !half) {
+        m_stKnock = tagKnock{};
+        return;
+    }
+    ++m_stKnock.m_wFrame;
+    const float t = float(half);
+    const float a = 2.0f * float(up) / (t * t);
+    m_fH += a * t - float(m_stKnock.m_wFrame) * a - a / 2.0f;
+    m_fX += dir * float(distance / frames);
+    if (m_fH > fr::kKnockGround) return;
+    m_fH = 0;
+    m_stKnock = tagKnock{};
+}
+
+void XRole::RegisterBody(const XFrameInfo& frame) {
+    if (!m_pMap || (m_byTypeB == fr::kPet && !IsDungeon(m_byMapKind))) return;
+    if (!frame.m_sRcX && !frame.m_sRcY && !frame.m_sRcW && !frame.m_sRcH && !frame.m_byRcTh) return;
+    const float side = m_byFlip ? -1.0f : 1.0f;
+    XCollisionArea area;
+    area.m_fX1 = m_fX + side * float(frame.m_sRcX) * m_fRoleScale;
+    area.m_fX2 = area.m_fX1 + side * float(frame.m_sRcW) * m_fRoleScale;
+    area.m_fY1 = m_fH + float(frame.m_sRcY) * m_fRoleScale;
+    area.m_fY2 = area.m_fY1 + float(frame.m_sRcH) * m_fRoleScale;
+    area.m_fDepth = m_fY;
+    area.m_fHalfDepth = float(frame.m_byRcTh) * m_fRoleScale;
+    area.m_pOwner = this;
+    area.m_wOwnerType = m_byTypeA;
+    m_pMap->CollideReg(XMap::COLLIDE_BODY, m_byCamp, area);
+}
+
+void XRole::StepMarkers() {
+    if (m_pRoleEffect) m_pRoleEffect->m_stAni.Step();
+    if (m_pEquipEffect) m_pEquipEffect->m_stAni.Step();
 }
 
 bool XRole::NeedRemove() {
@@ -1412,7 +1964,7 @@ void XRole::UseSklAfterRunTo(unsigned short x, unsigned short y, unsigned char n
 void XRole::StartPendingSkill() {
     try {
         const uint8_t n = m_byPendingSkill;
-        if (n == kNoSkill || m_byLifeState > 5 || m_byHitStop) return;
+        if (n == kNoSkill || m_byLifeState > 5 || ActHold()) return;  // hit-stop: it waits
         const bool breaks = SkillBreaks(n);
         if (SkillAct() && ActPlaying() && !breaks) return;  // it waits for the act to end
         m_byPendingSkill = kNoSkill;
@@ -1547,12 +2099,7 @@ void XRole::Dead() {
     }
 }
 
-void XRole::StopAtLastFrame(uint8_t act) {
-    XAnimation& ani = m_astAct[act];
-    const uint16_t frames = GetActFrameNum(act);
-    if (frames) ani.m_wFrame = uint16_t(frames - 1);
-    ani.m_byEndState = XAnimation::kStopped;
-}
+void XRole::StopAtLastFrame(uint8_t act) { m_astAct[act].ToEndFrame(true); }
 
 void XRole::Revive() {
     try {
@@ -2067,7 +2614,25 @@ void XRole::OnDead() {
     }
 }
 
-void XRole::OnUIRoleFrame(bool) {}
+// The window demo: idle for 30 frames, then the attack chain up to act 6.
+void XRole::OnUIRoleFrame(bool demo) {
+    try {
+        if (m_wRoleID == kNone || !m_pRoleT || m_byAct >= kActs || g_byLoadPerc <= 99) return;
+        if (demo && m_byAct == kTownIdle) {
+            ChangeAct(0, false, kNoDir);
+            m_byUIFrame = 0;
+        }
+        if (!m_byAct) {
+            ++m_byUIFrame;
+            if (m_byUIFrame == fr::kUIAttackFrame) UseSkill(0);
+            if (m_byUIFrame > fr::kUIRestart) m_byUIFrame = 0;
+        }
+        if (m_byPendingSkill == fr::kNoSkill && SkillAct() && m_byAct < fr::kChainEnd) UseSkill(0);
+        OnFrame();
+    } catch (...) {
+        X_ROLE_CATCH();
+    }
+}
 void XRole::OnUIRoleDraw(float x, float y, float, unsigned char) {
     try {
         if (m_wRoleID == kNone || !m_pRoleT || m_byAct >= kActs) return;
@@ -2085,6 +2650,7 @@ void XRole::OnUIRoleDraw(float x, float y, float, unsigned char) {
 void XRole::ResetAI() {
     m_pAIData = nullptr;
     m_byThinkCD = m_byAIState = m_byHPRatio = m_byLastHPRatio = m_byPetSklCD = 0;
+    m_wStateTicks = 0;
     m_pAITarget = nullptr;
     m_byFleeCnt = 0;
     m_wAIID = kNone;

@@ -24,6 +24,7 @@ class Sprite;
 }
 
 class XDrawAnimation;
+class XFrameInfo;
 class XHeadEffect;
 class XProssBar;
 class XRole;
@@ -280,11 +281,11 @@ public:
     uint8_t m_byTint = 0;
     uint8_t m_byShake = 0;
     uint8_t m_byBlink = 0;
-    uint8_t m_byHitStop = 0;
     uint8_t m_byStroke = 0;             // outline state
     uint8_t m_bySkipSearch = 0;         // 255: the map's target search passes it over
     uint64_t m_qwActRefs = 0;           // acts whose animation this role references
     XDrawAnimation* m_apMarkRef[4] = {};  // marker animations referenced on this map
+    uint8_t m_byUIFrame = 0;            // the window demo's frames in the idle act
 
     // Effects.
     XSinglyLink<XEffect> m_lstEffect;
@@ -470,4 +471,51 @@ private:
     void DrawPlate(float x, float y);
     // Gives a marker back and clears its id.
     void DelMarker(XEffect*& marker, uint16_t& id);
+    // Frame update: the steps of OnFrame in their order.
+    uint16_t ActHold() const;
+    // Whether the current act has no animation or it has ended (or stopped).
+    bool ActDone() const;
+    bool IsDead() const { return m_dwMaxHP && !m_dwHP; }
+    // A linked role while it is handed out (or not pooled at all), else null.
+    static XRole* Linked(XRole* role);
+    void StopMotion();
+    void RunHitChain();
+    void RegenerateMP();
+    void FadeOut();
+    void StepShake();
+    void FrameUnheld();
+    // States 0-5; whether a skill act started.
+    bool FrameAlive();
+    void EndSkillAct();
+    void Resend();
+    // States 6 and above, by the current act.
+    void FrameDown();
+    void FallDown();
+    void PlayDeathAct();
+    void LieEnded();
+    void BeginDeadFade();
+    void FadeDead();
+    void ReviveFromCount();
+    void FadeInRevive();
+    void Revived();
+    void FillHPMP();
+    void GotUp();
+    void OtherActEnded();
+    bool HasReplacement() const;
+    // The replacement in this role's place (placement flag 0), else at the
+    // replacement's own saved position (`own`) or this role's.
+    void PutReplacement(bool own);
+    void ShowDeathRole();
+    void Fly();
+    void Face(bool started);
+    void RunBoundEffects();
+    void RunActFrame(bool skipped);
+    void Sparkle();
+    void ApplyFrame(const XFrameInfo& frame);
+    uint8_t FrameEffectSlot();
+    void RunKnock(bool skipped);
+    void Slide(float dir, int distance);
+    void KnockUp(float dir, int distance, int up, bool skipped);
+    void RegisterBody(const XFrameInfo& frame);
+    void StepMarkers();
 };

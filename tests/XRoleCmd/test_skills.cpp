@@ -79,9 +79,9 @@ TEST_F(RoleSkills, ThePlayingSkillActHoldsTheRequestUntilItEndsOrItsBreakFrame) 
 
     // Hits and hit-stops keep it pending.
     m_rRole.UseSkill(0);
-    m_rRole.m_byHitStop = 3;
+    m_rRole.m_astAct[5].m_wHold = 3;
     m_rRole.StartPendingSkill();
-    m_rRole.m_byHitStop = 0;
+    m_rRole.m_astAct[5].m_wHold = 0;
     m_rRole.m_byLifeState = 6;
     m_rRole.StartPendingSkill();
     EXPECT_EQ(m_rRole.m_byPendingSkill, 0);

@@ -58,6 +58,15 @@ void XAnimation::OnRelease() {
 int XAnimation::OnFrame() {
     try {
         if (m_byEndState == kStopped) return 1;
+        return Step();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 1;
+}
+
+int XAnimation::Step() {
+    try {
         XDrawAnimation* drawn = Drawn(*this);
         if (m_wFrame == kNone) {
             m_wFrame = 0;
@@ -80,6 +89,17 @@ int XAnimation::OnFrame() {
         X_LOG_CATCH();
     }
     return 1;
+}
+
+void XAnimation::ToEndFrame(bool stop) {
+    try {
+        const XDrawAnimation* drawn = Drawn(*this);
+        if (!drawn || !drawn->m_wFrameCount) return;
+        m_wFrame = uint16_t(drawn->m_wFrameCount - 1);
+        if (stop) m_byEndState = kStopped;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
 }
 
 void XAnimation::Clear() {

@@ -32,6 +32,12 @@ public:
     // One step: 0 when it did not advance (first call, holding), 1 when it did
     // or when it is stopped.
     int OnFrame();
+    // The same step whatever the end state, so a looping owner (a marker)
+    // goes on past a stop: first frame, hold, next frame, back to the first.
+    int Step();
+    // On the last frame when it has an id, an animation and frames; with
+    // `stop` it stays there.
+    void ToEndFrame(bool stop);
     // Back to no animation at all (the reference count stays: it belongs to
     // whoever took it).
     void Clear();
