@@ -86,7 +86,7 @@ inline TableText SkillTable() {
                  "WORD", "BYTE", "BYTE", "BYTE", "BYTE", "BYTE", "BYTE", "BYTE", "WORD", "WORD", "WORD", "WORD"},
                 {}};
     // id, holds, knock distance, knock-up, airborne distance and knock-up, mode, frames, hit effect.
-    const long rows[][10] = {{kSlash, 2, 3, 30, 0, 0, 0, 0, 0, kSpark},   {kKnockUp, 2, 3, 60, 120, 60, 120, 1, 20, kSpark},
+    const long rows[][10] = {{kSlash, 2, 3, 0, 0, 0, 0, 0, 0, kSpark},   {kKnockUp, 2, 3, 60, 120, 60, 120, 1, 20, kSpark},
                              {kBlast, 0, 4, 0, 0, 0, 0, 0, 0, kSpark},    {kSpark, 0, 0, 0, 0, 0, 0, 0, 0, kNone},
                              {kTouch, 0, 0, 0, 0, 0, 0, 0, 0, kNone},     {9999, 0, 0, 40, 100, 40, 100, 1, 20, kNone}};
     for (const auto& r : rows)

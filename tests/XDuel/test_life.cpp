@@ -1,0 +1,147 @@
+// Life and death through the map's frame: a killed monster's fall, lying and
+// fade with its soul until the map takes it out; a revive count that brings
+// it back with its born skill; the controlled hero's death and revival with
+// its events and doubled invincibility; a pick-up applied once however many
+// touches reach the hero in one pass; a trap that dies on contact.
+#include "DuelPair.h"
+
+#include "XNumEffect/XSupplyNum.h"
+
+namespace {
+
+using namespace xtest::duel;
+
+class Life : public xtest::Duel {
+protected:
+    Life() { Lua("hear(IZ_ONDEAD) hear(MP_CHANGE) hear(EVENT_ONREVIVE) hero:SetAttPhy(300) hero:SetCriMul(1)"); }
+
+    // Ticks until `role` is in `state`, at most `limit`; how many ran.
+    int UntilState(XRole* role, uint8_t state, int limit = 600) {
+        return TicksUntil([&] { return role->m_byLifeState == state; }, limit);
+    }
+    static bool HasBound(XRole* role, uint16_t effect) {
+        for (XEffect* e = role->m_lstEffect.m_pHead; e; e = e->m_pNext)
+            if (e->m_wEffectID == effect) return true;
+        return false;
+    }
+    bool Listed(const XMapObj* obj) const {
+        for (XMapObj* o = m_oMap.m_oObjList.m_pHead; o; o = o->m_pLinkNext)
+            if (o == obj) return true;
+        return false;
+    }
+    void Kill(XRole* victim) {
+        Send(m_pHero, XRoleCmd::SKILL, 0);
+        ASSERT_TRUE(UntilHit(m_pHero, victim));
+        ASSERT_EQ(victim->m_dwHP, 0u);
+    }
+};
+
+TEST_F(Life, AKilledMonsterFallsLiesFadesWithItsSoulAndLeavesTheMap) {
+    Lua("brute:SetHp(5)");
+    const uint32_t free = XMemPool<XRole>::GetMemPoolInst()->GetFreeCount();
+    Kill(m_pBrute);
+    EXPECT_EQ(m_oMap.m_aDead, std::vector<XRole*>{m_pBrute});
+    EXPECT_EQ(m_pBrute->m_byAct, 16);
+    EXPECT_EQ(m_pBrute->m_stKnock.m_pRow, XRole::DeathKnockRow()) << "the death's knock-back";
+    EXPECT_EQ(LuaText("heard[#heard]"), "23:brute");
+    bool lay = false;
+    TicksUntil([&] {
+        lay = lay || m_pBrute->m_byAct == 17;
+        return m_pBrute->m_byLifeState == 7;
+    });
+    EXPECT_TRUE(lay);
+    EXPECT_EQ(m_pBrute->m_byMoveMode, 2) << "soul chance 100: the soul rises";
+    EXPECT_EQ(m_pBrute->m_byAlpha, 255);
+    std::vector<int> alphas;
+    const int fade = TicksUntil([&] {
+        if (Listed(m_pBrute)) alphas.push_back(m_pBrute->m_byAlpha);
+        return !Listed(m_pBrute);
+    });
+    EXPECT_EQ(fade, 32) << "255 down by 8 a frame";
+    ASSERT_GE(alphas.size(), 3u);
+    EXPECT_EQ(alphas[1], 247);
+    EXPECT_EQ(alphas[2], 239);
+    EXPECT_EQ(XMemPool<XRole>::GetMemPoolInst()->GetFreeCount(), free + 1) << "back in its pool";
+    EXPECT_TRUE(m_oMap.m_aRemoved.empty()) << "removed as finished, not deleted";
+}
+
+TEST_F(Life, AReviveCountBringsTheMonsterBackWithItsBornSkill) {
+    Lua("brute:SetHp(5) brute:SetReviveCount(1) brute:SetBornActID(10) brute:SetMaxMp(40)");
+    Kill(m_pBrute);
+    UntilState(m_pBrute, 7);
+    TicksUntil([&] { return m_pBrute->m_byLifeState != 7; });
+    EXPECT_EQ(m_pBrute->m_byReviveCount, 0);
+    EXPECT_EQ(m_pBrute->m_byAlpha, 255);
+    EXPECT_EQ(m_pBrute->m_dwHP, 100000u);
+    EXPECT_EQ(m_pBrute->m_dwMP, 40u);
+    Ticks(1);
+    EXPECT_EQ(m_pBrute->m_byAct, 10) << "the born skill";
+    EXPECT_EQ(m_pBrute->m_byLifeState, 5);
+    EXPECT_TRUE(Listed(m_pBrute));
+}
+
+TEST_F(Life, TheHeroDiesStaysAndRevivesWithDoubleInvincibility) {
+    Lua("brute:SetAttPhy(5000) brute:SetCriMul(1) hero:SetHp(10) hero:SetMaxMp(50) brute:SetFlipX(true)");
+    XJoystick::m_byKeyCache = 3;
+    Send(m_pBrute, XRoleCmd::SKILL, 0);
+    ASSERT_TRUE(UntilHit(m_pBrute, m_pHero));
+    EXPECT_EQ(m_pHero->m_dwHP, 0u);
+    EXPECT_EQ(XJoystick::m_byKeyCache, 255) << "the cached gesture goes";
+    EXPECT_NE(Heard().find("3:0"), std::string::npos) << Heard();
+    UntilState(m_pHero, 7);
+    Ticks(60);
+    EXPECT_TRUE(Listed(m_pHero)) << "the controlled role is never removed";
+    m_pHero->Revive();
+    EXPECT_EQ(m_pHero->m_byMoveMode, 4);
+    Lua("heard = {}");
+    const int fadeIn = TicksUntil([&] { return m_pHero->m_byMoveMode == 5; });
+    EXPECT_GE(fadeIn, 30);
+    EXPECT_EQ(Heard(), "35:hero");
+    EXPECT_TRUE(HasBound(m_pHero, 2602)) << "the revival's sparkle";
+    Ticks(1);
+    EXPECT_EQ(m_pHero->m_byAct, 18) << "getting up";
+    EXPECT_EQ(m_pHero->m_dwHP, 1000u);
+    EXPECT_EQ(m_pHero->m_dwMP, 50u);
+    EXPECT_EQ(Heard(), "35:hero 23:hero 24:0");
+    TicksUntil([&] { return m_pHero->m_byAct != 18; });
+    EXPECT_GE(m_pHero->m_byBlink, 2 * kBlinkFrames - 2) << "doubled once after a revival";
+    EXPECT_EQ(XRole::m_byIsRevive, 0);
+    EXPECT_EQ(m_pHero->m_byLifeState, 0);
+}
+
+TEST_F(Life, APickUpAppliesOnceHoweverManyTouchesReachTheHero) {
+    XRole* potion = Enter("potion", kPickUp, 12, 1, 110);
+    potion->m_wItemID = kHealItem;
+    Lua("hero:SetHp(900)");
+    potion->SetRoleEffect(kTouch);
+    potion->SetRoleEffect(kTouch);
+    Ticks(1);
+    EXPECT_EQ(m_pHero->m_dwHP, 950u);
+    EXPECT_EQ(m_oMap.m_aRemoved, std::vector<XRole*>{potion});
+    EXPECT_FALSE(Listed(potion));
+    const XSupplyNum* gain = nullptr;
+    for (XMapObj* obj : m_oMap.m_aAdded)
+        if (auto* supply = dynamic_cast<const XSupplyNum*>(obj)) gain = supply;
+    ASSERT_NE(gain, nullptr);
+    EXPECT_EQ(gain->m_nValue, 50);
+    EXPECT_NE(Heard().find("23:hero"), std::string::npos);
+    EXPECT_TRUE(m_pHero->m_byFlags & XRole::FLAG_HP);
+    Ticks(1);
+    EXPECT_FALSE(m_pHero->m_byFlags & XRole::FLAG_HP);
+    EXPECT_TRUE(HasBound(m_pHero, 2603)) << "its sparkle";
+    EXPECT_EQ(m_pHero->m_dwHP, 950u);
+}
+
+TEST_F(Life, ATrapThatDiesOnContactHurtsNobody) {
+    XRole* trap = Enter("trap", kTrap, 8, 1, 110);
+    trap->m_byDieOnTouch = 1;
+    Lua("trap:SetMaxHp(10) trap:SetHp(10) trap:SetAttPhy(5000)");
+    Send(m_pHero, XRoleCmd::DODGE);  // a dodge does not avoid a trap
+    trap->SetRoleEffect(kTouch);
+    Ticks(1);
+    EXPECT_EQ(m_oMap.m_aDead, std::vector<XRole*>{trap});
+    EXPECT_EQ(m_pHero->m_dwHP, 1000u);
+    EXPECT_EQ(m_pHero->m_byAct, 19) << "still dodging";
+}
+
+}  // namespace
