@@ -2,7 +2,8 @@
 // The duel's two fighters on the stage: the hero (role 1, kind 3, camp 0,
 // controlled) at x 100 facing right and the brute (role 2, kind 9, camp 1)
 // at x 160 facing left, within reach of each other's slash, in edition 0;
-// the script hears HP_CHANGE. One tick has run.
+// the script hears HP_CHANGE; on an instance dungeon unless the test's
+// fixture names another map. One tick has run.
 #include "DuelStage.h"
 
 #include "XNumEffect/XNumEffect.h"
@@ -11,9 +12,11 @@ namespace xtest {
 
 class Duel : public DuelStage {
 protected:
-    Duel() {
+    explicit Duel(int type = XMap::TYPE_IZ, int zone = 0) {
         g_wChannelNum = 0;
-        m_pHero = Control(Enter("hero", duel::kHero, 3, 0, 100));
+        m_oMap.m_nType = type;
+        m_oMap.m_nZone = zone;
+        m_pHero = Enter("hero", duel::kHero, 3, 0, 100, true);
         m_pBrute = Enter("brute", duel::kBrute, 9, 1, 160);
         Lua("brute:SetFlipX(true) brute:SetMaxHp(100000) brute:SetHp(100000) hero:SetMaxHp(1000) hero:SetHp(1000)"
             " hear(HP_CHANGE)");

@@ -183,24 +183,25 @@ inline std::string AnimationXml() {
     return xml + "</Animations>";
 }
 
-// 5001 the slash (a box in front), 5002 the spark and sparkles (no box),
+// 5001 the slash (a box in front), 5002 the spark and sparkles (no box, four frames),
 // 5003 the touch (a box around).
 inline std::string EffectAnimationXml() {
-    std::string slash, touch;
+    std::string slash, touch, spark;
+    for (int n = 0; n < 4; ++n) spark += R"(<Frame id="0"/>)";
     for (int n = 0; n < 3; ++n) {
         slash += R"(<Frame id="0" rcX="10" rcY="0" rcW="60" rcH="80" rcTh="20"/>)";
         touch += R"(<Frame id="0" rcX="-30" rcY="0" rcW="60" rcH="80" rcTh="20"/>)";
     }
-    return "<Animations><Animate id=\"5001\">" + slash + "</Animate><Animate id=\"5002\"><Frame id=\"0\"/>" +
-           "<Frame id=\"0\"/></Animate><Animate id=\"5003\">" + touch + "</Animate></Animations>";
+    return "<Animations><Animate id=\"5001\">" + slash + "</Animate><Animate id=\"5002\">" + spark +
+           "</Animate><Animate id=\"5003\">" + touch + "</Animate></Animations>";
 }
 
 inline std::string EffectXml() {
     return R"(<Effects><Effect id="1001" aniId="5001" bind="0" maxHit="1"/>)"
-           R"(<Effect id="1002" aniId="5001" bind="0" maxHit="1"/><Effect id="1003" aniId="5001" bind="1"/>)"
-           R"(<Effect id="1004" aniId="5002" bind="1"/><Effect id="1005" aniId="5003" bind="0"/>)"
-           R"(<Effect id="2601" aniId="5002" bind="1"/><Effect id="2602" aniId="5002" bind="1"/>)"
-           R"(<Effect id="2603" aniId="5002" bind="1"/></Effects>)";
+           R"(<Effect id="1002" aniId="5001" bind="0" maxHit="1"/><Effect id="1003" aniId="5001" bind="1" maxHit="-1"/>)"
+           R"(<Effect id="1004" aniId="5002" bind="1" maxHit="-1"/><Effect id="1005" aniId="5003" bind="0" maxHit="-1"/>)"
+           R"(<Effect id="2601" aniId="5002" bind="1" maxHit="-1"/><Effect id="2602" aniId="5002" bind="1" maxHit="-1"/>)"
+           R"(<Effect id="2603" aniId="5002" bind="1" maxHit="-1"/></Effects>)";
 }
 
 }  // namespace duel

@@ -184,8 +184,10 @@ protected:
     }
 
     // A pooled role of `id` and kind `kind` on the map in `camp` at (x, y),
-    // known to the script by `name`; cleaned up after the test.
-    XRole* Enter(const char* name, uint16_t id, uint8_t kind, uint8_t camp, float x, float y = 300) {
+    // known to the script by `name`, the controlled one when `control` says
+    // so (before it enters, as the game scene sets it); cleaned up after the
+    // test.
+    XRole* Enter(const char* name, uint16_t id, uint8_t kind, uint8_t camp, float x, bool control = false) {
         XRole* role = XRole::TakeFromPool();
         if (!role) return nullptr;
         m_apRoles.push_back(role);
@@ -194,14 +196,12 @@ protected:
         tolua_pushusertype(L, role, "XRole");
         lua_setglobal(L, name);
         Lua(std::string("roles.") + name + " = " + name + " " + name + ":SetCamp(" + std::to_string(camp) + ") " +
-            name + ":SetPosition(" + std::to_string(x) + ", " + std::to_string(y) + ", 0)");
+            name + ":SetPosition(" + std::to_string(x) + ", 300, 0)");
+        if (control) {
+            m_oMap.m_pCtrlRole = role;
+            XJoystick::m_opCtrlRole = role;
+        }
         m_oMap.AddMapObj(role);
-        return role;
-    }
-    // The hero, controlled by the joystick.
-    XRole* Control(XRole* role) {
-        m_oMap.m_pCtrlRole = role;
-        XJoystick::m_opCtrlRole = role;
         return role;
     }
 
