@@ -2383,7 +2383,7 @@ float XRole::BaseDamage(const XEffect& effect, XRole& owner) {
 float XRole::RideDamage(XRole& owner) {
     unsigned short a = 0, b = 0;
     owner.GetRideParam(a, b);
-    const int n = owner.m_byRideLevel + 1;
+    const int64_t n = owner.m_byRideLevel + 1;  // n x n x b passes 31 bits at high levels
     const float mul = float(n * n * b) * 0.001f +
                       float((int(owner.m_byRideGrade) - 1) * a) * 0.0001f / float(owner.m_byRideSkillFrames);
     XDebugLog::Log("【XRole::OnHurt】坐骑攻击倍数 : %f", double(mul));
@@ -2500,7 +2500,8 @@ bool XRole::TakeDamage(XRole& owner, const tagHurt& hurt, bool side) {
 
 void XRole::PlayHurtSound() {
     if (!m_pRoleT) return;
-    const uint16_t* sounds = m_pRoleT->m_awHurtSnd;
+    uint16_t sounds[3];  // the row is packed: copied, never pointed into
+    std::memcpy(sounds, m_pRoleT->m_awHurtSnd, sizeof sounds);
     uint16_t id = sounds[0];
     if (SoundSet(sounds[1]) && SoundSet(sounds[2]) && Draw() % 2) id = sounds[1];
     if (SoundSet(id)) XSoundManager::PlaySoundByID(id);

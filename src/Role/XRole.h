@@ -162,8 +162,6 @@ public:
     virtual bool OnHurt(XEffect* effect, bool side);
     // The attacker's side of a hit: `effect` of this role hit `target`.
     virtual void OnHit(XEffect* effect, XRole* target);
-    // The Skill.xls row of a skill effect, null above 4095 or without one.
-    static const uint8_t* SkillRowOf(const XEffect* effect);
     virtual void OnDead();
     void OnException(const char* file, int line, const char* text) override;
     bool OnCreate() override;
@@ -375,6 +373,8 @@ private:
         float m_fDamage;
         bool m_bCrit;
     };
+    // The Skill.xls row of a skill effect, null above 4095 or without one.
+    static const uint8_t* SkillRowOf(const XEffect* effect);
     // Ends a move to a target point where the role is.
     void StopTargetMove();
     // The first hit on a monster wakes the dungeon's AI.

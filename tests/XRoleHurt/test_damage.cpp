@@ -161,6 +161,12 @@ TEST_F(Damage, RideSkillLogsItsMultiplier) {
     // 2 x 2 x 500 x 0.001 + 1 x 1000 x 0.0001 / 10 = 2.01: 2010, spread from 1909.
     EXPECT_EQ(Loss({9999, 0}), 1909u);
     EXPECT_TRUE(m_log.contains("【XRole::OnHurt】坐骑攻击倍数 : 2.010000"));
+    // The top level and factor: 256 x 256 x 65535 does not fit 31 bits.
+    Table(XTableFile::stRideSkill, std::vector<std::string>(10, "WORD"), {{3, {0, 0, 0, 65535, 0, 0, 0, 0, 0, 0}}});
+    m_rOwner.m_byRideLevel = 255;
+    m_rOwner.m_dwAttSkl = 1;
+    m_rRole.m_dwHP = 100000000;
+    EXPECT_NEAR(double(Loss({9999, 0})), 0.95 * 65536 * 65535 * 0.001, 2.0);
 }
 
 // Ranges of large differences in 64 bits; float-to-integer conversions

@@ -18,7 +18,7 @@ TEST_F(Reaction, HitsThatAreIgnored) {
     };
     const Case cases[] = {
         {"ownerless", [this] { m_oEffect.m_pOwner = nullptr; }},
-        {"dead", [this] { m_rRole.m_dwHP = 0, m_rRole.m_byLifeState = 7; }},
+        {"dead", [this] { m_rRole.m_dwHP = 0; m_rRole.m_byLifeState = 7; }},
         {"blinking", [this] { m_rRole.m_byBlink = 3; }},
         {"dodging", [this] { m_rRole.ChangeAct(19, true, 9); }},
         {"no skill row", [this] { XEffect::m_oastEffInfo[kEffect].m_pSkillRow = nullptr; }},
@@ -181,7 +181,9 @@ TEST_F(Reaction, HurtActsAlternateOrComeFromADraw) {
 }
 
 TEST_F(Reaction, TheHitSetsTintShakeAndKnockBackData) {
-    m_aRow[12] = 1, m_aRow[13] = 2, m_aRow[14] = 3;
+    m_aRow[12] = 1;
+    m_aRow[13] = 2;
+    m_aRow[14] = 3;
     RowWord(2, 40);  // a knock on the ground
     m_oEffect.m_byFlip = 1;
     m_rRole.m_byPendingSkill = 2;
