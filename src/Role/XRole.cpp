@@ -983,7 +983,7 @@ int XRole::OnFrame() {
         StepShake();
         if (!holding) FrameUnheld();
         RunBoundEffects();
-        if (m_byAct < kActs) RunActFrame(skipped);
+        if (m_byAct < kActs) RunActFrame(holding, skipped);
         FadeAfterImages();
         StepMarkers();
         return 1;
@@ -1090,8 +1090,9 @@ bool XRole::FrameAlive() {
         m_byMoveMode = 0;
         Wait(true);
     }
-    // Wait does nothing in the air: the jump ends as the role lands.
-    if (m_byLifeState == fr::kJumping) {
+    // Wait does nothing in the air: the jump ends as the role lands, not as
+    // it leaves the ground.
+    if (m_byLifeState == fr::kJumping && !(IsZero(m_fH) && m_fVH > 0)) {
         m_byMoveMode = 0;
         Wait(true);
     }
@@ -1335,11 +1336,11 @@ void XRole::RunBoundEffects() {
 }
 
 // Sparkles, the frame's data and knock-back, and the body of the current act.
-void XRole::RunActFrame(bool skipped) {
+void XRole::RunActFrame(bool holding, bool skipped) {
     Sparkle();
     XAnimation& ani = m_astAct[m_byAct];
     const XFrameInfo* frame = ani.m_pFrameInfo;
-    if (!ani.m_wHold) {
+    if (!holding) {
         ani.m_pFrameInfo = nullptr;  // each frame's data acts once
         if (frame) ApplyFrame(*frame);
         if (m_stKnock.m_pRow) RunKnock(skipped);

@@ -509,7 +509,7 @@ private:
     void Fly();
     void Face(bool started);
     void RunBoundEffects();
-    void RunActFrame(bool skipped);
+    void RunActFrame(bool holding, bool skipped);
     void Sparkle();
     void ApplyFrame(const XFrameInfo& frame);
     uint8_t FrameEffectSlot();
