@@ -11,21 +11,23 @@ using namespace xtest::duel;
 
 using Rules = xtest::Duel;
 
-// Off until a jump leaves the ground: its first frame's Wait runs while the
-// role still stands at height 0 and makes it idle at once.
-TEST_F(Rules, DISABLED_AJumpLandsUnderGravityAndTheHeldDirectionWaitsForANewCommand) {
+TEST_F(Rules, AJumpLandsUnderGravityAndTheHeldDirectionWaitsForANewCommand) {
     Send(m_pHero, XRoleCmd::MOVE, 1, 1000, 0);
     Ticks(1);
     ASSERT_EQ(m_pHero->m_byAct, 2) << "running";
     m_pHero->Jump();
     EXPECT_EQ(m_pHero->m_byAct, 3);
     const float from = m_pHero->m_fX;
-    // h after n ticks: 0.03 (500 n - 24 n (n - 1)), first below 0 at n = 22.
-    const int air = TicksUntil([&] { return m_pHero->m_fH == 0.0f && m_pHero->m_byLifeState != 3; });
+    // h after n ticks: 15 n - 0.72 n (n - 1), first below 0 at n = 22.
+    Ticks(1);
+    ASSERT_GT(m_pHero->m_fH, 0.0f);
+    const int air = 1 + TicksUntil([&] { return m_pHero->m_fH == 0.0f; });
     EXPECT_EQ(air, 22);
+    // The frame's wait comes before its move: idle by the next one.
+    if (m_pHero->m_byLifeState == 3) Ticks(1);
     EXPECT_EQ(m_pHero->m_byAct, 0) << "idle on landing, the jump act still playing";
     EXPECT_EQ(m_pHero->m_byLifeState, 0);
-    EXPECT_NEAR(m_pHero->m_fX - from, 21 * 0.03f * 200, 6.1f) << "it ran on in the air";
+    EXPECT_NEAR(m_pHero->m_fX - from, 22 * 0.03f * 200, 0.5f) << "it ran on in the air";
     Send(m_pHero, XRoleCmd::MOVE, 1, 1000, 0);
     Ticks(1);
     EXPECT_EQ(m_pHero->m_byAct, 0) << "the same move again is dropped";
@@ -35,8 +37,7 @@ TEST_F(Rules, DISABLED_AJumpLandsUnderGravityAndTheHeldDirectionWaitsForANewComm
     EXPECT_FLOAT_EQ(m_pHero->m_fVX, 100);
 }
 
-// Off for the same first frame of the jump.
-TEST_F(Rules, DISABLED_OneAirAttackAJump) {
+TEST_F(Rules, OneAirAttackAJump) {
     m_pHero->Jump();
     Ticks(3);
     Send(m_pHero, XRoleCmd::SKILL, 0);
