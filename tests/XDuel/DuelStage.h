@@ -129,7 +129,9 @@ class DuelStage : public SpriteStage {
 protected:
     static constexpr uint64_t kTickMicros = 16667;  // a frame of the stage's director
 
-    DuelStage() : SpriteStage(64, 64), m_oScopedRandom(m_oNoDraws), L(m_oLua.state()) {
+    // A view of `width` x `height` pixels, one design unit a pixel.
+    explicit DuelStage(int width = 64, int height = 64)
+        : SpriteStage(width, height), m_oScopedRandom(m_oNoDraws), L(m_oLua.state()) {
         PackSources();
         StartPacks();
         LoadTables();
