@@ -1,15 +1,19 @@
 // One map tick (XMap::OnFrame) of a fight: 60 roles in two camps, face to
-// face in six rows, each running its attack chain, and 200 live skill
-// effects of theirs standing among them. The tick runs every role's frame
-// (animation, commands, hurt reactions, body area), every effect's frame
-// (attack area), the removal of what has ended, the depth sort and the
-// collision pass with the hurt and hit rules of every overlap. The fight is
-// kept steady: roles ask for their next attack every tick and get their HP
-// back, and the effects that ended are replaced, so 60 roles and 200 effects
-// live on every tick. No plain alternative does the same work (the combat
-// rules are the work), so the figures are absolute: us_per_tick and
-// frame_pct, the percentage of a 16.7 ms frame (the goal is under 10 %), with
-// hp_lost_per_tick and effects to show that the fight goes on.
+// face in six rows, each running its attack chain (in super armour after its
+// first frames, so that most hits cost HP but not the attack, while a hit
+// before or between attacks hurts), and 200 live skill effects of theirs
+// among them, each with the attack area of a slash on its first frames (the
+// argument: how many; 24, all of them, is the worst case). The
+// tick runs every role's frame (animation, commands, hurt reactions, body
+// area), every effect's frame (attack area), the removal of what has ended,
+// the depth sort and the collision pass with the hurt and hit rules of every
+// overlap. The fight is kept steady: roles ask for their next attack every
+// tick and get their HP back, and the effects that ended are replaced, so 60
+// roles and 200 effects live on every tick. No plain alternative does the
+// same work (the combat rules are the work), so the figures are absolute:
+// us_per_tick and frame_pct, the percentage of a 16.7 ms frame (the goal is
+// under 10 %), with hp_lost_per_tick, attacking (roles in an attack act) and
+// effects to show that the fight goes on.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -33,12 +37,16 @@ constexpr int kRoles = 60;
 constexpr uint32_t kEffects = 200;
 constexpr int kRows = 6;
 constexpr uint16_t kRoleID = 1;
-constexpr uint16_t kRoleAni = 50;
+constexpr uint16_t kRoleAni = 50;    // idle, walking, everything but attacks and hurts
+constexpr uint16_t kAttackAni = 52;  // the attack chain: super armour on every frame
+constexpr uint16_t kHurtAni = 53;
 constexpr uint16_t kRoleFrames = 8;
+constexpr uint16_t kHurtFrames = 3;
 constexpr uint16_t kEffectAni = 51;
 constexpr uint16_t kEffectFrames = 24;
 constexpr uint16_t kEffectID = 310;
 constexpr uint8_t kBreakAt = 5;  // the frame from which an attack may chain on
+constexpr uint8_t kArmourAt = 2;  // the frame from which an attack is in super armour
 constexpr double kFrameSeconds = 0.0167;
 
 // A dungeon, so that roles load their fighting acts.
@@ -65,14 +73,20 @@ XDrawAnimation* MakeAnimation(uint16_t id, uint16_t frames) {
 
 class Fight {
 public:
-    Fight() {
+    // The effects' attack area on their first `hitFrames` frames.
+    explicit Fight(uint16_t hitFrames) {
         XDrawAnimation* body = MakeAnimation(kRoleAni, kRoleFrames);
+        XDrawAnimation* attack = MakeAnimation(kAttackAni, kRoleFrames);
         for (uint16_t n = 0; n < kRoleFrames; ++n) {
             BodyBox(body->m_pFrames[n]);
-            body->m_pFrames[n].m_byBreak = n >= kBreakAt ? 1 : 0;
+            BodyBox(attack->m_pFrames[n]);
+            attack->m_pFrames[n].m_byBreak = n >= kBreakAt ? 1 : 0;
+            attack->m_pFrames[n].m_byHurtBreak = n >= kArmourAt ? 1 : 0;
         }
+        XDrawAnimation* hurt = MakeAnimation(kHurtAni, kHurtFrames);
+        for (uint16_t n = 0; n < kHurtFrames; ++n) BodyBox(hurt->m_pFrames[n]);
         XDrawAnimation* slash = MakeAnimation(kEffectAni, kEffectFrames);
-        for (uint16_t n = 0; n < kEffectFrames; ++n) {
+        for (uint16_t n = 0; n < hitFrames && n < kEffectFrames; ++n) {
             XFrameInfo& frame = slash->m_pFrames[n];
             frame.m_sRcX = 0;
             frame.m_sRcW = 60;
@@ -88,7 +102,8 @@ public:
         LoadRoleRow();
         XRole::tagRoleInfo& info = XRole::m_oastRoleInfo[kRoleID];
         info.m_pRoleT = static_cast<const XRoleT*>(XTableFile::stTblRole.GetRowData(kRoleID, sizeof(XRoleT)));
-        for (XRole::tagRoleAct& act : info.m_astAct) act.m_wAniID = kRoleAni;
+        for (uint8_t act = 0; act < XRole::kActs; ++act)
+            info.m_astAct[act].m_wAniID = act >= 4 && act <= 7 ? kAttackAni : act == 14 || act == 15 ? kHurtAni : kRoleAni;
         for (int i = 0; i < kRoles; ++i) m_apRoles[i] = Enter(i);
         TopUp();
     }
@@ -110,6 +125,7 @@ public:
         m_oMap.OnFrame();
         for (XRole* role : m_apRoles) {
             m_qwLost += role->m_dwMaxHP - role->m_dwHP;
+            m_qwAttacking += role->SkillAct();
             role->m_dwHP = role->m_dwMaxHP;
             role->UseSkill(0);
         }
@@ -118,6 +134,8 @@ public:
 
     // HP the roles lost in the ticks so far: the fight is real.
     uint64_t Lost() const { return m_qwLost; }
+    // Roles in an attack act, summed over the ticks.
+    uint64_t Attacking() const { return m_qwAttacking; }
 
     static uint32_t LiveEffects() {
         auto* pool = XMemPool<XEffect>::GetMemPoolInst();
@@ -171,10 +189,11 @@ private:
     std::array<uint8_t, XEffect::kSkillRowSize> m_aSkillRow{};
     uint32_t m_nNextOwner = 0;
     uint64_t m_qwLost = 0;
+    uint64_t m_qwAttacking = 0;
 };
 
 void BM_MapTick60Roles200Effects(benchmark::State& state) {
-    Fight fight;
+    Fight fight(uint16_t(state.range(0)));
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         fight.Tick();
@@ -185,9 +204,13 @@ void BM_MapTick60Roles200Effects(benchmark::State& state) {
     state.counters["us_per_tick"] = perTick * 1e6;
     state.counters["frame_pct"] = perTick * 100.0 / kFrameSeconds;
     state.counters["effects"] = double(Fight::LiveEffects());
-    state.counters["hp_lost_per_tick"] = state.iterations() ? double(fight.Lost()) / double(state.iterations()) : 0.0;
+    const double ticks = state.iterations() ? double(state.iterations()) : 1.0;
+    state.counters["hp_lost_per_tick"] = double(fight.Lost()) / ticks;
+    state.counters["attacking"] = double(fight.Attacking()) / ticks;
 }
-BENCHMARK(BM_MapTick60Roles200Effects);
+// A slash's two hit frames; and areas on all 24, where every role is hurt
+// every tick and none gets to attack: the hurt rules' worst case.
+BENCHMARK(BM_MapTick60Roles200Effects)->Arg(2)->Arg(24);
 
 }  // namespace
 
