@@ -17,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "Role/XEffect.h"
 #include "Role/XRole.h"
 #include "XHelper/XTable/XTableFile.h"
+#include "XBenchTicks.h"
 #include "XMap/XMap.h"
 #include "xtable/XTableWriter.h"
 #include "Role/XRoleT.h"
@@ -47,7 +47,6 @@ constexpr uint16_t kEffectFrames = 24;
 constexpr uint16_t kEffectID = 310;
 constexpr uint8_t kBreakAt = 5;  // the frame from which an attack may chain on
 constexpr uint8_t kArmourAt = 2;  // the frame from which an attack is in super armour
-constexpr double kFrameSeconds = 0.0167;
 
 // A dungeon, so that roles load their fighting acts.
 class DuelMap : public XMap {
@@ -109,9 +108,8 @@ public:
     }
     ~Fight() {
         for (XRole* role : m_apRoles) role->Cleanup();
-        std::vector<XMapObj*> left;
-        for (XMapObj* obj = m_oMap.m_oObjList.m_pHead; obj; obj = obj->m_pLinkNext) left.push_back(obj);
-        for (XMapObj* obj : left) {
+        // The numbers and effects still out; each leaves the list as it goes.
+        while (XMapObj* obj = m_oMap.m_oObjList.m_pHead) {
             m_oMap.DelMapObj(obj);
             obj->Cleanup();
         }
@@ -194,15 +192,7 @@ private:
 
 void BM_MapTick60Roles200Effects(benchmark::State& state) {
     Fight fight(uint16_t(state.range(0)));
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        fight.Tick();
-        benchmark::ClobberMemory();
-    }
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    const double perTick = state.iterations() ? spent.count() / double(state.iterations()) : 0.0;
-    state.counters["us_per_tick"] = perTick * 1e6;
-    state.counters["frame_pct"] = perTick * 100.0 / kFrameSeconds;
+    xbench::RunTicks(state, fight);
     state.counters["effects"] = double(Fight::LiveEffects());
     const double ticks = state.iterations() ? double(state.iterations()) : 1.0;
     state.counters["hp_lost_per_tick"] = double(fight.Lost()) / ticks;

@@ -158,9 +158,7 @@ protected:
     }
     ~DuelStage() override {
         for (XRole* role : m_apRoles) role->Cleanup();
-        std::vector<XMapObj*> left;
-        for (XMapObj* obj = m_oMap.m_oObjList.m_pHead; obj; obj = obj->m_pLinkNext) left.push_back(obj);
-        for (XMapObj* obj : left) {
+        while (XMapObj* obj = m_oMap.m_oObjList.m_pHead) {  // each leaves the list as it goes
             m_oMap.DelMapObj(obj);
             obj->Cleanup();
         }
