@@ -8,8 +8,9 @@
 // animations through their animation set. Act n of role 1 plays animation
 // 100 + n. Effects: 1001 the slash of the attack chain (free, one hit),
 // 1002 the fifth attack's knock-up, 1003 the skill blast (bound), 1004 the
-// hit spark, 1005 a touch (free, no hit limit) for pick-ups and traps,
-// 2601-2603 the status sparkles.
+// hit spark, 1005 a touch (free, no hit limit) for pick-ups and traps, 1006
+// the shove of skill slot 2 (a knock of 30 on the ground), 2601-2603 the
+// status sparkles.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,7 +49,7 @@ inline std::string SourceOf(const TableText& table) {
 namespace duel {
 
 constexpr uint16_t kHero = 1, kBrute = 2, kPickUp = 3, kTrap = 4;
-constexpr uint16_t kSlash = 1001, kKnockUp = 1002, kBlast = 1003, kSpark = 1004, kTouch = 1005;
+constexpr uint16_t kSlash = 1001, kKnockUp = 1002, kBlast = 1003, kSpark = 1004, kTouch = 1005, kShove = 1006;
 constexpr uint16_t kHealItem = 700, kManaItem = 701;
 constexpr long kNone = 0xFFFF;
 constexpr long kSklLvlBase = 50;  // the hero's skill rows: costs at 50 on, damage one row on
@@ -86,9 +87,13 @@ inline TableText SkillTable() {
                  "WORD", "BYTE", "BYTE", "BYTE", "BYTE", "BYTE", "BYTE", "BYTE", "WORD", "WORD", "WORD", "WORD"},
                 {}};
     // id, holds, knock distance, knock-up, airborne distance and knock-up, mode, frames, hit effect.
-    const long rows[][10] = {{kSlash, 2, 3, 0, 0, 0, 0, 0, 0, kSpark},   {kKnockUp, 2, 3, 60, 120, 60, 120, 1, 20, kSpark},
-                             {kBlast, 0, 4, 0, 0, 0, 0, 0, 0, kSpark},    {kSpark, 0, 0, 0, 0, 0, 0, 0, 0, kNone},
-                             {kTouch, 0, 0, 0, 0, 0, 0, 0, 0, kNone},     {9999, 0, 0, 40, 100, 40, 100, 1, 20, kNone}};
+    const long rows[][10] = {{kSlash, 2, 3, 0, 0, 0, 0, 0, 0, kSpark},
+                             {kKnockUp, 2, 3, 60, 120, 60, 120, 1, 20, kSpark},
+                             {kBlast, 0, 4, 0, 0, 0, 0, 0, 0, kSpark},
+                             {kSpark, 0, 0, 0, 0, 0, 0, 0, 0, kNone},
+                             {kTouch, 0, 0, 0, 0, 0, 0, 0, 0, kNone},
+                             {kShove, 0, 2, 30, 0, 0, 0, 0, 0, kNone},
+                             {9999, 0, 0, 40, 100, 40, 100, 1, 20, kNone}};
     for (const auto& r : rows)
         t.rows.push_back({r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], 0, 0, 255, 0, r[9], 0, 0, 0, 0, 0,
                           0, 0, kNone, kNone, kNone, kNone});
@@ -171,6 +176,7 @@ inline std::string AnimationXml() {
         {9, 4, "", {{1, slash}}},
         {10, 6, " cd=\"1500\"", {{0, "CutIn=\"1\""}, {1, "effId=\"1003\" movX=\"12\""}, {2, "stay=\"6\""}}},
         {11, 4, " cd=\"3000\"", {{0, "hurtbreak=\"1\""}, {1, "hurtbreak=\"1\" effId=\"1003\""}, {2, "hurtbreak=\"1\""}}},
+        {12, 4, "", {{1, "effId=\"1006\""}}},
         {33, 4, "", {{1, slash}}},
     };
     std::string xml = "<Animations>";
@@ -200,6 +206,7 @@ inline std::string EffectXml() {
     return R"(<Effects><Effect id="1001" aniId="5001" bind="0" maxHit="1"/>)"
            R"(<Effect id="1002" aniId="5001" bind="0" maxHit="1"/><Effect id="1003" aniId="5001" bind="1" maxHit="-1"/>)"
            R"(<Effect id="1004" aniId="5002" bind="1" maxHit="-1"/><Effect id="1005" aniId="5003" bind="0" maxHit="-1"/>)"
+           R"(<Effect id="1006" aniId="5001" bind="0" maxHit="1"/>)"
            R"(<Effect id="2601" aniId="5002" bind="1" maxHit="-1"/><Effect id="2602" aniId="5002" bind="1" maxHit="-1"/>)"
            R"(<Effect id="2603" aniId="5002" bind="1" maxHit="-1"/></Effects>)";
 }

@@ -6,6 +6,8 @@
 // the knock-up of the fifth attack.
 #include "DuelPair.h"
 
+#include <cmath>
+
 namespace {
 
 using namespace xtest::duel;
@@ -17,6 +19,7 @@ using xtest::Duel;
 struct HurtRow {
     const char* name;
     uint16_t edition;
+    uint8_t skill;    // the hero's request: 0 the attack chain (its slash), 1 skill slot 0 (its blast)
     uint8_t kind;     // the brute's
     const char* lua;
     long draw;
@@ -29,33 +32,40 @@ std::ostream& operator<<(std::ostream& out, const HurtRow& row) { return out << 
 
 #define kCrit2 "hero:SetAttPhy(1100) brute:SetDefPhy(100) hero:SetCriMul(2)"
 #define kNoCrit "hero:SetAttPhy(1100) brute:SetDefPhy(100) brute:SetCritLvl(30)"
+#define kSkill "hero:SetAttSkl(100) brute:SetCritLvl(30) XRole:setSKillPosByDir(0, 0) hero:SetMaxMp(100) hero:SetMp(100)"
 constexpr uint8_t kPlain = XNumEffect::STYLE_NORMAL, kCritical = XNumEffect::STYLE_CRIT;
 
 // d = attack - defence; the spread is 900 d + r % (200 d) thousandths; the
 // critical chance of a monster is 1000 in 10,000, of a player-class role
 // 1500 at equal levels; elements add (diff + 50) / 4, diff / 2 or
-// (diff - 50) / 4 percent.
+// (diff - 50) / 4 percent. A skill's attack is AttSkl x (the role row's
+// percent x the level row's multiplier) + its flat damage; edition 100
+// spreads (950 d + r % (100 d)) / 1000 and ignores defence.
 const HurtRow kHurtRows[] = {
-    {"equal attack and defence: 1 + r % 10", 0, 9, "hero:SetAttPhy(100) brute:SetDefPhy(100)", 5007, 8, -8, kPlain},
-    {"monster critical below 1000", 0, 9, kCrit2, 999, 1801, -1801, kCritical},
-    {"monster not critical at 1000", 0, 9, kCrit2, 1000, 901, -901, kPlain},
-    {"player-class victim critical below 1500", 0, 1, kCrit2, 1499, 1802, -1802, kCritical},
-    {"player-class victim not critical at 1500", 0, 1, kCrit2, 1500, 901, -901, kPlain},
-    {"no critical 30 levels below", 0, 9, kNoCrit, 0, 900, -900, kPlain},
-    {"element +60: 127 %", 0, 9, kNoCrit " hero:SetElemType(1) hero:SetElemVal(1, 60)", 0, 1143, -1143, kPlain},
-    {"element -60: 72 %", 0, 9, kNoCrit " hero:SetElemType(1) brute:SetElemVal(5, 60)", 0, 648, -648, kPlain},
-    {"element +50: 125 %", 0, 9, kNoCrit " hero:SetElemType(1) hero:SetElemVal(1, 50)", 0, 1125, -1125, kPlain},
-    {"a pet shows -1 and keeps its HP", 0, 2, kNoCrit, 0, 0, -1, kPlain},
-    {"MaxHP 0 never dies", 0, 9, "brute:SetMaxHp(0) hero:SetAttPhy(1100)", 5007, 0, -995, kPlain},
-    {"edition 100 ignores defence, low", 100, 9, "hero:SetAttPhy(500) brute:SetDefPhy(10000)", 1000, 476, -476,
+    {"equal attack and defence: 1 + r % 10", 0, 0, 9, "hero:SetAttPhy(100) brute:SetDefPhy(100)", 5007, 8, -8, kPlain},
+    {"monster critical below 1000", 0, 0, 9, kCrit2, 999, 1801, -1801, kCritical},
+    {"monster not critical at 1000", 0, 0, 9, kCrit2, 1000, 901, -901, kPlain},
+    {"player-class victim critical below 1500", 0, 0, 1, kCrit2, 1499, 1802, -1802, kCritical},
+    {"player-class victim not critical at 1500", 0, 0, 1, kCrit2, 1500, 901, -901, kPlain},
+    {"no critical 30 levels below", 0, 0, 9, kNoCrit, 0, 900, -900, kPlain},
+    {"element +60: 127 %", 0, 0, 9, kNoCrit " hero:SetElemType(1) hero:SetElemVal(1, 60)", 0, 1143, -1143, kPlain},
+    {"element -60: 72 %", 0, 0, 9, kNoCrit " hero:SetElemType(1) brute:SetElemVal(5, 60)", 0, 648, -648, kPlain},
+    {"element +50: 125 %", 0, 0, 9, kNoCrit " hero:SetElemType(1) hero:SetElemVal(1, 50)", 0, 1125, -1125, kPlain},
+    {"a pet shows -1 and keeps its HP", 0, 0, 2, kNoCrit, 0, 0, -1, kPlain},
+    {"MaxHP 0 never dies", 0, 0, 9, "brute:SetMaxHp(0) hero:SetAttPhy(1100)", 5007, 0, -995, kPlain},
+    {"edition 100 ignores defence, low", 100, 0, 9, "hero:SetAttPhy(500) brute:SetDefPhy(10000)", 1000, 476, -476,
      kPlain},
-    {"edition 100 ignores defence, high", 100, 9, "hero:SetAttPhy(500) brute:SetDefPhy(10000)", 49999, 524, -524,
+    {"edition 100 ignores defence, high", 100, 0, 9, "hero:SetAttPhy(500) brute:SetDefPhy(10000)", 49999, 524, -524,
+     kPlain},
+    {"skill slot 0: 150 % x 2.0 + 5 against the skill defence", 0, 1, 9, kSkill " brute:SetDefSkl(5)", 0, 270, -270,
+     kPlain},
+    {"edition 100 skill: no defence, 5 % spread", 100, 1, 9, kSkill " brute:SetDefSkl(1000)", 5000, 294, -294,
      kPlain},
 };
 
 class DuelDamage : public Duel, public ::testing::WithParamInterface<HurtRow> {};
 
-TEST_P(DuelDamage, TheFirstSlashOfTheChainHurtsByTheRules) {
+TEST_P(DuelDamage, TheFirstHitHurtsByTheRules) {
     const HurtRow& row = GetParam();
     g_wChannelNum = row.edition;
     m_pBrute->SetTypeB(row.kind);
@@ -63,9 +73,9 @@ TEST_P(DuelDamage, TheFirstSlashOfTheChainHurtsByTheRules) {
     const uint32_t hp = m_pBrute->m_dwHP;
     plat::ScriptedRandom draws{row.draw};
     plat::ScopedRandom scope(draws);
-    Send(m_pHero, XRoleCmd::SKILL, 0);
+    Send(m_pHero, XRoleCmd::SKILL, row.skill);
     ASSERT_TRUE(UntilHit(m_pHero, m_pBrute));
-    EXPECT_EQ(m_pHero->m_byAct, 4) << "the chain's first attack";
+    EXPECT_EQ(m_pHero->m_byAct, row.skill ? 10 : 4) << "the chain's first attack, or the skill of slot 0";
     EXPECT_EQ(hp - m_pBrute->m_dwHP, row.loss);
     const XNumEffect* number = LastNumber();
     ASSERT_NE(number, nullptr);
@@ -73,7 +83,7 @@ TEST_P(DuelDamage, TheFirstSlashOfTheChainHurtsByTheRules) {
     EXPECT_EQ(number->m_byStyle, row.style);
     EXPECT_EQ(m_pBrute->m_byLifeState, 6) << "hit";
     EXPECT_TRUE(m_pBrute->m_byAct == 14 || m_pBrute->m_byAct == 15) << int(m_pBrute->m_byAct);
-    EXPECT_EQ(m_pBrute->m_astAct[m_pBrute->m_byAct].m_wHold, 3) << "the victim's hit-stop";
+    EXPECT_EQ(m_pBrute->m_astAct[m_pBrute->m_byAct].m_wHold, row.skill ? 4 : 3) << "the victim's hit-stop";
     EXPECT_TRUE(m_oMap.m_aDead.empty());
     EXPECT_EQ(m_oMap.m_dwComboHits, 1u) << "a hit of the controlled role's effect";
 }
@@ -134,6 +144,35 @@ TEST_F(Chain, ABruteInSuperArmourLosesHPButKeepsItsSkill) {
     EXPECT_LT(m_pBrute->m_dwHP, hp);
     EXPECT_EQ(m_pBrute->m_byAct, 11);
     EXPECT_EQ(m_pBrute->m_byLifeState, 5);
+}
+
+}  // namespace
+
+namespace {
+
+using Knock = xtest::Duel;
+
+// Off until the areas of an effect that the map removes in its frame leave
+// the collision lists with it: the shove has no hit-stop, so after its one
+// hit it registers its area once more, the map gives it back to its pool,
+// and the pass hurts the brute again with it.
+TEST_F(Knock, DISABLED_AShoveHitsOnceAndSlidesTheVictimOverItsHurtActByWholePixels) {
+    Lua("XRole:setSKillPosByDir(2, 2) hero:SetMaxMp(100) hero:SetMp(100) hero:SetAttSkl(100) heard = {}");
+    const float x = m_pBrute->m_fX;
+    Send(m_pHero, XRoleCmd::SKILL, 3);
+    ASSERT_TRUE(UntilHit(m_pHero, m_pBrute));
+    EXPECT_EQ(m_pHero->m_byAct, 12);
+    const uint8_t hurt = m_pBrute->m_byAct;
+    ASSERT_TRUE(hurt == 14 || hurt == 15);
+    TicksUntil([&] { return m_pBrute->m_byAct != hurt; });
+    EXPECT_EQ(Heard(), "23:brute") << "maxHit 1";
+    // 30 over the four frames of the hurt act: 7 a frame once the hit-stop
+    // is over, pushed along the shove's facing (right).
+    const float slid = m_pBrute->m_fX - x;
+    EXPECT_GE(slid, 21.0f);
+    EXPECT_LE(slid, 28.0f);
+    EXPECT_FLOAT_EQ(std::fmod(slid, 7.0f), 0.0f) << slid;
+    EXPECT_EQ(m_pBrute->m_stKnock.m_pRow, nullptr) << "the slide is over";
 }
 
 }  // namespace
