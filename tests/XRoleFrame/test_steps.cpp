@@ -4,6 +4,9 @@
 #include "FrameStage.h"
 
 #include "XCamera/XCamera.h"
+#include "XSound/XSoundManager.h"
+#include "engine/FileTestRoots.h"
+#include "engine/audio/RecordingAudioEngine.h"
 
 namespace {
 
@@ -282,6 +285,25 @@ TEST_F(RoleFrame, AFramesDataActsOnceWithTheActsSkillSlot) {
         frame.m_wCameraID = XFrameInfo::kNone;
         frame.m_byCutIn = frame.m_byStay = 0;
     }
+}
+
+TEST_F(RoleFrame, AFramePlaysItsSoundById) {
+    // Sound 4 of the sound tests' table is the loose effect "sfx/loose.ogg".
+    xtest::FileTestRoots roots;
+    roots.writePackage("sfx/loose.ogg", "OggS loose effect");
+    eng::RecordingAudioEngine audio;
+    eng::AudioEngine::setInstance(&audio);
+    XSoundManager::m_bySoundNum = 0;
+    ASSERT_EQ(1, XTableFile::stSound.LoadTableFromFile(XC_BINARY_DIR "/tests/XSound/fixtures/Sound.xls"));
+    ActFrame(0, 1).m_wSoundID = 4;
+    Place(0, 0);
+    m_rRole.OnFrame();
+    EXPECT_EQ(XSoundManager::m_bySoundNum, 1);
+    EXPECT_EQ(XSoundManager::m_ostSoundID[0], 4);
+    ActFrame(0, 1).m_wSoundID = XFrameInfo::kNone;
+    XTableFile::stSound.Clear();
+    XSoundManager::m_bySoundNum = 0;
+    eng::AudioEngine::setInstance(nullptr);
 }
 
 TEST_F(RoleFrame, AFrameWithABoxRegistersTheBodyForTheRolesCamp) {
