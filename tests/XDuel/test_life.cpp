@@ -2,7 +2,8 @@
 // fade with its soul until the map takes it out; a revive count that brings
 // it back with its born skill; the controlled hero's death and revival with
 // its events and doubled invincibility; a pick-up applied once however many
-// touches reach the hero in one pass; a trap that dies on contact.
+// touches reach the hero in one pass; a trap that dies on contact; a role
+// that disappears.
 #include "DuelPair.h"
 
 #include "XNumEffect/XSupplyNum.h"
@@ -142,6 +143,30 @@ TEST_F(Life, ATrapThatDiesOnContactHurtsNobody) {
     EXPECT_EQ(m_oMap.m_aDead, std::vector<XRole*>{trap});
     EXPECT_EQ(m_pHero->m_dwHP, 1000u);
     EXPECT_EQ(m_pHero->m_byAct, 19) << "still dodging";
+}
+
+}  // namespace
+
+namespace {
+
+using Vanish = xtest::Duel;
+
+TEST_F(Vanish, ADisappearingRoleFadesByItsOffsetAndLeavesTheMap) {
+    Lua("hear(ROLE_DISAPPEAR) heard = {}");
+    m_pBrute->Disappear();
+    const uint32_t free = XMemPool<XRole>::GetMemPoolInst()->GetFreeCount();
+    int last = 255;
+    bool steady = true;
+    const int ticks = TicksUntil([&] {
+        if (!m_pBrute->m_pLinkOwner) return true;
+        steady = steady && (m_pBrute->m_byAlpha == last || m_pBrute->m_byAlpha == last - 4 || m_pBrute->m_byAlpha == 0);
+        last = m_pBrute->m_byAlpha;
+        return false;
+    });
+    EXPECT_TRUE(steady) << "4 a frame";
+    EXPECT_EQ(ticks, 64) << "255 down to 3 in 63 frames, then gone";
+    EXPECT_EQ(Heard(), "31:0");
+    EXPECT_EQ(XMemPool<XRole>::GetMemPoolInst()->GetFreeCount(), free + 1);
 }
 
 }  // namespace
