@@ -46,11 +46,10 @@ TEST_F(Rules, OneAirAttackAJump) {
     EXPECT_GT(m_pHero->m_fH, 0.0f);
     TicksUntil([&] { return m_pHero->m_astAct[9].m_byEndState == XAnimation::kEnded; });
     ASSERT_GT(m_pHero->m_fH, 0.0f) << "still in the air";
-    const uint16_t frame = m_pHero->m_astAct[9].m_wFrame;
     Send(m_pHero, XRoleCmd::SKILL, 0);
     Ticks(1);
     EXPECT_EQ(m_pHero->m_byAct, 9) << "a second air attack is refused";
-    EXPECT_NE(m_pHero->m_astAct[9].m_wFrame, frame == 0 ? 0xFFFF : 0) << "not restarted";
+    EXPECT_EQ(m_pHero->m_astAct[9].m_byEndState, XAnimation::kEnded) << "not restarted";
     TicksUntil([&] { return m_pHero->m_fH == 0.0f; });
     Ticks(1);
     EXPECT_EQ(m_pHero->m_byLifeState, 0);
@@ -168,14 +167,16 @@ TEST_F(Rules, ACoolDownRunsOnTheGameClock) {
     Send(m_pHero, XRoleCmd::SKILL, 1);
     Ticks(1);
     ASSERT_EQ(m_pHero->m_byAct, 10);
-    TicksUntil([&] { return m_pHero->m_byAct == 0; });
+    int ticks = TicksUntil([&] { return m_pHero->m_byAct == 0; });
     Send(m_pHero, XRoleCmd::SKILL, 1);
     Ticks(1);
     EXPECT_EQ(m_pHero->m_byAct, 0) << "cooling: refused";
     EXPECT_EQ(m_pHero->m_byPendingSkill, 255) << "and the request cleared";
-    // 1500 ms from the start: 90 ticks of 16.667 ms, and the one that ends it.
-    const int cooled = TicksUntil([&] { return m_pHero->m_astSkill[0].m_byCooling == 0; });
-    EXPECT_GT(cooled, 0);
+    ticks += 1 + TicksUntil([&] { return m_pHero->m_astSkill[0].m_byCooling == 0; });
+    // 1500 ms of the game clock from the start: 90 ticks of 16.667 ms, and
+    // the one that sees the end tick passed.
+    EXPECT_GE(ticks, 90);
+    EXPECT_LE(ticks, 91);
     Send(m_pHero, XRoleCmd::SKILL, 1);
     Ticks(1);
     EXPECT_EQ(m_pHero->m_byAct, 10);
