@@ -1,7 +1,7 @@
 // The duel's stage itself, through the map's frame: what the pack gave the
-// game's loaders, roles entering with their act set, and a slash standing
-// free on the map that registers its attack area each tick until its last
-// frame takes it out.
+// game's loaders, roles entering with the act set of their map's kind and
+// letting it go as they leave, and a slash standing free on the map that
+// registers its attack area each tick until its last frame takes it out.
 #include "DuelStage.h"
 
 namespace {
@@ -61,5 +61,41 @@ TEST_F(DuelStageTest, AFreeSlashRegistersItsAreaEveryTickUntilItsLastFrame) {
     EXPECT_TRUE(m_oMap.AreasOf(XMap::COLLIDE_ATTACK, slash).empty());
     EXPECT_EQ(XMemPool<XEffect>::GetMemPoolInst()->GetFreeCount(), free) << "both back in their pool";
 }
+
+}  // namespace
+
+namespace {
+
+// The act set a map kind loads: its idle act and the acts referenced.
+struct SetRow {
+    int type;
+    uint8_t set;
+    uint8_t idle;
+    std::vector<int> loaded;
+    std::vector<int> unloaded;
+};
+
+class ActSets : public xtest::DuelStage, public ::testing::WithParamInterface<SetRow> {};
+
+TEST_P(ActSets, EachMapKindReferencesItsActSetAndTheRoleLetsGoOnRelease) {
+    const SetRow& row = GetParam();
+    m_oMap.m_nType = row.type;
+    XRole* hero = Enter("hero", kHero, 3, 0, 100);
+    EXPECT_EQ(hero->m_byActSet, row.set);
+    EXPECT_EQ(hero->m_byAct, row.idle);
+    const auto refs = [](int act) { return XDrawAnimation::m_oapAni[100 + act]->m_dwRef; };
+    for (int act : row.loaded) EXPECT_EQ(refs(act), 1u) << act;
+    for (int act : row.unloaded) EXPECT_EQ(refs(act), 0u) << act;
+    Ticks(3);
+    m_oMap.DelRole(hero);
+    hero->Cleanup();
+    for (int act : row.loaded) EXPECT_EQ(refs(act), 0u) << act << " after the role went";
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, ActSets,
+                         ::testing::Values(SetRow{XMap::TYPE_TOWN, 1, 20, {2, 20}, {0, 4, 14}},
+                                           SetRow{XMap::TYPE_IZ, 2, 0, {0, 4, 14, 19, 22, 25}, {20, 31}},
+                                           SetRow{XMap::TYPE_CREATE_ROLE, 3, 0, {0, 4, 5, 6}, {7, 14, 20}},
+                                           SetRow{XMap::TYPE_EVENTS_IZ, 6, 0, {0, 16, 25}, {20, 33}}));
 
 }  // namespace
