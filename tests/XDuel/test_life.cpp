@@ -3,7 +3,7 @@
 // it back with its born skill; the controlled hero's death and revival with
 // its events and doubled invincibility; a pick-up applied once however many
 // touches reach the hero in one pass; a trap that dies on contact; a role
-// that disappears.
+// that disappears; a slash outliving its owner.
 #include "DuelPair.h"
 
 #include "XNumEffect/XSupplyNum.h"
@@ -167,6 +167,27 @@ TEST_F(Vanish, ADisappearingRoleFadesByItsOffsetAndLeavesTheMap) {
     EXPECT_EQ(ticks, 64) << "255 down to 3 in 63 frames, then gone";
     EXPECT_EQ(Heard(), "31:0");
     EXPECT_EQ(XMemPool<XRole>::GetMemPoolInst()->GetFreeCount(), free + 1);
+}
+
+}  // namespace
+
+namespace {
+
+using Orphan = xtest::Duel;
+
+TEST_F(Orphan, ASlashWhoseOwnerWentBackToItsPoolHurtsNobody) {
+    Lua("brute:SetAttPhy(5000) brute:SetCriMul(1)");
+    m_pBrute->SetRoleEffect(kSlash);  // facing left, over the hero
+    XEffect* slash = dynamic_cast<XEffect*>(m_oMap.m_aAdded.back());
+    ASSERT_NE(slash, nullptr);
+    m_oMap.DelRole(m_pBrute);
+    m_pBrute->Cleanup();
+    EXPECT_EQ(slash->m_pOwner, nullptr);
+    Ticks(1);
+    EXPECT_FALSE(m_oMap.AreasOf(XMap::COLLIDE_ATTACK, slash).empty()) << "its area is still there";
+    EXPECT_TRUE(m_oMap.Collided(slash, m_pHero));
+    EXPECT_EQ(m_pHero->m_dwHP, 1000u);
+    EXPECT_EQ(m_pHero->m_byLifeState, 0);
 }
 
 }  // namespace
