@@ -12,8 +12,9 @@
 // roles and 200 effects live on every tick. No plain alternative does the
 // same work (the combat rules are the work), so the figures are absolute:
 // us_per_tick and frame_pct, the percentage of a 16.7 ms frame (the goal is
-// under 10 %), with hp_lost_per_tick, attacking (roles in an attack act) and
-// effects to show that the fight goes on.
+// under 10 %), with hp_lost_per_tick, attacking (roles in an attack act),
+// effects and map_objects (with the floating numbers) to show that the fight
+// goes on.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -135,6 +136,9 @@ public:
     // Roles in an attack act, summed over the ticks.
     uint64_t Attacking() const { return m_qwAttacking; }
 
+    // Everything on the map: roles, effects and the floating numbers of the hits.
+    uint32_t MapObjects() const { return m_oMap.m_oObjList.m_dwCount; }
+
     static uint32_t LiveEffects() {
         auto* pool = XMemPool<XEffect>::GetMemPoolInst();
         return pool->GetCapacity() - pool->GetFreeCount();
@@ -194,6 +198,7 @@ void BM_MapTick60Roles200Effects(benchmark::State& state) {
     Fight fight(uint16_t(state.range(0)));
     xbench::RunTicks(state, fight);
     state.counters["effects"] = double(Fight::LiveEffects());
+    state.counters["map_objects"] = double(fight.MapObjects());
     const double ticks = state.iterations() ? double(state.iterations()) : 1.0;
     state.counters["hp_lost_per_tick"] = double(fight.Lost()) / ticks;
     state.counters["attacking"] = double(fight.Attacking()) / ticks;
