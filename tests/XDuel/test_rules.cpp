@@ -162,6 +162,21 @@ TEST_F(Rules, MPComesBackEverySecondOfTheGameClockAndSkillsSpendIt) {
     EXPECT_EQ(m_pHero->m_astSkill[0].m_byCooling, 255);
 }
 
+TEST_F(Rules, Edition100RegeneratesByItsConfigRow) {
+    g_wChannelNum = 100;
+    Lua("hear(MP_CHANGE) hero:SetMaxMp(100) hero:SetMp(0) hero:SetReMp(2) heard = {}");
+    Ticks(1);
+    EXPECT_EQ(m_pHero->m_dwMP, 7u) << "Config row 34: 7, the bonus left out";
+    Ticks(29);
+    EXPECT_EQ(m_pHero->m_dwMP, 7u);
+    Ticks(2);
+    EXPECT_EQ(m_pHero->m_dwMP, 14u) << "every 500 ms";
+    Lua("hero:SetMp(99)");
+    Ticks(31);
+    EXPECT_EQ(m_pHero->m_dwMP, 100u) << "capped";
+    EXPECT_EQ(Heard(), "24:0 24:0 24:0");
+}
+
 TEST_F(Rules, ACoolDownRunsOnTheGameClock) {
     Lua("XRole:setSKillPosByDir(0, 0) hero:SetMaxMp(100) hero:SetMp(100)");
     Send(m_pHero, XRoleCmd::SKILL, 1);
