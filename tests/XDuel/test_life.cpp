@@ -110,28 +110,57 @@ TEST_F(Life, TheHeroDiesStaysAndRevivesWithDoubleInvincibility) {
     EXPECT_EQ(m_pHero->m_byLifeState, 0);
 }
 
-TEST_F(Life, APickUpAppliesOnceHoweverManyTouchesReachTheHero) {
+// An item of ItemLogic.xls on a pick-up: what it gives and how it shows.
+struct PickUpRow {
+    uint16_t item;
+    const char* lua;      // the hero before the touch
+    bool mp;              // MP, else HP
+    uint32_t before, after;
+    int gain;             // the floating number
+    uint8_t flag;         // the sparkle's flag
+    const char* event;
+};
+
+std::ostream& operator<<(std::ostream& out, const PickUpRow& row) { return out << row.item; }
+
+class PickUp : public Life, public ::testing::WithParamInterface<PickUpRow> {};
+
+TEST_P(PickUp, AppliesOnceHoweverManyTouchesReachTheHero) {
+    const PickUpRow& row = GetParam();
     XRole* potion = Enter("potion", kPickUp, 12, 1, 110);
-    potion->m_wItemID = kHealItem;
-    Lua("hero:SetHp(900)");
+    potion->m_wItemID = row.item;
+    Lua(std::string(row.lua) + " heard = {}");
+    m_pHero->m_fNextReMp = 1e30f;  // no regeneration in between
+    uint32_t& value = row.mp ? m_pHero->m_dwMP : m_pHero->m_dwHP;
+    ASSERT_EQ(value, row.before);
     potion->SetRoleEffect(kTouch);
     potion->SetRoleEffect(kTouch);
     Ticks(1);
-    EXPECT_EQ(m_pHero->m_dwHP, 950u);
+    EXPECT_EQ(value, row.after);
     EXPECT_EQ(m_oMap.m_aRemoved, std::vector<XRole*>{potion});
     EXPECT_FALSE(Listed(potion));
     const XSupplyNum* gain = nullptr;
     for (XMapObj* obj : m_oMap.m_aAdded)
         if (auto* supply = dynamic_cast<const XSupplyNum*>(obj)) gain = supply;
     ASSERT_NE(gain, nullptr);
-    EXPECT_EQ(gain->m_nValue, 50);
-    EXPECT_NE(Heard().find("23:hero"), std::string::npos);
-    EXPECT_TRUE(m_pHero->m_byFlags & XRole::FLAG_HP);
+    EXPECT_EQ(gain->m_nValue, row.gain);
+    EXPECT_EQ(gain->m_byKind, row.mp ? XSupplyNum::KIND_MP : XSupplyNum::KIND_HP);
+    EXPECT_EQ(Heard(), row.event);
+    EXPECT_TRUE(m_pHero->m_byFlags & row.flag);
     Ticks(1);
-    EXPECT_FALSE(m_pHero->m_byFlags & XRole::FLAG_HP);
+    EXPECT_FALSE(m_pHero->m_byFlags & row.flag);
     EXPECT_TRUE(HasBound(m_pHero, 2603)) << "its sparkle";
-    EXPECT_EQ(m_pHero->m_dwHP, 950u);
+    EXPECT_EQ(value, row.after) << "once";
 }
+
+// 50 HP, capped at MaxHP (the number shows the item's amount); 20 % of MaxMP.
+INSTANTIATE_TEST_SUITE_P(Items, PickUp,
+                         ::testing::Values(PickUpRow{kHealItem, "hero:SetHp(900)", false, 900, 950, 50,
+                                                     XRole::FLAG_HP, "23:hero"},
+                                           PickUpRow{kHealItem, "hero:SetHp(980)", false, 980, 1000, 50,
+                                                     XRole::FLAG_HP, "23:hero"},
+                                           PickUpRow{kManaItem, "hero:SetMaxMp(50) hero:SetMp(5)", true, 5, 15,
+                                                     10, XRole::FLAG_MP, "24:hero"}));
 
 TEST_F(Life, ATrapThatDiesOnContactHurtsNobody) {
     XRole* trap = Enter("trap", kTrap, 8, 1, 110);
