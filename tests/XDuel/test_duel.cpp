@@ -1,11 +1,13 @@
 // A duel through the map's frame: the hero's attack command starts the chain
 // on the next tick, the attack frame spawns the slash, the slash's attack
 // area meets the brute's body in the map's collision pass, and OnHurt and
-// OnHit apply the damage rows of editions 0 and 100 with the attributes the
-// script set; the chain goes on through the break frames and "hitnext" into
-// the knock-up of the fifth attack.
+// OnHit apply the damage rows of editions 0 and 100 (attacks and skills) with
+// the attributes the script set; the chain goes on through the break frames
+// and "hitnext" into the knock-up of the fifth attack; super armour; the
+// knock-backs of a shove and of a script's hit as the frames carry them out.
 #include "DuelPair.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -173,6 +175,31 @@ TEST_F(Knock, DISABLED_AShoveHitsOnceAndSlidesTheVictimOverItsHurtActByWholePixe
     EXPECT_LE(slid, 28.0f);
     EXPECT_FLOAT_EQ(std::fmod(slid, 7.0f), 0.0f) << slid;
     EXPECT_EQ(m_pBrute->m_stKnock.m_pRow, nullptr) << "the slide is over";
+}
+
+TEST_F(Knock, AScriptsHitComesFromTheRightAndTheFramesThrowTheBruteLeft) {
+    Lua("hero:SetPosition(600, 300, 0) hero:SetAttPhy(300) hero:SetCriMul(1)");
+    XEffect* knock = m_pHero->SpawnEffect(kKnockUp, 255);  // far from the brute, facing right
+    ASSERT_NE(knock, nullptr);
+    tolua_pushusertype(L, knock, "XEffect");
+    lua_setglobal(L, "knock");
+    const float x = m_pBrute->m_fX;
+    EXPECT_EQ(LuaText("brute:OnHurt(knock)"), "true");
+    EXPECT_EQ(m_pBrute->m_byAct, 16) << "knocked up";
+    float top = 0;
+    TicksUntil([&] {
+        top = std::max(top, m_pBrute->m_fH);
+        return m_pBrute->m_byAct == 17;
+    });
+    EXPECT_GT(top, 20.0f);
+    // The row pushes along the hit side: from the right, so to the left, 60
+    // over its 20 frames.
+    const float moved = x - m_pBrute->m_fX;
+    EXPECT_GT(moved, 0.0f);
+    EXPECT_LE(moved, 60.0f);
+    EXPECT_FLOAT_EQ(std::fmod(moved, 3.0f), 0.0f) << moved;
+    TicksUntil([&] { return m_pBrute->m_byAct == 0; });
+    EXPECT_EQ(m_pBrute->m_byLifeState, 0) << "up again";
 }
 
 }  // namespace
