@@ -54,6 +54,7 @@ constexpr uint16_t kHealItem = 700, kManaItem = 701;
 constexpr long kNone = 0xFFFF;
 constexpr long kSklLvlBase = 50;  // the hero's skill rows: costs at 50 on, damage one row on
 constexpr int kBlinkFrames = 30;  // Config row 13: invincibility after getting up
+constexpr uint16_t kBodyTex = 7;  // the texture row every role frame shows (tests that draw make it)
 
 // XRole.xls (79 bytes): name, -, -, walk 5, run 7, jump 9, -, -, -, plate 17,
 // soul 19, shadow 20, animation set 22, -, -, skill-level base 32, -, -, -,
@@ -157,7 +158,7 @@ struct AniText {
 inline std::string RoleFrames(const AniText& ani) {
     std::string xml = "<Animate id=\"" + std::to_string(100 + ani.act) + "\"" + ani.head + ">";
     for (int n = 0; n < ani.frames; ++n) {
-        xml += "<Frame id=\"0\" rcX=\"-20\" rcY=\"0\" rcW=\"40\" rcH=\"80\" rcTh=\"10\"";
+        xml += "<Frame id=\"" + std::to_string(kBodyTex) + "\" rcX=\"-20\" rcY=\"0\" rcW=\"40\" rcH=\"80\" rcTh=\"10\"";
         for (const auto& [at, attrs] : ani.extra)
             if (at == n) xml += " " + attrs;
         xml += "/>";

@@ -157,11 +157,7 @@ protected:
         m_pMapLayer->m_nTicks = 0;
     }
     ~DuelStage() override {
-        for (XRole* role : m_apRoles) role->Cleanup();
-        while (XMapObj* obj = m_oMap.m_oObjList.m_pHead) {  // each leaves the list as it goes
-            m_oMap.DelMapObj(obj);
-            obj->Cleanup();
-        }
+        LeaveAll();
         m_pMapLayer->getParent()->removeChild(m_pMapLayer, true);
         XEventManger::Clear();
         m_oGate.reset();
@@ -203,6 +199,16 @@ protected:
         }
         m_oMap.AddMapObj(role);
         return role;
+    }
+
+    // Every role taken and every object on the map back to its pool.
+    void LeaveAll() {
+        for (XRole* role : m_apRoles) role->Cleanup();
+        m_apRoles.clear();
+        while (XMapObj* obj = m_oMap.m_oObjList.m_pHead) {  // each leaves the list as it goes
+            m_oMap.DelMapObj(obj);
+            obj->Cleanup();
+        }
     }
 
     // `n` director frames, one logic tick each. The game clock (the director

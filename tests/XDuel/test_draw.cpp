@@ -1,10 +1,11 @@
 // The map draws what the fight did, read back from the headless view (y from
-// the bottom, one design unit a pixel): shadows first, each at its role's
-// ground point, smaller and fainter as the role flies; here the brute's
-// death throws it up and its shadow follows it.
+// the bottom, one design unit a pixel): the brute's death throws it up and
+// its shadow, at its ground point, shrinks and fades as it flies; the hero,
+// knocked down, gets up blinking at half alpha every other frame.
 #include "DuelStage.h"
 
 #include "XBase/XScreenGlobals.h"
+#include "Role/Animation/XDrawTex.h"
 #include "XCamera/XCamera.h"
 #include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
@@ -23,21 +24,52 @@ protected:
         g_wChannelNum = 0;
         XCamera* camera = XCamera::Instance();
         camera->m_fX = camera->m_fY = camera->m_fShakeX = camera->m_fShakeY = 0;
-        const std::string png = AddPng("shadow.png", xtest::Picture("size 20 20\nblock 0 0 20 20 255 255 255\n"));
-        StartPacks();
-        eng::Texture2D* texture = eng::TextureCache::getInstance()->addImage(png.c_str());
-        EXPECT_NE(texture, nullptr);
-        eng::SpriteFrameCache::getInstance()->addSpriteFrame(
-            eng::SpriteFrame::create(texture, eng::Rect(0, 0, 20, 20)), "shadow.png");
-        EXPECT_TRUE(XRole::InitializeShodow("shadow.png"));
         m_pMapLayer->m_bDraw = true;
     }
     ~DuelDraw() override {
         m_pMapLayer->m_bDraw = false;
+        LeaveAll();
+        Drain();
+        XDrawTex::ClearTable();
+        XTableFile::stTblXSpr.Clear();
         if (XRole::m_pShadowSprite) static_cast<XSprite*>(XRole::m_pShadowSprite)->cleanup();
         XRole::m_pShadowSprite = nullptr;
         eng::SpriteFrameCache::getInstance()->removeSpriteFrameByName("shadow.png");
         SCR_H = m_wOldScrH;
+    }
+
+    // The shared shadow from the sprite frame "shadow.png": a white 20 x 20 square.
+    void WhiteShadow() {
+        const std::string png = AddPng("shadow.png", xtest::Picture("size 20 20\nblock 0 0 20 20 255 255 255\n"));
+        StartPacks();
+        eng::Texture2D* texture = eng::TextureCache::getInstance()->addImage(png.c_str());
+        ASSERT_NE(texture, nullptr);
+        eng::SpriteFrameCache::getInstance()->addSpriteFrame(
+            eng::SpriteFrame::create(texture, eng::Rect(0, 0, 20, 20)), "shadow.png");
+        ASSERT_TRUE(XRole::InitializeShodow("shadow.png"));
+    }
+    // The role frames' texture: a red 20 x 40 picture of Texture.xls, loaded
+    // as the roles that show it take their act sets.
+    void RedBodies() {
+        const std::string png = AddPng("body.png", xtest::Picture("size 20 40\nblock 0 0 20 40 255 0 0\n"));
+        StartPacks();
+        const std::string source = "DTD\tSTRING\tWORD\tWORD\tBYTE\nNAM\tszFile\twWidth\twHeight\tbyScale\n"
+                                   "RAN\t[0,0]\t[0,65535]\t[0,65535]\t[0,255]\n" +
+                                   std::to_string(kBodyTex) + "\t" + png + "\t20\t40\t0\n";
+        std::string bytes, error;
+        ASSERT_TRUE(xtable::writeTable(source, {}, bytes, error)) << error;
+        ASSERT_EQ(XTableFile::stTblXSpr.LoadTableFromMemory(&bytes[0], bytes.size()), 1);
+        XDrawTex::m_oapTex[kBodyTex] = new XDrawTex(kBodyTex, 20, 40);
+    }
+    // The brightest red of the view's pure reds.
+    int Reddest() const {
+        int red = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const eng::Color4B pixel = Pixel(x, y);
+                if (pixel.g < 16 && pixel.r > red) red = pixel.r;
+            }
+        return red;
     }
 
     // The shadow in the screen row of the ground: its lit width and its
@@ -61,6 +93,7 @@ private:
 };
 
 TEST_F(DuelDraw, AThrownBrutesShadowShrinksAndFadesWithItsHeightAndComesBack) {
+    WhiteShadow();
     XRole* hero = Enter("hero", kHero, 3, 0, -10, true);  // its shadow off the screen
     XRole* brute = Enter("brute", kBrute, 9, 1, 60);
     Lua("brute:SetMaxHp(5) brute:SetHp(5) brute:SetFlipX(true) hero:SetAttPhy(300) hero:SetCriMul(1)"
@@ -90,6 +123,37 @@ TEST_F(DuelDraw, AThrownBrutesShadowShrinksAndFadesWithItsHeightAndComesBack) {
     const Shade landed = ShadowRow();
     EXPECT_NEAR(landed.width, 20, 1);
     EXPECT_GT(landed.grey, 245);
+}
+
+TEST_F(DuelDraw, TheKnockedDownHeroGetsUpBlinkingAtHalfAlpha) {
+    RedBodies();
+    XRole* hero = Enter("hero", kHero, 3, 0, 120, true);
+    XRole* brute = Enter("brute", kBrute, 9, 1, 900);  // out of sight
+    Lua("hero:SetPosition(120, 10, 0) hero:SetMaxHp(1000) hero:SetHp(1000)");
+    Drain();
+    xtest::LogCapture quiet;  // the effects' frames have no pictures
+    Ticks(1);
+    EXPECT_GT(Reddest(), 245) << "the hero stands in full";
+    XEffect* knock = brute->SpawnEffect(kKnockUp, 255);
+    ASSERT_NE(knock, nullptr);
+    tolua_pushusertype(L, knock, "XEffect");
+    lua_setglobal(L, "knock");
+    ASSERT_EQ(LuaText("hero:OnHurt(knock)"), "true");
+    TicksUntil([&] { return hero->m_byAct == 18; });
+    TicksUntil([&] { return hero->m_byAct != 18; });
+    ASSERT_GT(hero->m_byBlink, 4) << "invincible after getting up";
+    // Drawn at alpha 127 on the blink's odd counts, in full on the even ones.
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        Ticks(1);
+        const int red = Reddest();
+        if (hero->m_byBlink & 1) {
+            EXPECT_LT(red, 160) << int(hero->m_byBlink);
+            EXPECT_GT(red, 24);
+        } else {
+            EXPECT_GT(red, 245) << int(hero->m_byBlink);
+        }
+    }
 }
 
 }  // namespace
