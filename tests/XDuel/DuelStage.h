@@ -7,8 +7,9 @@
 // game's own loaders read them from it. The map records what it is asked;
 // roles come from their pool and are driven by commands; their attributes are
 // set and their events heard by a script of the stage's Lua state; every draw
-// comes from a scripted random source. Everything shared is put back after
-// each test.
+// comes from a scripted random source; the game clock (the director
+// singleton's logic time, which cool-downs and regeneration read) moves on
+// with the ticks. Everything shared is put back after each test.
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
