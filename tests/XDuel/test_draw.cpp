@@ -121,33 +121,61 @@ TEST_F(DuelDraw, AThrownBrutesShadowShrinksAndFadesWithItsHeightAndComesBack) {
     EXPECT_GT(landed.grey, 245);
 }
 
-TEST_F(DuelDraw, TheKnockedDownHeroGetsUpBlinkingAtHalfAlpha) {
-    RedBodies();
-    XRole* hero = Enter("hero", kHero, 3, 0, 120, true);
-    XRole* brute = Enter("brute", kBrute, 9, 1, 900);  // out of sight
-    Lua("hero:SetPosition(120, 10, 0) hero:SetMaxHp(1000) hero:SetHp(1000)");
-    Drain();
-    xtest::LogCapture quiet;  // the effects' frames have no pictures
-    Ticks(1);
-    EXPECT_GT(Reddest(), 245) << "the hero stands in full";
-    XEffect* knock = brute->SpawnEffect(kKnockUp, 255);
-    ASSERT_NE(knock, nullptr);
-    tolua_pushusertype(L, knock, "XEffect");
-    lua_setglobal(L, "knock");
-    ASSERT_EQ(LuaText("hero:OnHurt(knock)"), "true");
-    TicksUntil([&] { return hero->m_byAct == 18; });
-    TicksUntil([&] { return hero->m_byAct != 18; });
-    ASSERT_GT(hero->m_byBlink, 4) << "invincible after getting up";
-    // Drawn at alpha 127 on the blink's odd counts, in full on the even ones.
-    for (int frame = 0; frame < 4; ++frame) {
-        SCOPED_TRACE(frame);
+class Blink : public DuelDraw {
+protected:
+    // The reddest pixel and the blink count of each of four frames after the
+    // knocked-down hero got up.
+    std::vector<std::pair<int, int>> GetUpAndBlink() {
+        std::vector<std::pair<int, int>> seen;
+        RedBodies();
+        XRole* hero = Enter("hero", kHero, 3, 0, 120, true);
+        XRole* brute = Enter("brute", kBrute, 9, 1, 900);  // out of sight
+        Lua("hero:SetPosition(120, 10, 0) hero:SetMaxHp(1000) hero:SetHp(1000)");
+        Drain();
+        xtest::LogCapture quiet;  // the effects' frames have no pictures
         Ticks(1);
-        const int red = Reddest();
-        if (hero->m_byBlink & 1) {
-            EXPECT_LT(red, 160) << int(hero->m_byBlink);
+        EXPECT_GT(Reddest(), 245) << "the hero stands in full";
+        XEffect* knock = brute->SpawnEffect(kKnockUp, 255);
+        if (!knock) return seen;
+        tolua_pushusertype(L, knock, "XEffect");
+        lua_setglobal(L, "knock");
+        EXPECT_EQ(LuaText("hero:OnHurt(knock)"), "true");
+        TicksUntil([&] { return hero->m_byAct == 18; });
+        TicksUntil([&] { return hero->m_byAct != 18; });
+        EXPECT_GT(hero->m_byBlink, 4) << "invincible after getting up";
+        for (int frame = 0; frame < 4; ++frame) {
+            Ticks(1);
+            seen.emplace_back(Reddest(), hero->m_byBlink);
+        }
+        return seen;
+    }
+};
+
+// Drawn at alpha 127 on the blink's odd counts, in full on the even ones.
+TEST_F(Blink, TheKnockedDownHeroGetsUpDimmerEveryOtherFrame) {
+    const auto seen = GetUpAndBlink();
+    ASSERT_EQ(seen.size(), 4u);
+    for (const auto& [red, blink] : seen) {
+        SCOPED_TRACE(blink);
+        if (blink & 1) {
+            EXPECT_LT(red, 160);
             EXPECT_GT(red, 24);
         } else {
-            EXPECT_GT(red, 245) << int(hero->m_byBlink);
+            EXPECT_GT(red, 245);
+        }
+    }
+}
+
+// Off until a role's frame drawn at an alpha shows at that alpha: a picture
+// of premultiplied texels has its colour scaled by the sprite's opacity and
+// then again by the blend (source alpha, one minus source alpha), so the
+// blink shows at a quarter (63 on black), not at half.
+TEST_F(Blink, DISABLED_TheBlinkShowsTheHeroAtHalf) {
+    const auto seen = GetUpAndBlink();
+    ASSERT_EQ(seen.size(), 4u);
+    for (const auto& [red, blink] : seen) {
+        if (blink & 1) {
+            EXPECT_NEAR(red, 127, 12) << blink;
         }
     }
 }
