@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <chrono>
 #include <vector>
 
 #include "Role/Animation/XDrawAnimation.h"
@@ -19,6 +18,7 @@
 #include "Role/XEffect.h"
 #include "Role/XRole.h"
 #include "XBenchRatio.h"
+#include "XBenchTicks.h"
 #include "XMap/XMap.h"
 
 namespace {
@@ -28,22 +28,6 @@ constexpr int kMaps = 2;
 constexpr uint16_t kFrames = 64;
 constexpr uint16_t kAni = 40;
 constexpr uint16_t kEffectID = 300;
-constexpr double kFrameSeconds = 0.0167;
-
-// Runs the ticks and sets the counters: microseconds per tick and the
-// percentage of a 16.7 ms frame that a tick takes.
-template <class World>
-void RunTicks(benchmark::State& state, World& world) {
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        world.Tick();
-        benchmark::ClobberMemory();
-    }
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    const double perTick = state.iterations() ? spent.count() / double(state.iterations()) : 0.0;
-    state.counters["us_per_tick"] = perTick * 1e6;
-    state.counters["frame_pct"] = perTick * 100.0 / kFrameSeconds;
-}
 
 // The frames every effect plays: a small move and a hit box each.
 void FillFrames(XFrameInfo* frames) {
@@ -102,7 +86,7 @@ private:
 
 void BM_EffectTick200(benchmark::State& state) {
     EffectWorld world;
-    RunTicks(state, world);
+    xbench::RunTicks(state, world);
 }
 BENCHMARK(BM_EffectTick200);
 
@@ -159,7 +143,7 @@ private:
 
 void BM_PlainArraysTick200(benchmark::State& state) {
     PlainWorld world;
-    RunTicks(state, world);
+    xbench::RunTicks(state, world);
 }
 BENCHMARK(BM_PlainArraysTick200);
 

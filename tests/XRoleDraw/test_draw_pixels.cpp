@@ -9,9 +9,8 @@
 #include "XBase/XScreenGlobals.h"
 #include "XCamera/XCamera.h"
 #include "XMap/XMap.h"
-#include "engine/2d/SpriteFrame.h"
 #include "engine/2d/SpriteFrameCache.h"
-#include "engine/gl/TextureCache.h"
+#include "support/ShadowFrame.h"
 
 namespace {
 
@@ -45,10 +44,7 @@ protected:
     void WhiteShadow() {
         const std::string png = AddPng("shadow.png", xtest::Picture("size 20 20\nblock 0 0 20 20 255 255 255\n"));
         StartPacks();
-        eng::Texture2D* texture = eng::TextureCache::getInstance()->addImage(png.c_str());
-        ASSERT_NE(texture, nullptr);
-        eng::SpriteFrameCache::getInstance()->addSpriteFrame(
-            eng::SpriteFrame::create(texture, eng::Rect(0, 0, 20, 20)), "shadow.png");
+        ASSERT_TRUE(xtest::AddShadowFrame(png, 20, 20));
         m_bShadowFrame = true;
         ASSERT_TRUE(XRole::InitializeShodow("shadow.png"));
         ASSERT_NE(XRole::m_pShadowSprite, nullptr);
