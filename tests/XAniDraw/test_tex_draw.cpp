@@ -224,7 +224,8 @@ TEST_F(TexDraw, AnExtendedDrawRestoresTheBlendAndAdditiveAnimationsAddToTheScree
     m_stClear = eng::Color4B(0, 0, 128, 255);
     DrawFrame([&] { ani->OnDraw(0, 100.0f, 4.0f, 1.0f, kWhite, 255, false); });
     EXPECT_TRUE(Shows(95, kRed, 8)) << "alpha blending covers the clear colour";
-    EXPECT_EQ(sprite->getBlendFunc(), eng::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA)) << "and stays";
+    EXPECT_EQ(sprite->getBlendFunc(), eng::kBlendFuncAlphaPremultiplied)
+        << "and stays, as the premultiplied picture's form of it";
 
     const eng::BlendFunc own(GL_ONE, GL_ZERO);
     sprite->setBlendFunc(own);

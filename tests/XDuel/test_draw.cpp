@@ -143,6 +143,9 @@ protected:
         TicksUntil([&] { return hero->m_byAct == 18; });
         TicksUntil([&] { return hero->m_byAct != 18; });
         EXPECT_GT(hero->m_byBlink, 4) << "invincible after getting up";
+        // The hit's after-images would add to the reddest pixel.
+        for (XRole::tagAfterImage& img : hero->m_astAfterImg) img.m_byAct = XRole::kNoAct;
+        hero->m_byAfterImgCount = 0;
         for (int frame = 0; frame < 4; ++frame) {
             Ticks(1);
             seen.emplace_back(Reddest(), hero->m_byBlink);
@@ -166,11 +169,10 @@ TEST_F(Blink, TheKnockedDownHeroGetsUpDimmerEveryOtherFrame) {
     }
 }
 
-// Off until a role's frame drawn at an alpha shows at that alpha: a picture
-// of premultiplied texels has its colour scaled by the sprite's opacity and
-// then again by the blend (source alpha, one minus source alpha), so the
-// blink shows at a quarter (63 on black), not at half.
-TEST_F(Blink, DISABLED_TheBlinkShowsTheHeroAtHalf) {
+// A role's frame drawn at an alpha shows at that alpha: the premultiplied
+// picture's colour is scaled by the opacity once, not again by the blend
+// (which would show the blink at a quarter, 63 on black).
+TEST_F(Blink, TheBlinkShowsTheHeroAtHalf) {
     const auto seen = GetUpAndBlink();
     ASSERT_EQ(seen.size(), 4u);
     for (const auto& [red, blink] : seen) {

@@ -154,11 +154,10 @@ namespace {
 
 using Knock = xtest::Duel;
 
-// Off until the areas of an effect that the map removes in its frame leave
-// the collision lists with it: the shove has no hit-stop, so after its one
-// hit it registers its area once more, the map gives it back to its pool,
-// and the pass hurts the brute again with it.
-TEST_F(Knock, DISABLED_AShoveHitsOnceAndSlidesTheVictimOverItsHurtActByWholePixels) {
+// The shove has no hit-stop: after its one hit it registers its area once
+// more before the map gives it back to its pool, and that area leaves the
+// pass with it instead of hurting the brute again.
+TEST_F(Knock, AShoveHitsOnceAndSlidesTheVictimOverItsHurtActByWholePixels) {
     Lua("XRole:setSKillPosByDir(2, 2) hero:SetMaxMp(100) hero:SetMp(100) hero:SetAttSkl(100) heard = {}");
     const float x = m_pBrute->m_fX;
     Send(m_pHero, XRoleCmd::SKILL, 3);

@@ -11,6 +11,7 @@
 #include "XRender/XDirector.h"
 #include "XRender/XSprite.h"
 #include "XRender/XSpriteBatchNode.h"
+#include "engine/gl/Texture2D.h"
 
 XDrawTex* XDrawTex::m_oapTex[kTables] = {};
 
@@ -160,6 +161,14 @@ struct Look {
     bool m_bRestoreBlend;  // the node's own blend function comes back after the draw
 };
 
+// The draws name straight-alpha blends. A premultiplied texture's colour
+// already carries its alpha, and its node scales the colour by the opacity
+// too, so there the source factor is one: the alpha applies once.
+eng::BlendFunc ForTexture(const eng::BlendFunc& blend, const eng::Texture2D* texture) {
+    if (!texture || !texture->hasPremultipliedAlpha() || blend.src != GL_SRC_ALPHA) return blend;
+    return eng::BlendFunc(GL_ONE, blend.dst);
+}
+
 // One node (the single sprite or a batch) drawn at `at` with the look.
 template <class Node>
 void Show(Node& node, const eng::Vec2& at, const Look& look) {
@@ -168,7 +177,7 @@ void Show(Node& node, const eng::Vec2& at, const Look& look) {
     node.setOpacity(look.m_byAlpha);
     node.setPosition(at);
     const eng::BlendFunc saved = node.getBlendFunc();
-    node.setBlendFunc(look.m_stBlend);
+    node.setBlendFunc(ForTexture(look.m_stBlend, node.getTexture()));
     node.setColor(look.m_stColor);
     node.m_pDrawProgram = look.m_pProgram;
     node.visit();
