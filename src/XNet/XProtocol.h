@@ -1,20 +1,28 @@
 #pragma once
-// The XML-described message protocol, in its least form: it keeps the
-// description's path and its load state. The network's own issue completes it
-// with the loader thread and the message handling.
+// The game-server protocol: the message types read from the protocol
+// description, and the send queue the connection writes out. The loader
+// fills the types on a worker thread and sets the load state last; until it
+// is 255 nothing is sent or decoded. GL thread but for the loader.
+#include <atomic>
 #include <cstdint>
 
 #include "XBase/XSingleton.h"
 
 class XProtocol : public XSingleton<XProtocol> {
 public:
-    enum { PATH_SIZE = 360 };
+    static constexpr uint32_t kQueueSize = 65536;
+    enum : uint8_t { LOAD_NONE = 0, LOAD_RUNNING = 1, LOAD_FAILED = 254, LOAD_DONE = 255 };
 
-    // Keeps the path (cut to PATH_SIZE - 1 bytes) and sets the load state to 0;
-    // returns 0.
-    int Initialize(const char* path);
+    XProtocol();
+    ~XProtocol() override;
+    XProtocol(const XProtocol&) = delete;
+    XProtocol& operator=(const XProtocol&) = delete;
 
-    char m_szPath[PATH_SIZE] = {};
-    uint8_t m_byLoadState = 0;   // 255 once the description is ready
-    uint32_t m_dwInitStamp = 0;  // XCallStamp of the last Initialize
+    // One received message at `buf`, `len` bytes held: the bytes it takes, 0
+    // to wait for more (or before the load), -1 on a bad check word.
+    virtual int ReadFromBuf(char* buf, uint16_t len);
+
+    char m_szSendBuf[kQueueSize];
+    uint16_t m_wSendLen = 0;
+    std::atomic<uint8_t> m_byLoadState{LOAD_NONE};
 };
