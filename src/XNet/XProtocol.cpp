@@ -1,5 +1,8 @@
 #include "XNet/XProtocol.h"
 
+#include <cstdio>
+
+#include "XBase/XCallStamp.h"
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
 #include "XNet/XNetHeader.h"
@@ -8,6 +11,17 @@
 XProtocol::XProtocol() : m_szSendBuf{} { XMemLog::m_dwNew += uint32_t(sizeof(*this)); }
 
 XProtocol::~XProtocol() { XMemLog::m_dwNew -= uint32_t(sizeof(*this)); }
+
+int XProtocol::Initialize(const char* path) {
+    try {
+        m_byLoadState.store(LOAD_NONE, std::memory_order_release);
+        std::snprintf(m_szPath, sizeof m_szPath, "%s", path ? path : "");
+        m_dwInitStamp = XCallStamp::Next();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 0;
+}
 
 // Until the message types are read, every whole message is one of no known
 // type: it is logged and skipped, and the stream goes on.

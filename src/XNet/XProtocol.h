@@ -11,6 +11,7 @@
 class XProtocol : public XSingleton<XProtocol> {
 public:
     static constexpr uint32_t kQueueSize = 65536;
+    enum { PATH_SIZE = 360 };
     enum : uint8_t { LOAD_NONE = 0, LOAD_RUNNING = 1, LOAD_FAILED = 254, LOAD_DONE = 255 };
 
     XProtocol();
@@ -18,11 +19,16 @@ public:
     XProtocol(const XProtocol&) = delete;
     XProtocol& operator=(const XProtocol&) = delete;
 
+    // Keeps the path (cut to PATH_SIZE - 1 bytes) and sets the load state to
+    // 0; returns 0. The loader's own step starts the load.
+    int Initialize(const char* path);
     // One received message at `buf`, `len` bytes held: the bytes it takes, 0
     // to wait for more (or before the load), -1 on a bad check word.
     virtual int ReadFromBuf(char* buf, uint16_t len);
 
     char m_szSendBuf[kQueueSize];
     uint16_t m_wSendLen = 0;
+    char m_szPath[PATH_SIZE] = {};
     std::atomic<uint8_t> m_byLoadState{LOAD_NONE};
+    uint32_t m_dwInitStamp = 0;  // XCallStamp of the last Initialize
 };
