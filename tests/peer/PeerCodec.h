@@ -2,7 +2,8 @@
 // Bodies to value trees and back, by the record types of a description:
 // big-endian numbers, 16-bit counted strings, counts fixed, by define or by
 // the last value of another item (kept across messages, both ways, as the
-// client keeps it). The peer sends strings as raw bytes.
+// client keeps it). Strings go out as the raw bytes given; a WSTRING reads
+// as its own bytes (the client's table holds two zero bytes more).
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -22,10 +22,10 @@ bool IsTransient(int nErr) { return nErr == EAGAIN || nErr == EWOULDBLOCK || nEr
 }  // namespace
 
 PeerServer::PeerServer(const PeerProtocol& oProto, int nRecvBuf)
-    : m_oProto(oProto), m_oCodec(oProto), m_nRecvBuf(nRecvBuf) {
+    : m_oProto(oProto), m_oCodec(oProto) {
     m_nListen = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     // Set before listen, so that the window the client sees is the small one.
-    if (m_nRecvBuf > 0) setsockopt(m_nListen, SOL_SOCKET, SO_RCVBUF, &m_nRecvBuf, sizeof(m_nRecvBuf));
+    if (nRecvBuf > 0) setsockopt(m_nListen, SOL_SOCKET, SO_RCVBUF, &nRecvBuf, sizeof(nRecvBuf));
     sockaddr_in stAddr{};
     stAddr.sin_family = AF_INET;
     stAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);

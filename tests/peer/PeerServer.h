@@ -96,7 +96,6 @@ private:
     PeerCodec m_oCodec;
     int m_nListen = -1;
     int m_nConn = -1;
-    int m_nRecvBuf = 0;
     uint16_t m_wPort = 0;
     bool m_bClosing = false;  // Close() asked for: the FIN follows the last byte written
     bool m_bStopReading = false;
