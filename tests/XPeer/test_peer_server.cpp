@@ -210,4 +210,27 @@ TEST_F(PeerServerTest, AcceptsReconnectsOneConnectionAtATime) {
     for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(m_oPeer.Messages()[i].dwConnection, i + 1);
 }
 
+// Many messages both ways at once: each answered, none lost or out of order.
+TEST_F(PeerServerTest, EchoesTenThousandMessagesInOrder) {
+    m_oPeer.OnMessage([](PeerServer& oPeer, const PeerMessage& stMsg) { oPeer.Send(1, stMsg.stValue); });
+    auto pClient = Connect();
+    constexpr int kCount = 10000;
+    std::string szOut;
+    std::string szWant;
+    for (int i = 0; i < kCount; ++i) {
+        const std::string szBody = Bytes({i & 0xFF, i >> 8, 0, 0, 2, 'o', 'k'});
+        szOut += ClientFrame(1, szBody);
+        szWant += PeerWire::Frame(1, szBody);
+    }
+    std::string szGot;
+    ASSERT_TRUE(m_oPeer.WaitFor([&] {
+        szOut.erase(0, pClient->TrySend(szOut));
+        szGot += pClient->ReadHeld();
+        return szGot.size() >= szWant.size();
+    }));
+    EXPECT_EQ(szGot, szWant);
+    ASSERT_EQ(m_oPeer.Messages().size(), size_t(kCount));
+    EXPECT_EQ(m_oPeer.Messages().back().stValue["b"].Num(), (kCount - 1) >> 8 << 8);
+}
+
 }  // namespace
