@@ -158,10 +158,10 @@ bool PeerProtocol::ReadItem(const XMLElement* pItem, const PeerType& stType, Pee
     }
     if (const char* szCount = pItem->Attribute("count")) {
         const std::string szText = szCount;
-        const bool bNumber = IsDecimal(szText) && std::stoul(szText.substr(0, 9)) != 0;
+        const unsigned long nNumber = IsDecimal(szText) ? std::stoul(szText.substr(0, 9)) : 0;
         const auto it = m_mapDefines.find(szText);
-        if (!bNumber && it == m_mapDefines.end()) return Fail("count " + szText + " of " + szWhere);
-        stItem.wCount = bNumber ? static_cast<uint16_t>(std::stoul(szText.substr(0, 9))) : it->second;
+        if (nNumber == 0 && it == m_mapDefines.end()) return Fail("count " + szText + " of " + szWhere);
+        stItem.wCount = static_cast<uint16_t>(nNumber != 0 ? nNumber : it->second);  // kept in 16 bits
     }
     if (const char* szRefer = pItem->Attribute("refer")) {
         for (size_t i = 0; i < stType.aItems.size() && stItem.nRefer < 0; ++i)

@@ -1,7 +1,6 @@
 #include "PeerServer.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <linux/sockios.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -53,7 +52,8 @@ bool PeerServer::WaitFor(const std::function<bool()>& fnDone) {
         pollfd astPoll[2] = {{m_nListen, POLLIN, 0}, {m_nConn, 0, 0}};
         if (!m_bStopReading) astPoll[1].events |= POLLIN;
         if (!m_bStopSending && !m_szOut.empty()) astPoll[1].events |= POLLOUT;
-        poll(astPoll, m_nConn >= 0 ? 2 : 1, kWaitSliceMs);
+        // A connection polled for nothing would still wake at once on its hang-up, round after round.
+        poll(astPoll, m_nConn >= 0 && astPoll[1].events ? 2 : 1, kWaitSliceMs);
     }
     return fnDone();
 }
