@@ -130,6 +130,22 @@ TEST(NetworkConnect, ASendToAResetPeerFailsWithoutASignal) {
     EXPECT_TRUE(log.contains("send 3 with error " + std::to_string(EPIPE) + "!"));
 }
 
+// Sending to a peer that reads nothing fills the socket and then takes
+// nothing more, without waiting for the peer.
+TEST(NetworkConnect, ASendNeverWaitsForTheServer) {
+    xtest::LoopbackListener oListener;
+    XSocket oSocket;
+    ASSERT_TRUE(oSocket.Reset());
+    ASSERT_TRUE(oSocket.Connect("127.0.0.1", uint16_t(oListener.Port())));
+    const int nPeer = oListener.Accept();
+    ASSERT_GE(nPeer, 0);
+    const std::string szChunk(65000, 'x');
+    int nSent = 1;
+    for (int nCall = 0; nCall < 100000 && nSent > 0; ++nCall) nSent = oSocket.Send(szChunk.data(), 65000, 0);
+    EXPECT_EQ(nSent, 0);
+    close(nPeer);
+}
+
 TEST(NetworkConnect, TheKeptPeerAndAReconnect) {
     xtest::LoopbackListener oListener;
     const uint16_t wPort = uint16_t(oListener.Port());

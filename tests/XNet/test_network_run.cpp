@@ -128,6 +128,7 @@ std::string Stream(size_t from, size_t count) {
 // The peer reads nothing until the socket's buffers are full; no tick waits,
 // and what a partial send leaves is the stream's next bytes, in order.
 TEST_F(NetworkRun, AStalledPeerHoldsNoTickAndThenGetsEveryByteInOrder) {
+    ASSERT_TRUE(m_oNet.GetSocket().SetSendBufferSize(4096));
     const uint16_t wTopUp = 65000;
     size_t nQueued = 0;  // stream bytes put in the queue so far
     auto TopUp = [&] {
