@@ -4,6 +4,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -84,20 +85,17 @@ TEST(NetworkConnect, ANewConnectionClosesTheOldOneAndReportsIt) {
     EXPECT_TRUE(oListener.AcceptOne());
 }
 
-// A listener whose one backlog place is taken drops the next connect's
-// handshake: the connect ends at its bound with the failure of a refusal.
+// A listener whose backlog is full drops the next connect's handshake: the
+// connect ends at its bound with the failure of a refusal.
 TEST(NetworkConnect, ASilentServerEndsTheConnectAtItsBound) {
-    const int nListen = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in stAddr{};
-    stAddr.sin_family = AF_INET;
-    stAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t nLen = sizeof(stAddr);
-    ASSERT_EQ(bind(nListen, reinterpret_cast<sockaddr*>(&stAddr), sizeof(stAddr)), 0);
-    ASSERT_EQ(listen(nListen, 0), 0);
-    getsockname(nListen, reinterpret_cast<sockaddr*>(&stAddr), &nLen);
-    const uint16_t wPort = ntohs(stAddr.sin_port);
-    XNetWork oFiller;
-    ASSERT_TRUE(oFiller.ConnectToServer("127.0.0.1", wPort));
+    xtest::LoopbackListener oListener;
+    const uint16_t wPort = uint16_t(oListener.Port());
+    std::vector<std::unique_ptr<XSocket>> aFillers;  // the backlog of 4 takes 5
+    for (int i = 0; i < 5; ++i) {
+        aFillers.push_back(std::make_unique<XSocket>());
+        ASSERT_TRUE(aFillers.back()->Reset());
+        ASSERT_TRUE(aFillers.back()->Connect("127.0.0.1", wPort)) << i;
+    }
 
     const ConnectWaitScope oWait(0);
     XNetWork oNet;
@@ -106,7 +104,12 @@ TEST(NetworkConnect, ASilentServerEndsTheConnectAtItsBound) {
     EXPECT_TRUE(log.contains("Connect 127.0.0.1:" + std::to_string(wPort) + " with error " +
                              std::to_string(ETIMEDOUT) + "!"));
     EXPECT_FALSE(oNet.IsOpen());
-    close(nListen);
+}
+
+// An XSocket connected to `listener`; the accepted peer, -1 when it failed.
+int ConnectSocket(XSocket& socket, xtest::LoopbackListener& listener) {
+    if (!socket.Reset() || !socket.Connect("127.0.0.1", uint16_t(listener.Port()))) return -1;
+    return listener.Accept();
 }
 
 // A send to a peer that reset the connection fails with its line; the process
@@ -114,9 +117,7 @@ TEST(NetworkConnect, ASilentServerEndsTheConnectAtItsBound) {
 TEST(NetworkConnect, ASendToAResetPeerFailsWithoutASignal) {
     xtest::LoopbackListener oListener;
     XSocket oSocket;
-    ASSERT_TRUE(oSocket.Reset());
-    ASSERT_TRUE(oSocket.Connect("127.0.0.1", uint16_t(oListener.Port())));
-    const int nPeer = oListener.Accept();
+    const int nPeer = ConnectSocket(oSocket, oListener);
     ASSERT_GE(nPeer, 0);
     const linger stReset{1, 0};
     ASSERT_EQ(setsockopt(nPeer, SOL_SOCKET, SO_LINGER, &stReset, sizeof(stReset)), 0);
@@ -135,9 +136,7 @@ TEST(NetworkConnect, ASendToAResetPeerFailsWithoutASignal) {
 TEST(NetworkConnect, ASendNeverWaitsForTheServer) {
     xtest::LoopbackListener oListener;
     XSocket oSocket;
-    ASSERT_TRUE(oSocket.Reset());
-    ASSERT_TRUE(oSocket.Connect("127.0.0.1", uint16_t(oListener.Port())));
-    const int nPeer = oListener.Accept();
+    const int nPeer = ConnectSocket(oSocket, oListener);
     ASSERT_GE(nPeer, 0);
     const std::string szChunk(65000, 'x');
     int nSent = 1;
