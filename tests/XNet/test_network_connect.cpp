@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -142,6 +143,28 @@ TEST(NetworkConnect, ASendNeverWaitsForTheServer) {
     int nSent = 1;
     for (int nCall = 0; nCall < 100000 && nSent > 0; ++nCall) nSent = oSocket.Send(szChunk.data(), 65000, 0);
     EXPECT_EQ(nSent, 0);
+    close(nPeer);
+}
+
+// A descriptor on which getsockopt fails (here a pipe put in the socket's
+// place) is still closed, and the close reported.
+TEST(NetworkConnect, CloseEndsTheDescriptorEvenWhenGetsockoptFails) {
+    xtest::LoopbackListener oListener;
+    XSocket oSocket;
+    const int nPeer = ConnectSocket(oSocket, oListener);
+    ASSERT_GE(nPeer, 0);
+    int aPipe[2];
+    ASSERT_EQ(pipe(aPipe), 0);
+    const int hSocket = oSocket.GetSOCKET();
+    ASSERT_EQ(dup2(aPipe[0], hSocket), hSocket);
+    EXPECT_TRUE(oSocket.IsSocketError());
+    const uint32_t dwCloses = XGameStateManger::m_dwNetCloses;
+    oSocket.Close();
+    EXPECT_EQ(XGameStateManger::m_dwNetCloses - dwCloses, 1u);
+    EXPECT_EQ(fcntl(hSocket, F_GETFD), -1);  // not left open
+    EXPECT_FALSE(oSocket.IsValid());
+    close(aPipe[0]);
+    close(aPipe[1]);
     close(nPeer);
 }
 
