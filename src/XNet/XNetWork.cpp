@@ -25,6 +25,7 @@ void XNetWork::Init() {}
 
 bool XNetWork::ConnectToServer(const char* host, unsigned short port) {
     try {
+        if (!host) host = "";
         XDirector::DebugLog("start connect to server : %s:%d", host, int(port));
         if (!m_stSocket.Reset()) {
             XDirector::DebugLog("Reset socket failed");

@@ -2,8 +2,12 @@
 // kept for the next one, and how each fault of the server ends the connection.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/select.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -116,6 +120,32 @@ TEST_F(NetworkRun, AClosedConnectionRunsNothingWhateverIsQueued) {
     m_oNet.Close();
     EXPECT_EQ(m_oProto.m_wSendLen, 5u);
     EXPECT_EQ(Closes(), 1u);  // closing a closed socket reports nothing
+}
+
+// A descriptor beyond what a select set holds is polled like any other.
+TEST_F(NetworkRun, ADescriptorPastTheSelectSetIsPolled) {
+    rlimit stLimit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &stLimit), 0);
+    const rlim_t nWant = FD_SETSIZE + 64;
+    if (stLimit.rlim_max < nWant) GTEST_SKIP() << "the descriptor limit is below " << nWant;
+    const rlimit stSaved = stLimit;
+    stLimit.rlim_cur = std::max(stLimit.rlim_cur, nWant);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &stLimit), 0);
+    m_oNet.Close();  // its descriptors too are taken below
+    close(m_nPeer);
+    std::vector<int> aTaken;
+    for (int fd = open("/dev/null", O_RDONLY); fd >= 0; fd = open("/dev/null", O_RDONLY)) {
+        aTaken.push_back(fd);
+        if (fd >= FD_SETSIZE) break;
+    }
+    xtest::LoopbackListener oListener;
+    m_nPeer = ConnectTo(oListener);
+    EXPECT_GE(ClientFd(), FD_SETSIZE);
+    Deliver(Frame(4, 3));
+    m_oNet.Run();
+    EXPECT_EQ(m_oProto.m_aIDs, IDs{4});
+    for (const int fd : aTaken) close(fd);
+    setrlimit(RLIMIT_NOFILE, &stSaved);
 }
 
 // The bytes of the test's stream, by their offset in it.
