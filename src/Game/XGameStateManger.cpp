@@ -39,6 +39,7 @@ uint32_t XGameStateManger::m_dwInitStamp = 0;
 uint32_t XGameStateManger::m_dwFrameStamp = 0;
 uint32_t XGameStateManger::m_dwDrawStamp = 0;
 uint32_t XGameStateManger::m_dwTouches[3] = {};
+uint32_t XGameStateManger::m_dwNetCloses = 0;
 uint8_t g_byLoadPerc = 0;
 
 int XGameStateManger::Init() { return XCallStamp::Mark(m_dwInitStamp); }
@@ -53,6 +54,8 @@ bool XGameStateManger::ccTouchBegan(eng::Touch*, eng::Event*) {
 void XGameStateManger::ccTouchMoved(eng::Touch*, eng::Event*) { ++m_dwTouches[1]; }
 
 void XGameStateManger::ccTouchEnded(eng::Touch*, eng::Event*) { ++m_dwTouches[2]; }
+
+void XGameStateManger::OnNetClose() { ++m_dwNetCloses; }
 
 void XGameStateManger::OnFrame() {
     try {

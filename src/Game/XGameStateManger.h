@@ -42,6 +42,9 @@ public:
     // and the GL view's end has the Java side terminate the process. 1, or 0
     // when no director could be had or an exception was caught.
     static int ExitGame();
+    // The game-server connection went from open to closed. Least form: counts
+    // the closes; the states' own issue turns them into the disconnect handling.
+    static void OnNetClose();
 
     // Written by the Java bridge's natives on Java threads: the value first,
     // the flag (255) last; the GL thread reads the flag first and clears it.
@@ -68,6 +71,7 @@ public:
     static uint32_t m_dwFrameStamp;  // XCallStamp of the last OnFrame
     static uint32_t m_dwDrawStamp;   // XCallStamp of the last OnDraw
     static uint32_t m_dwTouches[3];  // touches began, moved, ended
+    static uint32_t m_dwNetCloses;   // calls of OnNetClose
 
 private:
     // Takes a set flag (255) and clears it; false when it was not set.

@@ -1,48 +1,45 @@
 #include "XNet/XNetWork.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "XBase/XCallStamp.h"
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
+#include "XNet/XNetHeader.h"
+#include "XNet/XProtocol.h"
 #include "XRender/XDirector.h"
 
-XNetWork::XNetWork() : m_nSocket(-1), m_dwRecvCount(0) { XMemLog::m_dwNew += sizeof(*this); }
+XNetWork::XNetWork() : XNetWork(nullptr) {}
 
-XNetWork::~XNetWork() {
-    CloseSocket();
-    XMemLog::m_dwNew -= sizeof(*this);
+XNetWork::XNetWork(XProtocol* protocol) : m_szRecvBuf{}, m_dwRecvLen(0), m_pProtocol(protocol) {
+    XMemLog::m_dwNew += sizeof(*this);
 }
+
+XNetWork::~XNetWork() { XMemLog::m_dwNew -= sizeof(*this); }
 
 void XNetWork::Init() {}
 
-void XNetWork::Run() { m_dwRunStamp = XCallStamp::Next(); }
-
 bool XNetWork::ConnectToServer(const char* host, unsigned short port) {
     try {
-        XDirector::DebugLog("start connect to server : %s:%d", host, port);
-        if (!ResetSocket()) {
+        if (!host) host = "";
+        XDirector::DebugLog("start connect to server : %s:%d", host, int(port));
+        if (!m_stSocket.Reset()) {
             XDirector::DebugLog("Reset socket failed");
             return false;
         }
-        m_dwRecvCount = 0;
-        if (!ConnectBounded(host, port)) {
-            XDirector::DebugLog("connect server failed : %s:%d", host, port);
-            CloseSocket();
+        Protocol()->m_wSendLen = 0;
+        m_dwRecvLen = 0;
+        if (!m_stSocket.Connect(host, port)) {
+            XDirector::DebugLog("connect server failed : %s:%d", host, int(port));
+            m_stSocket.Close();
             return false;
         }
-        const int nFlags = fcntl(m_nSocket, F_GETFL, 0);
-        fcntl(m_nSocket, F_SETFL, nFlags | O_NONBLOCK);
-        const int nNoDelay = 1;
-        setsockopt(m_nSocket, IPPROTO_TCP, TCP_NODELAY, &nNoDelay, sizeof(nNoDelay));
+        m_stSocket.SetNonBlocking(true);
+        m_stSocket.SetNoDelay(true);
         return true;
     } catch (...) {
         X_LOG_CATCH();
@@ -50,50 +47,148 @@ bool XNetWork::ConnectToServer(const char* host, unsigned short port) {
     }
 }
 
-bool XNetWork::ResetSocket() {
+void XNetWork::Run() {
     try {
-        CloseSocket();
-        m_nSocket = socket(AF_INET, SOCK_STREAM, 0);
-        return m_nSocket >= 0;
-    } catch (...) {
-        X_LOG_CATCH();
-        return false;
-    }
-}
-
-void XNetWork::CloseSocket() {
-    try {
-        if (m_nSocket >= 0) close(m_nSocket);
-        m_nSocket = -1;
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-}
-
-bool XNetWork::ConnectBounded(const char* host, unsigned short port) {
-    try {
-        sockaddr_in stAddr{};
-        stAddr.sin_family = AF_INET;
-        stAddr.sin_port = htons(port);
-        if (!host || inet_pton(AF_INET, host, &stAddr.sin_addr) != 1) return false;
-        // Non-blocking for the wait only, so that a silent peer cannot hold the
-        // GL thread past the bound.
-        const int nFlags = fcntl(m_nSocket, F_GETFL, 0);
-        fcntl(m_nSocket, F_SETFL, nFlags | O_NONBLOCK);
-        int nResult = connect(m_nSocket, reinterpret_cast<const sockaddr*>(&stAddr), sizeof(stAddr));
-        if (nResult != 0 && errno == EINPROGRESS) {
-            pollfd stPoll{m_nSocket, POLLOUT, 0};
-            int nError = 0;
-            socklen_t nLen = sizeof(nError);
-            nResult = (poll(&stPoll, 1, kConnectWaitMs) == 1 &&
-                       getsockopt(m_nSocket, SOL_SOCKET, SO_ERROR, &nError, &nLen) == 0 && nError == 0)
-                          ? 0
-                          : -1;
+        m_dwRunStamp = XCallStamp::Next();
+        if (!m_stSocket.IsValid()) return;
+        short nEvents = 0;
+        if (!Poll(nEvents)) return;
+        if (nEvents & (POLLPRI | POLLNVAL)) {
+            XDirector::DebugLog("Close socket with m_ExceptFD!");
+            m_stSocket.Close();
+            return;
         }
-        fcntl(m_nSocket, F_SETFL, nFlags);
-        return nResult == 0;
+        // An error or a hang-up is met by the receive, which reports it.
+        if ((nEvents & (POLLIN | POLLERR | POLLHUP)) && !Receive()) return;
+        if (nEvents & POLLOUT) SendQueue();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XNetWork::Close() {
+    try {
+        m_stSocket.Close();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XNetWork::Release() { Close(); }
+
+XProtocol* XNetWork::Protocol() const {
+    try {
+        return m_pProtocol ? m_pProtocol : XSingleton<XProtocol>::InstancePtr();
+    } catch (...) {
+        X_LOG_CATCH();
+        return nullptr;
+    }
+}
+
+bool XNetWork::Poll(short& events) {
+    try {
+        pollfd stPoll{m_stSocket.GetSOCKET(), POLLIN | POLLPRI | POLLOUT, 0};
+        if (poll(&stPoll, 1, 0) < 0) {
+            XDirector::DebugLog("poll socket with error %d!", errno);
+            return false;
+        }
+        events = stPoll.revents;
+        return true;
     } catch (...) {
         X_LOG_CATCH();
         return false;
+    }
+}
+
+bool XNetWork::Receive() {
+    try {
+        const int nRead = m_stSocket.Recv(m_szRecvBuf + m_dwRecvLen, kRecvSize - m_dwRecvLen, 0);
+        if (nRead < 0) {
+            CloseWith("recv error", nRead);
+            return false;
+        }
+        if (nRead > 0) {
+            m_dwRecvLen += uint32_t(nRead);
+            return Decode();
+        }
+        // Readable with nothing to read is the server's orderly close.
+        if (!m_stSocket.IsPeerClosed()) return true;
+        CloseWith("server shutdown", 0);
+        return false;
+    } catch (...) {
+        X_LOG_CATCH();
+        return false;
+    }
+}
+
+bool XNetWork::Decode() {
+    try {
+        XProtocol* pProtocol = Protocol();
+        const uint32_t dwGeneration = m_stSocket.GetGeneration();
+        uint32_t dwPos = 0;
+        while (m_dwRecvLen > 0) {
+            const uint16_t wLen = uint16_t(std::min<uint32_t>(m_dwRecvLen, kMaxRead));
+            const int nUsed = pProtocol->ReadFromBuf(m_szRecvBuf + dwPos, wLen);
+            // A handler connected or closed: the buffer is no longer this one's.
+            if (m_stSocket.GetGeneration() != dwGeneration) return false;
+            if (nUsed < 0 || nUsed > int(wLen)) {
+                CloseWith("recv error", nUsed);
+                return false;
+            }
+            if (nUsed == 0) {
+                std::memmove(m_szRecvBuf, m_szRecvBuf + dwPos, m_dwRecvLen);
+                return HeldCanFit();
+            }
+            dwPos += uint32_t(nUsed);
+            m_dwRecvLen -= uint32_t(nUsed);
+        }
+        return true;
+    } catch (...) {
+        X_LOG_CATCH();
+        return false;
+    }
+}
+
+bool XNetWork::HeldCanFit() {
+    try {
+        if (m_dwRecvLen < XNetHeader::kSize) return true;
+        const int nWhole = XNetHeader::kSize + XNetHeader::BodyLenOf(m_szRecvBuf);
+        if (nWhole <= kMaxRead) return true;
+        CloseWith("too long msg", nWhole);
+        return false;
+    } catch (...) {
+        X_LOG_CATCH();
+        return false;
+    }
+}
+
+void XNetWork::SendQueue() {
+    try {
+        XProtocol* pProtocol = Protocol();
+        const uint16_t wQueued = pProtocol->m_wSendLen;
+        if (wQueued == 0) return;
+        const int nSent = m_stSocket.Send(pProtocol->m_szSendBuf, wQueued, 0);
+        if (nSent < 0) {
+            CloseWith("send error", nSent);
+            return;
+        }
+        if (nSent >= wQueued) {
+            pProtocol->m_wSendLen = 0;
+        } else if (nSent > 0) {
+            // The rest stays queued, in order, for a later tick.
+            std::memmove(pProtocol->m_szSendBuf, pProtocol->m_szSendBuf + nSent, size_t(wQueued - nSent));
+            pProtocol->m_wSendLen = uint16_t(wQueued - nSent);
+        }
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XNetWork::CloseWith(const char* what, int value) {
+    try {
+        XDirector::DebugLog("close socket with %s %d!", what, value);
+        m_stSocket.Close();
+    } catch (...) {
+        X_LOG_CATCH();
     }
 }
