@@ -68,9 +68,14 @@ void XProtocol::TestMessageVaild() {}
 // any run the calling thread is building stays as it is.
 int XProtocol::Initialize(const char* path) {
     try {
+        m_dwInitStamp = XCallStamp::Next();
+        // A loader still running owns the path and the model.
+        if (!m_stThread.GetFinished()) {
+            XDirector::DebugLog("<-- ERROR -->[XProtocol::Initialize] Load %s is still running!", m_szPath);
+            return 0;
+        }
         m_byLoadState.store(LOAD_NONE, std::memory_order_release);
         std::snprintf(m_szPath, sizeof m_szPath, "%s", path ? path : "");
-        m_dwInitStamp = XCallStamp::Next();
         m_stThread.Start(this, &XProtocol::XThreadLoad, 0);
     } catch (...) {
         X_LOG_CATCH();

@@ -76,6 +76,7 @@ protected:
         XPackage* package = XSingleton<XPackage>::InstancePtr();
         package->SetInfo(data.c_str(), "full", "patch", "");
         ASSERT_EQ(package->Start(), 1);
+        XSingleton<XFileUtils>::InstancePtr();  // made before any count is taken
         eng::FileUtils::setXPFFileUtils(&m_oGate);
         m_pLua = eng::LuaEngine::getInstance()->getLuaState();
         ASSERT_NE(m_pLua, nullptr);
