@@ -135,8 +135,7 @@ TEST_F(ProtoLoad, EachFailureLogsItsTextsThenTheFailedLineAndEndsAt254) {
                 ++at;
             EXPECT_LT(at, lines.size()) << text;
         }
-        ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back(), "XML Load Failed! [" + std::to_string(c.nCode) + "][" + FullPath(path) + "]\n");
+        EXPECT_EQ(lines.empty() ? std::string() : lines.back(), "XML Load Failed! [" + std::to_string(c.nCode) + "][" + FullPath(path) + "]\n");
     }
 }
 
