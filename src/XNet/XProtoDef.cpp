@@ -9,12 +9,8 @@
 XProtoDef::XProtoDef() { XMemLog::m_dwNew += uint32_t(sizeof(*this)); }
 
 XProtoDef::~XProtoDef() {
-    try {
-        Free();
-        XMemLog::m_dwNew -= uint32_t(sizeof(*this));
-    } catch (...) {
-        X_LOG_CATCH();
-    }
+    Free();
+    XMemLog::m_dwNew -= uint32_t(sizeof(*this));
 }
 
 bool XProtoDef::Make(uint16_t num) {
@@ -32,7 +28,11 @@ bool XProtoDef::Make(uint16_t num) {
 }
 
 void XProtoDef::Free() {
-    delete[] m_pValues;
-    m_pValues = nullptr;
-    m_wNum = 0;
+    try {
+        delete[] m_pValues;
+        m_pValues = nullptr;
+        m_wNum = 0;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
 }

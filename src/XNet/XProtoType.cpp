@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-const char* const szProtoType[PT_COUNT] = {"USERDEF", "STRING", "CHAR", "BYTE",    "SHORT",
-                                           "WORD",    "INT",    "LONG", "DWORD",   "WSTRING"};
+const char* const szProtoType[PT_COUNT] = {"USERDEF", "STRING", "CHAR", "BYTE",  "SHORT",
+                                           "WORD",    "INT",    "LONG", "DWORD", "WSTRING"};
 
 namespace {
 

@@ -97,19 +97,24 @@ unsigned long XProtocol::XThreadLoad(long, const std::atomic<uint8_t>&) {
 }
 
 bool XProtocol::LoadDescription() {
-    bool bLoaded = false;
-    int nError = 0;
-    {
-        const ZUNP::XStrBuffer::XRun run;
-        std::unique_ptr<XProtoLoader> loader(new XProtoLoader(*this));
-        bLoaded = loader->Load();
-        nError = loader->GetError();
+    try {
+        bool bLoaded = false;
+        int nError = 0;
+        {
+            const ZUNP::XStrBuffer::XRun run;
+            std::unique_ptr<XProtoLoader> loader(new XProtoLoader(*this));
+            bLoaded = loader->Load();
+            nError = loader->GetError();
+        }
+        if (!bLoaded) {
+            const std::string full = eng::FileUtils::getInstance()->fullPathForFilename(m_szPath);
+            XDirector::DebugLog("XML Load Failed! [%d][%s]\n", nError, full.c_str());
+        }
+        return bLoaded;
+    } catch (...) {
+        X_LOG_CATCH();
     }
-    if (!bLoaded) {
-        const std::string full = eng::FileUtils::getInstance()->fullPathForFilename(m_szPath);
-        XDirector::DebugLog("XML Load Failed! [%d][%s]\n", nError, full.c_str());
-    }
-    return bLoaded;
+    return false;
 }
 
 void XProtocol::Release() {
@@ -122,11 +127,15 @@ void XProtocol::Release() {
 
 // Types shared by several ids are freed once: the hash holds each once.
 void XProtocol::FreeTypes() {
-    for (XPParse* parse = m_hshType.Next(true); parse; parse = m_hshType.Next(false)) delete parse;
-    m_hshType.Clear();
-    std::memset(m_apParse, 0, sizeof m_apParse);
-    delete m_pStrBuf;
-    m_pStrBuf = nullptr;
+    try {
+        for (XPParse* parse = m_hshType.Next(true); parse; parse = m_hshType.Next(false)) delete parse;
+        m_hshType.Clear();
+        std::memset(m_apParse, 0, sizeof m_apParse);
+        delete m_pStrBuf;
+        m_pStrBuf = nullptr;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
 }
 
 int XProtocol::lua_XSendMessage(lua_State* L) {

@@ -1,11 +1,11 @@
 // The protocol description's load: its states and globals, every failure
 // text with the closing line and its code, the limits the description must
 // keep, and the string runs of the loader and its caller.
+#include <tinyxml2.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <tinyxml2.h>
 
 #include "ProtoStage.h"
 #include "XBase/XMemLog.h"
@@ -61,8 +61,9 @@ TEST_F(ProtoLoad, DescriptionsThatKeepTheLimitsLoad) {
         EXPECT_FALSE(m_oLog.contains("XML Load Failed!"));
     }
     EXPECT_EQ(xtest::EvalText(m_pLua, "MSG_THIRD"), "nil");
-    EXPECT_TRUE(m_oLog.contains("<-- ERROR -->[XProtocol::Initialize] Load Faults/m26_message_noname.xml lua 'id'[2] "
-                                "type not find in 'messages'.'message'!"));
+    EXPECT_TRUE(
+        m_oLog.contains("<-- ERROR -->[XProtocol::Initialize] Load Faults/m26_message_noname.xml lua 'id'[2] "
+                        "type not find in 'messages'.'message'!"));
 }
 
 struct FailCase {
@@ -84,22 +85,27 @@ const std::vector<FailCase>& FailCases() {
         {"m01_malformed.xml", tinyxml2::XML_ERROR_MISMATCHED_ELEMENT, {"failed!"}},
         {"m02_noroot.xml", 0, {"find root failed!"}},
         {"m03_define_noname.xml", 0, {"find 'name' failed in 'define'!", kDefines}},
-        {"m04_define_novalue.xml", tinyxml2::XML_NO_ATTRIBUTE, {"find 'value' failed in 'define'.'value' N!", kDefines}},
-        {"m04_define_badvalue.xml", tinyxml2::XML_WRONG_ATTRIBUTE_TYPE,
+        {"m04_define_novalue.xml",
+         tinyxml2::XML_NO_ATTRIBUTE,
+         {"find 'value' failed in 'define'.'value' N!", kDefines}},
+        {"m04_define_badvalue.xml",
+         tinyxml2::XML_WRONG_ATTRIBUTE_TYPE,
          {"find 'value' failed in 'define'.'value' N!", kDefines}},
         {"m06_notypes.xml", 0, {"find 'types' failed!"}},
         {"m07_type_noname.xml", 0, {"find 'name' failed in 'type'!", kTypes}},
         {"m08_type_twice.xml", 0, {"push hash in 'type'.'name' T!", kTypes}},
         {"m11_item_noname.xml", 0, {"parse item name in 'type'.'name' T!", kParse}},
         {"m12_item_notype.xml", 0, {"parse item type in 'type'.'name'[item] T[a]!", kItem, kParse}},
-        {"m13_item_unknowntype.xml", 0,
+        {"m13_item_unknowntype.xml",
+         0,
          {"parse item type[Role] is not exist in 'type'.'name'[item] T[a]!", kItem, kParse}},
         {"m14_count_zero.xml", 0, {"parse item count[0] in 'type'.'name'[item] T[a]!", kItem, kParse}},
         {"m14_count_nodefine.xml", 0, {"parse item count[MIN] in 'type'.'name'[item] T[a]!", kItem, kParse}},
         {"m15_refer_missing.xml", 0, {"parse item ref[m] in 'type'.'name'[item] T[a]!", kItem, kParse}},
         {"m18_nomessages.xml", 0, {"find 'messages' failed!"}},
         {"m19_id_missing.xml", tinyxml2::XML_NO_ATTRIBUTE, {"find 'id' failed in 'messages'.'message'!", kMessages}},
-        {"m19_id_bad.xml", tinyxml2::XML_WRONG_ATTRIBUTE_TYPE,
+        {"m19_id_bad.xml",
+         tinyxml2::XML_WRONG_ATTRIBUTE_TYPE,
          {"find 'id' failed in 'messages'.'message'!", kMessages}},
         {"m20_id_reused.xml", 0, {"'id'[2] reused in 'messages'.'message'!", kMessages}},
         {"m21_message_notype.xml", 0, {"'id'[2] type not find in 'messages'.'message'!", kMessages}},
@@ -109,7 +115,8 @@ const std::vector<FailCase>& FailCases() {
         {"defines_4097.xml", 0, {"more than 4096 'define' in 'defines'!", kDefines}},
         {"long_type.xml", 0, {"name longer than 63 in 'type'.'name' " + long64 + "!", kTypes}},
         {"long_define.xml", 0, {"name longer than 63 in 'define'.'name' D" + std::string(63, 'T') + "!", kDefines}},
-        {"long_itemtype.xml", 0,
+        {"long_itemtype.xml",
+         0,
          {"name longer than 63 in 'item'.'type' " + std::string(63, 'T') + "X!", kItem, kParse}},
         {"type_slash.xml", 0, {"'type'.'name' sub/T leaves the handler folder!", kTypes}},
         {"type_backslash.xml", 0, {"'type'.'name' sub\\T leaves the handler folder!", kTypes}},
@@ -135,7 +142,8 @@ TEST_F(ProtoLoad, EachFailureLogsItsTextsThenTheFailedLineAndEndsAt254) {
                 ++at;
             EXPECT_LT(at, lines.size()) << text;
         }
-        EXPECT_EQ(lines.empty() ? std::string() : lines.back(), "XML Load Failed! [" + std::to_string(c.nCode) + "][" + FullPath(path) + "]\n");
+        EXPECT_EQ(lines.empty() ? std::string() : lines.back(),
+                  "XML Load Failed! [" + std::to_string(c.nCode) + "][" + FullPath(path) + "]\n");
     }
 }
 

@@ -28,7 +28,7 @@ protected:
         const char* szName;
         uint8_t byType;
         uint16_t wCount;
-        int nRefer;               // index of the referred item, -1 for none
+        int nRefer;             // index of the referred item, -1 for none
         const char* szUserDef;  // nested type, or null
     };
 
@@ -109,11 +109,12 @@ TEST(ProtoType, ItemTypeTextsMatchTheFirstNameTheyStart) {
         const char* szText;
         uint8_t byCode;
     } aCases[] = {
-        {"int", PT_INT},     {"Word", PT_WORD},       {"w", PT_WORD},         {"Str", PT_STRING},
-        {"s", PT_STRING},    {"ws", PT_WSTRING},      {"WSTRING", PT_WSTRING}, {"d", PT_DWORD},
-        {"c", PT_CHAR},      {"b", PT_BYTE},          {"sh", PT_SHORT},       {"l", PT_LONG},
-        {"", PT_USERDEF},    {"USERDEF", PT_USERDEF}, {"Role", PT_USERDEF},   {"bytes", PT_USERDEF},
-        {nullptr, PT_USERDEF}, {"wstringwstringwstring", PT_USERDEF},
+        {"int", PT_INT},         {"Word", PT_WORD},       {"w", PT_WORD},
+        {"Str", PT_STRING},      {"s", PT_STRING},        {"ws", PT_WSTRING},
+        {"WSTRING", PT_WSTRING}, {"d", PT_DWORD},         {"c", PT_CHAR},
+        {"b", PT_BYTE},          {"sh", PT_SHORT},        {"l", PT_LONG},
+        {"", PT_USERDEF},        {"USERDEF", PT_USERDEF}, {"Role", PT_USERDEF},
+        {"bytes", PT_USERDEF},   {nullptr, PT_USERDEF},   {"wstringwstringwstring", PT_USERDEF},
     };
     for (const auto& c : aCases) EXPECT_EQ(XPGetType(c.szText), c.byCode) << (c.szText ? c.szText : "null");
 }
