@@ -39,6 +39,21 @@ TEST_F(ProtoLoad, GoesFromZeroThroughOneTo255AndTheLoaderRegistersTheGlobals) {
     EXPECT_FALSE(m_oLog.contains("XML Load Failed!"));
 }
 
+// The running loader reads the path and writes the model: a second start would race it.
+TEST_F(ProtoLoad, ASecondInitializeWhileTheLoaderRunsIsRefused) {
+    m_oGate.Close();
+    std::unique_ptr<XProtocol> proto(new XProtocol);
+    proto->Initialize(kMain);
+    m_oGate.WaitEntered();
+    proto->Initialize("Faults/m18_nomessages.xml");
+    EXPECT_STREQ(proto->m_szPath, kMain);
+    EXPECT_TRUE(m_oLog.contains(std::string("<-- ERROR -->[XProtocol::Initialize] Load ") + kMain +
+                                " is still running!"));
+    m_oGate.Open();
+    WaitLoaded(*proto);
+    EXPECT_EQ(proto->m_byLoadState.load(), XProtocol::LOAD_DONE);
+}
+
 TEST_F(ProtoLoad, DescriptionsThatKeepTheLimitsLoad) {
     struct Case {
         const char* szPath;
