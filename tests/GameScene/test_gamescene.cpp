@@ -58,7 +58,9 @@ TEST_F(GameScene, SetUpRunsItsStepsInOrder) {
     EXPECT_TRUE(pLayer->isTouchEnabled());
 
     EXPECT_STREQ(XSingleton<XProtocol>::InstancePtr()->m_szPath, "Update/Script/Protocol/XProtocol.xml");
-    EXPECT_EQ(XSingleton<XProtocol>::InstancePtr()->m_byLoadState, 0);
+    XProtocol* pProto = XSingleton<XProtocol>::InstancePtr();
+    while (!pProto->m_stThread.GetFinished()) std::this_thread::yield();
+    EXPECT_EQ(pProto->m_byLoadState, XProtocol::LOAD_FAILED) << "this edition has no protocol description";
     const uint32_t aStamps[] = {
         XSingleton<XProtocol>::InstancePtr()->m_dwInitStamp, XGameStateManger::m_dwInitStamp,
         XWindowType::m_dwInitStamp, XSingleton<XCamera>::InstancePtr()->m_dwViewStamp,
