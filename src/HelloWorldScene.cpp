@@ -50,7 +50,6 @@ uint8_t g_byReload = HelloWorld::RELOAD_IDLE;
 
 namespace {
 
-constexpr int kLuaStackRoom = 4096;
 constexpr int kEventExitGame = 28;
 constexpr int kEventShowSetting = 40;
 constexpr uint8_t kLoaded = 255;

@@ -26,6 +26,7 @@
 #include "XNet/XNetHeader.h"
 #include "XNet/XNetWork.h"
 #include "XNet/XProtocol.h"
+#include "support/LoopbackListener.h"
 
 namespace {
 
@@ -80,32 +81,11 @@ uint16_t Word(const uint8_t*& at, const uint8_t* end) {
     return value;
 }
 
-// One listener for the whole run; each input connects afresh.
-class Server {
-public:
-    Server() : m_nListen(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in stAddr{};
-        stAddr.sin_family = AF_INET;
-        stAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t nLen = sizeof(stAddr);
-        Require(bind(m_nListen, reinterpret_cast<sockaddr*>(&stAddr), sizeof(stAddr)) == 0);
-        Require(listen(m_nListen, 4) == 0);
-        getsockname(m_nListen, reinterpret_cast<sockaddr*>(&stAddr), &nLen);
-        m_wPort = ntohs(stAddr.sin_port);
-    }
-    uint16_t Port() const { return m_wPort; }
-    int Accept() { return accept(m_nListen, nullptr, nullptr); }
-
-private:
-    int m_nListen;
-    uint16_t m_wPort = 0;
-};
-
 class Session {
 public:
-    Session(XNetWork& net, Server& server) : m_oNet(net) {
-        Require(m_oNet.ConnectToServer("127.0.0.1", server.Port()));
-        m_nPeer = server.Accept();
+    Session(XNetWork& net, xtest::LoopbackListener& server) : m_oNet(net) {
+        Require(m_oNet.ConnectToServer("127.0.0.1", uint16_t(server.Port())));
+        m_nPeer = server.Accept(-1);
         Require(m_nPeer >= 0);
         Require(m_oNet.GetSocket().SetReceiveBufferSize(1 << 18));
         m_dwCloses0 = XGameStateManger::m_dwNetCloses;
@@ -153,7 +133,8 @@ private:
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     xfuzz::QuietLog();
-    static Server s_oServer;
+    static xtest::LoopbackListener s_oServer;  // one for the whole run; each input connects afresh
+    Require(s_oServer.IsListening());
     static WalkProtocol* s_pProtocol = new WalkProtocol;
     static XNetWork* s_pNet = new XNetWork(s_pProtocol);
     s_pProtocol->m_pBuf = s_pNet->GetRecvBuf();

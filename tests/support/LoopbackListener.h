@@ -1,7 +1,7 @@
 #pragma once
-// A listening socket on 127.0.0.1 at an ephemeral port, for connection tests.
+// A listening socket on 127.0.0.1 at an ephemeral port, for connection tests
+// and fuzz targets (it needs no test framework).
 #include <arpa/inet.h>
-#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -16,8 +16,7 @@ public:
         stAddr.sin_family = AF_INET;
         stAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t nLen = sizeof(stAddr);
-        EXPECT_EQ(bind(m_nFd, reinterpret_cast<sockaddr*>(&stAddr), sizeof(stAddr)), 0);
-        EXPECT_EQ(listen(m_nFd, 4), 0);
+        m_bListening = bind(m_nFd, reinterpret_cast<sockaddr*>(&stAddr), sizeof(stAddr)) == 0 && listen(m_nFd, 4) == 0;
         getsockname(m_nFd, reinterpret_cast<sockaddr*>(&stAddr), &nLen);
         m_nPort = ntohs(stAddr.sin_port);
     }
@@ -27,10 +26,11 @@ public:
         if (m_nFd >= 0) close(m_nFd);
         m_nFd = -1;
     }
-    // The waiting connection, accepted; -1 when none waits.
-    int Accept() {
+    bool IsListening() const { return m_bListening; }
+    // The waiting connection, accepted; -1 when none waits within `waitMs`.
+    int Accept(int waitMs = 0) {
         pollfd stPoll{m_nFd, POLLIN, 0};
-        if (poll(&stPoll, 1, 0) != 1) return -1;
+        if (poll(&stPoll, 1, waitMs) != 1) return -1;
         return accept(m_nFd, nullptr, nullptr);
     }
     // True when a connection was waiting (it is accepted and closed).
@@ -44,6 +44,7 @@ public:
 private:
     int m_nFd;
     int m_nPort = 0;
+    bool m_bListening = false;
 };
 
 }  // namespace xtest
