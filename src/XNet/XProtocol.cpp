@@ -10,6 +10,8 @@
 #include "XBase/XMemLog.h"
 #include "XNet/XNetHeader.h"
 #include "XNet/XPParse.h"
+#include "XNet/XPValue.h"
+#include "XNet/XSimpleEncrypt.h"
 #include "XNet/XProtoLoader.h"
 #include "XRender/XDirector.h"
 #include "engine/io/FileUtils.h"
@@ -28,8 +30,8 @@ XProtocol::~XProtocol() {
     }
 }
 
-// Until the message types are read, every whole message is one of no known
-// type: it is logged and skipped, and the stream goes on.
+// A bad check word stops the stream; any other fault skips that message by
+// its declared length and the stream goes on.
 int XProtocol::ReadFromBuf(char* buf, uint16_t len) {
     try {
         const uint8_t state = m_byLoadState.load(std::memory_order_acquire);
@@ -42,11 +44,15 @@ int XProtocol::ReadFromBuf(char* buf, uint16_t len) {
         if (XNetHeader::CheckOf(buf) != XNetHeader::CheckWord(body)) return -1;
         if (len < body + XNetHeader::kSize) return 0;
         const uint16_t id = XNetHeader::IDOf(buf);
-        if (id > XNetHeader::kMaxID)
-            XDirector::DebugLog("<-- ERROR -->[XProtocol::ReadFromBuf] Protocol %d must be less than %d!", int(id),
-                                XNetHeader::kMaxID + 1);
-        else
-            XDirector::DebugLog("<-- ERROR -->[XProtocol::ReadFromBuf] Protocol %d is not exist!", int(id));
+        XPParse* parse = ParseOf(id, "ReadFromBuf");
+        if (parse) {
+            if (parse->ReadFromBuf(nullptr, buf + XNetHeader::kSize, body) == int(body)) {
+                XDirector::DebugLog("[NetRecv] Msg[%d]:%s Len:%d BuffLen:%d", int(id), parse->m_szName,
+                                    int(body) + XNetHeader::kSize, int(len));
+                return body + XNetHeader::kSize;
+            }
+            XDirector::DebugLog("<-- ERROR -->[XProtocol::ReadFromBuf] Protocol %d read error!", int(id));
+        }
         XDirector::DebugLog("[ ! - UNDEF MSG - ! ][NetRecv] Msg[%d]:Len:%d BuffLen:%d", int(id), int(body), int(len));
         return body + XNetHeader::kSize;
     } catch (...) {
@@ -55,14 +61,100 @@ int XProtocol::ReadFromBuf(char* buf, uint16_t len) {
     return -1;
 }
 
-// The codec step fills this in; until then nothing is queued.
-int XProtocol::WriteToBuf(lua_State*) { return 0; }
+// The queue never fills to kQueueSize: m_wSendLen would wrap to 0.
+int XProtocol::WriteToBuf(lua_State* L) {
+    try {
+        const uint8_t state = m_byLoadState.load(std::memory_order_acquire);
+        if (state != LOAD_DONE) {
+            XDirector::DebugLog("[ - ERROR - ]XProtocol::WriteToBuf init type is %d!", int(state));
+            return 0;
+        }
+        if (!L) {
+            XDirector::DebugLog("<-- ERROR -->[XProtocol::WriteToBuf] lua_State is null!");
+            return -1;
+        }
+        if (lua_gettop(L) != 2) {
+            XDirector::DebugLog("<-- ERROR -->[XProtocol::WriteToBuf] param must be 2!");
+            return -1;
+        }
+        const uint16_t id = uint16_t(XPValue::LowBits(L, 1));
+        XPParse* parse = ParseOf(id, "WriteToBuf");
+        if (!parse) return -1;
+        const int room = int(kQueueSize) - 1 - XNetHeader::kSize - int(m_wSendLen);
+        char* body = m_szSendBuf + m_wSendLen + XNetHeader::kSize;
+        const int written = room < 0 ? -1 : parse->WriteToBuf(L, body, uint16_t(room));
+        if (written < 0) {
+            XDirector::DebugLog("<-- ERROR -->[XProtocol::WriteToBuf] Protocol %d error!", int(id));
+            return written;
+        }
+        return Queue(id, uint16_t(written));
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return -1;
+}
 
-// The codec step fills this in; until then nothing is queued.
-int XProtocol::XSendMessage(uint16_t, char*, uint16_t) { return 0; }
+int XProtocol::XSendMessage(uint16_t id, char* body, uint16_t len) {
+    try {
+        const uint8_t state = m_byLoadState.load(std::memory_order_acquire);
+        if (state != LOAD_DONE) {
+            XDirector::DebugLog("[ - ERROR - ]XProtocol::XSendMessage init type is %d!", int(state));
+            return 0;
+        }
+        if (id > XNetHeader::kMaxID) {
+            XDirector::DebugLog("<-- ERROR -->[XProtocol::XSendMessage] Protocol %d must be less than %d!", int(id),
+                                XNetHeader::kMaxID + 1);
+            return -1;
+        }
+        if (uint32_t(len) + XNetHeader::kSize >= kQueueSize - m_wSendLen) {
+            XDirector::DebugLog("<-- ERROR -->[XProtocol::XSendMessage] Protocol %d buff overflow!", int(id));
+            return -1;
+        }
+        if (len) std::memmove(m_szSendBuf + m_wSendLen + XNetHeader::kSize, body, len);
+        return Queue(id, len);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return -1;
+}
 
-// The codec step fills this in; until then nothing is handed over.
-void XProtocol::TestMessageVaild() {}
+XPParse* XProtocol::ParseOf(uint16_t id, const char* szWhere) const {
+    try {
+        if (id > XNetHeader::kMaxID) {
+            XDirector::DebugLog("<-- ERROR -->[XProtocol::%s] Protocol %d must be less than %d!", szWhere, int(id),
+                                XNetHeader::kMaxID + 1);
+            return nullptr;
+        }
+        if (!m_apParse[id])
+            XDirector::DebugLog("<-- ERROR -->[XProtocol::%s] Protocol %d is not exist!", szWhere, int(id));
+        return m_apParse[id];
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return nullptr;
+}
+
+int XProtocol::Queue(uint16_t id, uint16_t len) {
+    try {
+        char* header = m_szSendBuf + m_wSendLen;
+        XNetHeader::Write(header, len, id);
+        XSimpleEncrypt(header + XNetHeader::kSize, len);
+        m_wSendLen = uint16_t(m_wSendLen + len + XNetHeader::kSize);
+        return len + XNetHeader::kSize;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return -1;
+}
+
+// Debug: the first queued message as if it had come in; the queue stays.
+void XProtocol::TestMessageVaild() {
+    try {
+        ReadFromBuf(m_szSendBuf, m_wSendLen);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
 
 // The loader builds its strings in a run of its own thread, so the tail of
 // any run the calling thread is building stays as it is.

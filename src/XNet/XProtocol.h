@@ -33,7 +33,8 @@ public:
     // One received message at `buf`, `len` bytes held: the bytes it takes, 0
     // to wait for more (or before the load), -1 on a bad check word.
     virtual int ReadFromBuf(char* buf, uint16_t len);
-    // lua_XSendMessage's call (id, table): the bytes queued, 0 before the load.
+    // lua_XSendMessage's call (id, table): the bytes queued, 0 before the
+    // load, negative (logged, nothing queued) on failure.
     virtual int WriteToBuf(lua_State* L);
     // An encoded body behind a header: the bytes queued, 0 before the load.
     virtual int XSendMessage(uint16_t id, char* body, uint16_t len);
@@ -67,4 +68,9 @@ private:
     bool LoadDescription();
     // Every type made so far, whatever the load came to.
     void FreeTypes();
+    // The type of a message id to send; null (logged for szWhere) for none.
+    XPParse* ParseOf(uint16_t id, const char* szWhere) const;
+    // Puts the header in front of the `len`-byte body behind the queue's end,
+    // scrambles the body and queues both: the bytes queued.
+    int Queue(uint16_t id, uint16_t len);
 };
