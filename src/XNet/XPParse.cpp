@@ -59,17 +59,23 @@ int XPParse::WriteToBuf(lua_State* L, char* out, uint16_t room) {
 }
 
 int XPParse::WriteItems(lua_State* L, char* out, uint16_t room) {
+    return EachItem(L, out, room, &XPValue::WriteToBuf, "WriteToBuf", "Write");
+}
+
+int XPParse::EachItem(lua_State* L, char* at, uint16_t size, XItemStep step, const char* szWhere,
+                      const char* szVerb) {
     try {
-        int written = 0;
+        int done = 0;
         for (uint16_t i = 0; i < m_stDef.m_wNum; ++i) {
-            const int size = m_stDef.m_pValues[i].WriteToBuf(L, out + written, uint16_t(room - written));
-            if (size < 0) {
-                XDirector::DebugLog("<-- ERROR -->[XPParse::WriteToBuf] Write %s value %d error!", m_szName, int(i));
-                return size;
+            const int part = (m_stDef.m_pValues[i].*step)(L, at + done, uint16_t(size - done));
+            if (part < 0) {
+                XDirector::DebugLog("<-- ERROR -->[XPParse::%s] %s %s value %d error!", szWhere, szVerb, m_szName,
+                                    int(i));
+                return part;
             }
-            written += size;
+            done += part;
         }
-        return written;
+        return done;
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -98,21 +104,7 @@ int XPParse::ReadNested(lua_State* L, char* data, uint16_t len) {
 }
 
 int XPParse::ReadItems(lua_State* L, char* data, uint16_t len) {
-    try {
-        int read = 0;
-        for (uint16_t i = 0; i < m_stDef.m_wNum; ++i) {
-            const int size = m_stDef.m_pValues[i].ReadFromBuf(L, data + read, uint16_t(len - read));
-            if (size < 0) {
-                XDirector::DebugLog("<-- ERROR -->[XPParse::ReadFromBuf] Read %s value %d error!", m_szName, int(i));
-                return size;
-            }
-            read += size;
-        }
-        return read;
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-    return -1;
+    return EachItem(L, data, len, &XPValue::ReadFromBuf, "ReadFromBuf", "Read");
 }
 
 // The handler runs before the caller compares the bytes read with the body.

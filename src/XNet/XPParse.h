@@ -6,6 +6,8 @@
 #include "XNet/XProtoBase.h"
 #include "XNet/XProtoDef.h"
 
+class XPValue;
+
 class XPParse : public XProtoBase {
 public:
     // Records nest at most this deep; each level asks Lua for stack room.
@@ -29,6 +31,10 @@ public:
 private:
     // Enters one more level of nesting on L; false (logged) past the cap.
     bool EnterLevel(lua_State* L, const char* szWhere);
+    typedef int (XPValue::*XItemStep)(lua_State*, char*, uint16_t);
+    // Each item in turn over the bytes at `at`: the bytes taken, or the
+    // first failure, logged for szWhere with the item's index.
+    int EachItem(lua_State* L, char* at, uint16_t size, XItemStep step, const char* szWhere, const char* szVerb);
     int WriteItems(lua_State* L, char* out, uint16_t room);
     int ReadItems(lua_State* L, char* data, uint16_t len);
     int ReadNested(lua_State* L, char* data, uint16_t len);

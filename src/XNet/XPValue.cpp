@@ -90,6 +90,31 @@ bool XPValue::ElementCount(uint32_t& count) const {
     return false;
 }
 
+int XPValue::StartArray(uint32_t& count, uint16_t size, bool bWrite) const {
+    try {
+        if (!ElementCount(count)) {
+            XDirector::DebugLog("<-- ERROR -->[XPValue::%s] %s %s array num error!", bWrite ? "WriteToBuf" : "ReadFromBuf",
+                                bWrite ? "Write" : "Read", m_szName);
+            return -1;
+        }
+        if (count == 0) return 0;
+        if (size > 0) return 1;
+        LogOverrun(bWrite, 0, 0);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return -1;
+}
+
+void XPValue::LogOverrun(bool bWrite, int done, uint16_t size) const {
+    try {
+        XDirector::DebugLog("<-- ERROR -->[XPValue::%s] %s %s data read %d is more than len %d!",
+                            bWrite ? "WriteToBuf" : "ReadFromBuf", bWrite ? "Write" : "Read", m_szName, done, int(size));
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
 void XPValue::PushName(lua_State* L) const {
     try {
         lua_pushlstring(L, m_szName ? m_szName : "", m_wNameLen);
@@ -179,16 +204,8 @@ int XPValue::WriteCounted(const char* bytes, uint16_t n, char* out, uint16_t roo
 int XPValue::WriteArray(lua_State* L, char* out, uint16_t room) {
     try {
         uint32_t count = 0;
-        if (!ElementCount(count)) {
-            XDirector::DebugLog("<-- ERROR -->[XPValue::WriteToBuf] Write %s array num error!", m_szName);
-            return -1;
-        }
-        if (count == 0) return 0;
-        if (room == 0) {
-            XDirector::DebugLog("<-- ERROR -->[XPValue::WriteToBuf] Write %s data read %d is more than len %d!",
-                                m_szName, 0, 0);
-            return -1;
-        }
+        const int start = StartArray(count, room, true);
+        if (start <= 0) return start;
         const bool bTable = m_pRefer || count > 1;
         PushField(L);
         if (bTable && !lua_istable(L, -1)) {
@@ -204,8 +221,7 @@ int XPValue::WriteArray(lua_State* L, char* out, uint16_t room) {
             written += size;
             if (++i == count) return written;
         }
-        XDirector::DebugLog("<-- ERROR -->[XPValue::WriteToBuf] Write %s data read %d is more than len %d!", m_szName,
-                            written, int(room));
+        LogOverrun(true, written, room);
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -290,16 +306,8 @@ int XPValue::ReadString(lua_State* L, char* data, uint16_t len, bool bWide) {
 int XPValue::ReadArray(lua_State* L, char* data, uint16_t len) {
     try {
         uint32_t count = 0;
-        if (!ElementCount(count)) {
-            XDirector::DebugLog("<-- ERROR -->[XPValue::ReadFromBuf] Read %s array num error!", m_szName);
-            return -1;
-        }
-        if (count == 0) return 0;
-        if (len == 0) {
-            XDirector::DebugLog("<-- ERROR -->[XPValue::ReadFromBuf] Read %s data read %d is more than len %d!",
-                                m_szName, 0, 0);
-            return -1;
-        }
+        const int start = StartArray(count, len, false);
+        if (start <= 0) return start;
         const bool bTable = m_pRefer || count > 1;
         PushName(L);
         if (bTable) lua_createtable(L, int(count < 64 ? count : 64), 0);
@@ -314,8 +322,7 @@ int XPValue::ReadArray(lua_State* L, char* data, uint16_t len) {
                 return read;
             }
         }
-        XDirector::DebugLog("<-- ERROR -->[XPValue::ReadFromBuf] Read %s data read %d is more than len %d!", m_szName,
-                            read, int(len));
+        LogOverrun(false, read, len);
     } catch (...) {
         X_LOG_CATCH();
     }

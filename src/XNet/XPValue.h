@@ -41,6 +41,10 @@ private:
     uint8_t Width() const;
     // The element count; false for a refer that gives none.
     bool ElementCount(uint32_t& count) const;
+    // Before the elements of a number or record item: 1 with the count to
+    // do, 0 for a count of 0, -1 (logged) for a bad count or no bytes.
+    int StartArray(uint32_t& count, uint16_t size, bool bWrite) const;
+    void LogOverrun(bool bWrite, int done, uint16_t size) const;
     void PushName(lua_State* L) const;
     // Pushes this item's field of the table on the top of L's stack.
     void PushField(lua_State* L) const;

@@ -10,7 +10,22 @@ namespace {
 
 using Bytes = std::string;
 
-class CodecWrite : public xtest::CodecStage {};
+class CodecWrite : public xtest::CodecStage {
+protected:
+    struct Case {
+        const char* szTable;
+        Bytes body;
+    };
+    // Each table sent alone as message `msg` gives its body.
+    void ExpectBodies(const char* msg, std::initializer_list<Case> cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.szTable);
+            m_pProto->m_wSendLen = 0;
+            Run(std::string("lua_XSendMessage(") + msg + ", " + c.szTable + ")");
+            EXPECT_EQ(SentBody(), c.body);
+        }
+    }
+};
 
 // Nest(k): the innermost record {v = 7} inside k records.
 const char* const kNest = "function Nest(k) local t = {v = 7} for i = 1, k do t = {d = t} end return t end";
@@ -42,24 +57,13 @@ TEST_F(CodecWrite, AnEmptyBodyIsTheHeaderAloneWithTheConstantAndMaskAsCheckWord)
 }
 
 TEST_F(CodecWrite, TextsStopAtTheirFirstZeroAndWideTextsAtTheirFirstZeroUnit) {
-    const struct {
-        const char* szTable;
-        Bytes body;
-    } cases[] = {
+    ExpectBodies("MSG_WIDE", {
         {"{w = 'A\\0B\\0'}", Bytes("\x00\x04\x41\x00\x42\x00", 6)},
         {"{w = 'A\\0B'}", Bytes("\x00\x02\x41\x00", 4)},
         {"{w = 'A\\0\\0\\0B\\0'}", Bytes("\x00\x02\x41\x00", 4)},
         {"{}", Bytes("\x00\x00", 2)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.szTable);
-        m_pProto->m_wSendLen = 0;
-        Run(std::string("lua_XSendMessage(MSG_WIDE, ") + c.szTable + ")");
-        EXPECT_EQ(SentBody(), c.body);
-    }
-    m_pProto->m_wSendLen = 0;
-    Run("lua_XSendMessage(MSG_GOLD, {s = 'a\\0b'})");
-    EXPECT_EQ(SentBody(), Bytes("\x00\x00\x00\x00\x01\x61", 6));
+    });
+    ExpectBodies("MSG_GOLD", {{"{s = 'a\\0b'}", Bytes("\x00\x00\x00\x00\x01\x61", 6)}});
 }
 
 TEST_F(CodecWrite, TextsLongerThanTheirBufferAreCut) {
@@ -70,21 +74,12 @@ TEST_F(CodecWrite, TextsLongerThanTheirBufferAreCut) {
 }
 
 TEST_F(CodecWrite, NumbersKeepTheirLowBitsAndOnlyValuesBeyond64BitsAreClamped) {
-    const struct {
-        const char* szTable;
-        Bytes body;
-    } cases[] = {
+    ExpectBodies("MSG_NUMS", {
         {"{c = -1, by = 256 + 7, sh = 70000, w = -1, i = 2^40 + 5, l = -2, dw = 3000000000}",
          Bytes("\xFF\x07\x11\x70\xFF\xFF\x00\x00\x00\x05\xFF\xFF\xFF\xFE\xB2\xD0\x5E\x00", 18)},
         {"{i = 1e30, l = -1e30, dw = 0/0}", Bytes("\x00\x00\x00\x00\x00\x00\xFF\xFF\xFF\xFF\x00\x00\x00\x00\x00\x00\x00\x00", 18)},
         {"{c = 'x', by = '9', w = 2.9}", Bytes("\x00\x09\x00\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00", 18)},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.szTable);
-        m_pProto->m_wSendLen = 0;
-        Run(std::string("lua_XSendMessage(MSG_NUMS, ") + c.szTable + ")");
-        EXPECT_EQ(SentBody(), c.body);
-    }
+    });
 }
 
 TEST_F(CodecWrite, ArraysAreReadFromKeyZeroUpAndAReferGivesTheirCount) {
