@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  liblua5.1-0-dev libtolua++5.1-dev libtinyxml2-dev
+  liblua5.1-0-dev libtolua++5.1-dev libtinyxml2-dev lua-cjson
   libfreetype-dev libpng-dev libjpeg-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   openjdk-17-jdk-headless
