@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -161,9 +162,15 @@ XCodecSet& Set() {
     return s_oSet;
 }
 
+// Each benchmark starts from a collected heap, so that none pays for
+// another's garbage.
 bool Ready(benchmark::State& state) {
-    if (!Set().m_bReady) state.SkipWithError("set-up failed");
-    return Set().m_bReady;
+    if (!Set().m_bReady) {
+        state.SkipWithError("set-up failed");
+        return false;
+    }
+    lua_gc(Set().m_pLua, LUA_GCCOLLECT, 0);
+    return true;
 }
 
 void BM_CodecDecode(benchmark::State& state) {
@@ -229,6 +236,80 @@ void BM_CjsonEncode(benchmark::State& state) {
     lua_pop(L, 3);
 }
 BENCHMARK(BM_CjsonEncode);
+
+// The number global `name` of the main state.
+int Global(lua_State* L, const char* name) {
+    lua_getglobal(L, name);
+    const int value = int(lua_tointeger(L, -1));
+    lua_pop(L, 1);
+    return value;
+}
+
+void SetSequence(lua_State* L, int seq) {
+    lua_getglobal(L, "tBenchCodec");
+    lua_pushinteger(L, seq);
+    lua_setfield(L, -2, "seq");
+    lua_pop(L, 1);
+}
+
+// ROUND_TRIPS role lists out and back, at most IN_FLIGHT unanswered; false
+// when the connection dies or it stalls (a broken peer only).
+bool RoundTrips(XCodecSet& set, xpeer::PeerServer& server, XNetWork& net) {
+    lua_State* L = set.m_pLua;
+    if (luaL_dostring(L, "nBenchNext, nBenchBad = 0, 0") != 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int sent = 0;
+    for (int answered = 0; answered < ROUND_TRIPS; answered = Global(L, "nBenchNext")) {
+        for (; sent < ROUND_TRIPS && sent - answered < IN_FLIGHT; ++sent) {
+            SetSequence(L, sent);
+            if (set.Send() <= 0) return false;
+        }
+        net.Run();
+        server.Pump();
+        if (!net.IsOpen() || std::chrono::steady_clock::now() > deadline) return false;
+    }
+    return Global(L, "nBenchBad") == 0;
+}
+
+// What the peer got, from `first` on: every body one record, in sequence.
+bool PeerSawInOrder(const xpeer::PeerServer& server, size_t first) {
+    const auto& got = server.Messages();
+    if (got.size() != first + ROUND_TRIPS) return false;
+    for (size_t i = 0; i < ROUND_TRIPS; ++i) {
+        const xpeer::PeerMessage& message = got[first + i];
+        if (!message.szError.empty() || message.stValue["seq"].Num() != int64_t(i)) return false;
+    }
+    return true;
+}
+
+void BM_PeerRoundTrip(benchmark::State& state) {
+    if (!Ready(state)) return;
+    XCodecSet& set = Set();
+    xpeer::PeerProtocol proto;
+    if (!proto.LoadText(kDescription)) {
+        state.SkipWithError(proto.Error().c_str());
+        return;
+    }
+    xpeer::PeerServer server(proto);
+    server.OnMessage(
+        [](xpeer::PeerServer& peer, const xpeer::PeerMessage& message) { peer.Send(message.wID, message.stValue); });
+    XNetWork net(set.m_pProto.get());
+    if (!net.ConnectToServer("127.0.0.1", server.Port()) || !server.WaitConnections(1)) {
+        state.SkipWithError("no connection");
+        return;
+    }
+    for (auto _ : state) {
+        const size_t first = server.Messages().size();
+        if (!RoundTrips(set, server, net) || !PeerSawInOrder(server, first)) {
+            state.SkipWithError("a message was lost or reordered");
+            break;
+        }
+    }
+    set.m_pProto->m_wSendLen = 0;
+    state.counters["msgs_per_s"] =
+        benchmark::Counter(double(state.iterations()) * ROUND_TRIPS, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PeerRoundTrip)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
