@@ -190,13 +190,12 @@ void BM_CodecDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_CodecDecode);
 
-void BM_CjsonDecode(benchmark::State& state) {
-    if (!Ready(state)) return;
+// cjson.<function>(<argument global>) per iteration, the result dropped.
+void RunCjson(benchmark::State& state, const char* function, const char* argument) {
     lua_State* L = Set().m_pLua;
     Set().Push("cjson");
-    lua_getfield(L, -1, "decode");
-    Set().Push("sBenchJson");
-    const int64_t len = int64_t(lua_objlen(L, -1));
+    lua_getfield(L, -1, function);
+    Set().Push(argument);
     for (auto _ : state) {
         lua_pushvalue(L, -2);
         lua_pushvalue(L, -2);
@@ -204,7 +203,14 @@ void BM_CjsonDecode(benchmark::State& state) {
         lua_pop(L, 1);
     }
     lua_pop(L, 3);
-    state.SetBytesProcessed(int64_t(state.iterations()) * len);
+}
+
+void BM_CjsonDecode(benchmark::State& state) {
+    if (!Ready(state)) return;
+    RunCjson(state, "decode", "sBenchJson");
+    Set().Push("sBenchJson");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(lua_objlen(Set().m_pLua, -1)));
+    lua_pop(Set().m_pLua, 1);
 }
 BENCHMARK(BM_CjsonDecode);
 
@@ -223,17 +229,7 @@ BENCHMARK(BM_CodecEncode);
 
 void BM_CjsonEncode(benchmark::State& state) {
     if (!Ready(state)) return;
-    lua_State* L = Set().m_pLua;
-    Set().Push("cjson");
-    lua_getfield(L, -1, "encode");
-    Set().Push("tBenchJson");
-    for (auto _ : state) {
-        lua_pushvalue(L, -2);
-        lua_pushvalue(L, -2);
-        lua_call(L, 1, 1);
-        lua_pop(L, 1);
-    }
-    lua_pop(L, 3);
+    RunCjson(state, "encode", "tBenchJson");
 }
 BENCHMARK(BM_CjsonEncode);
 
