@@ -11,6 +11,22 @@ cd "$(dirname "$0")/.."
 
 jobs=$(nproc)
 
+# Runs a build's tests. When some fail, their output is printed once more at the
+# very end, where a log that keeps only its tail still shows why.
+run_tests() {
+  local dir=$1; shift
+  local log="$dir/ctest-output.log"
+  local status=0
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$log" || status=$?
+  [ "$status" -eq 0 ] && return 0
+  echo "==== the output of the failed tests in $dir, again ===="
+  awk '/\*\*\*(Failed|Exception|Timeout)|\(Failed\)|\(SEGFAULT\)|\(Timeout\)/ { show = 1; n = 0 }
+       / Test +#[0-9]+: .* +Passed / { show = 0 }
+       /^ *Start +[0-9]+: / { next }
+       show && n < 120 { print; n++ }' "$log"
+  exit "$status"
+}
+
 configure_and_build() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
@@ -19,13 +35,13 @@ configure_and_build() {
 
 configure_and_build build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DXC_FUZZ=ON
-ctest --test-dir build/fuzz --output-on-failure -j "$jobs"
+run_tests build/fuzz
 
 configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ctest --test-dir build/release --output-on-failure -j "$jobs"
+run_tests build/release
 
 configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DXC_SANITIZE=ON
-ctest --test-dir build/asan --output-on-failure -j "$jobs"
+run_tests build/asan
 
 configure_and_build build/tsan -DCMAKE_BUILD_TYPE=Debug -DXC_TSAN=ON
-ctest --test-dir build/tsan --output-on-failure -j "$jobs" --repeat until-fail:3
+run_tests build/tsan --repeat until-fail:3
