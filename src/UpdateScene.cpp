@@ -183,6 +183,9 @@ void UpdateScene::Fail(const char* szFile, const char* szReason) {
     XDirector::DebugLog("[UpdateScene] the update screen cannot start: %s", m_szFailure.c_str());
 }
 
+// The update steps come with the worker; until then a tick does nothing.
+int UpdateScene::OnFrame() { return 0; }
+
 void UpdateScene::draw() {
     try {
         if (m_pBg) m_pBg->visit();

@@ -1,25 +1,41 @@
 #pragma once
 // The layer of the first scene. Its creation reads the edition ini that ships in
-// the application package, sets the edition globals from it and builds the
-// update screen, which the layer draws itself on every drawn frame.
+// the application package, sets the edition globals, prepares the data
+// directory and the local versions, and builds the update screen. Each logic
+// tick then walks the update steps (extract the full pack, fetch the version
+// list, the patches, a newer application, the server list) and hands over to
+// the game scene; a worker thread does the long file work. The two threads
+// meet through the job byte and the mutex-guarded download list.
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
+#include "XBase/ZUNP/XThread.h"
+#include "XHttp/XFile.h"
 #include "XRender/XLayer.h"
 
+class XScale9Sprite;
 class XScene;
+class XScreen;
 class XSprite;
+class XTable;
+namespace eng {
+class LabelTTF;
+}
 
 // Application version from the packaged ini's [Config] appver, a plain number.
 extern uint16_t g_wAppver;
 
 class UpdateScene : public XLayer {
 public:
+    enum { PATH_SIZE = 360 };
+
     UpdateScene();
     ~UpdateScene() override;
 
-    // A new scene holding a new update layer; null when the layer cannot be
-    // made (GetFailure says why) or after an exception.
+    // A new scene holding a new update layer (the scene alone when the layer
+    // cannot be made; GetFailure says why); null after an exception.
     static XScene* scene();
     // The layer (autoreleased), or null when its initialisation fails.
     static UpdateScene* create();
@@ -28,30 +44,56 @@ public:
     bool init() override;
     // 1 when the scene may run, 0 when the set-up failed.
     int OnUpdateScene();
+    // Starts the worker on the first tick, then runs the current step.
+    int OnFrame() override;
+    // The worker: the current step's file work while the job byte asks for it.
+    unsigned long XThreadWork(long param, const std::atomic<uint8_t>& byStop);
 
     // Why the last set-up failed: the file and what is wrong with it ("Core/
     // XRFVer.ini: empty"); empty after a set-up that succeeded.
     static const std::string& GetFailure() { return m_szFailure; }
 
-    // The update screen: the background, then the bar at the length of the
-    // last shown percentage (full while none is shown).
+    // The update screen: background, decorations, bar at the last shown
+    // percentage (full while none is shown), percentage and status texts.
     void draw() override;
 
 private:
+    // The set-up and the steps.
+    static void Fail(const char* szFile, const char* szReason);
     // Reads the packaged "Core/XRFVer.ini" into the edition globals.
     static int ReadPackagedIni();
-    // The background scaled to the screen and, outside edition 100, the bar
-    // sprite over the background's groove. 0 when the background cannot be
-    // made; a bar that cannot be made is left out.
+
+    // The screen.
+    // The pieces of the edition's layout; 0 when the background cannot be made.
     int BuildScreen();
-    // Keeps and logs why the set-up failed.
-    static void Fail(const char* szFile, const char* szReason);
 
     static std::string m_szFailure;
 
-    uint8_t m_byShowPercent = 255;  // percentage last shown; above 100: drawn as complete
-    float m_fBarScaleX = 1.0f;      // the bar sprite's scale when full
+    uint8_t m_byStart = 0;            // 255 once the first tick started the worker
+    uint8_t m_byShowPercent = 255;    // percentage last shown; 255: none, drawn as complete
+    eng::LabelTTF* m_pPercentLabel = nullptr;
+    eng::LabelTTF* m_pTextLabel = nullptr;
+    float m_fBarScaleX = 1.0f;        // the bar sprite's scale when full
     float m_fBarScaleY = 1.0f;
     XSprite* m_pBg = nullptr;
-    XSprite* m_pBar = nullptr;
+    XSprite* m_pLoadLabel = nullptr;
+    XScale9Sprite* m_pProgressBg = nullptr;
+    XSprite* m_pLeftDeco = nullptr;
+    XSprite* m_pRightDeco = nullptr;
+    XScreen* m_pScreenBar = nullptr;  // edition 100's bar
+    XSprite* m_pBar = nullptr;        // the other editions' bar
+    XTable* m_pLangTable = nullptr;   // "InitLang": the screen's texts by row
+    uint8_t m_byState = 0;            // the update step; 0 until the set-up ends
+    uint32_t m_dwAppVersion = 0xFFFFFFFF;
+    uint32_t m_dwResVersion = 0xFFFFFFFF;
+    uint32_t m_dwNewVersion = 0xFFFFFFFF;
+    uint8_t m_byHasFullPack = 0;      // 255 when the full pack is in the data directory
+    uint8_t m_byHasFileList = 0;      // 255 when "XPF.lst" is there
+    XHttp::XFile m_stListFile;        // the version list
+    XHttp::XFile* m_pDownList = nullptr;  // head of the planned downloads
+    std::mutex m_stListLock;          // guards m_pDownList between the GL thread and the worker
+    char m_szApkUrl[PATH_SIZE] = {};  // a newer application package, empty when none
+    XHttp::XFile m_stServerFile;      // the server list
+    std::atomic<uint8_t> m_byJob{0};  // 0 idle, 1-99 work, 100 done, 255 failed, 254 failure shown
+    ZUNP::XThread<UpdateScene> m_stThread;
 };
