@@ -15,7 +15,9 @@ XFile::XFile()
       m_dwTotal(0),
       m_szBuf{},
       m_nBufLen(0),
-      m_byCancel(0) {}
+      m_byCancel(0),
+      m_byKind(0),
+      m_pfnCheck(nullptr) {}
 
 XFile::~XFile() {
     try {

@@ -47,6 +47,10 @@ public:
     int m_nBufLen;                     // bytes held in m_szBuf
     XSocket m_stSocket;
     std::atomic<uint8_t> m_byCancel;   // 255 once Cancel was called, until the next Download
+    uint8_t m_byKind;                  // the caller's kind of entry, apart from its tag
+    // Optional check of the complete partial file before its rename (a pack
+    // must parse): false removes the partial file and fails the download.
+    bool (*m_pfnCheck)(const char* szPartialPath);
 };
 
 }  // namespace XHttp
