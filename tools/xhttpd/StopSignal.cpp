@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace xhttpd {
 
 StopSignal::StopSignal() {
@@ -18,8 +20,9 @@ StopSignal::~StopSignal() {
 void StopSignal::raise() {
     if (m_bRaised.exchange(true) || !ok()) return;
     const char cByte = 1;
-    // The pipe is empty while lowered, so one byte always fits.
-    if (write(m_anPipe[1], &cByte, 1) != 1) return;
+    // The pipe is empty while lowered, so the one byte always fits.
+    while (write(m_anPipe[1], &cByte, 1) < 0 && errno == EINTR) {
+    }
 }
 
 void StopSignal::lower() {
