@@ -128,6 +128,7 @@ TEST_F(HttpFaults, CancelEndsAStalledTransferAndTheNextDownloadClearsIt) {
     stWorker.join();
     EXPECT_EQ(nResult, 0);
     EXPECT_TRUE(stLog.contains("[XHttpFile]download of " + Save() + " cancelled!"));
+    EXPECT_FALSE(stLog.contains(" with error ")) << "the time-out ended it, not the cancel";
     EXPECT_EQ(Read(Save() + ".xd"), szBody.substr(0, 10));
 
     EXPECT_EQ(Fetch(stServer, stFile, true), 1);
