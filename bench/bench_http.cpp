@@ -2,14 +2,18 @@
 // limit, fetched into a file of the same folder:
 //  - by the downloader, XHttp::XFile (Download, then DownloadInThread);
 //  - by the curl program, timed by its own transfer time (time_total), so
-//    that starting the process is not counted against it.
-// Both sides are timed by hand from the first request to the last byte on
-// disk; the output file is removed between runs, untimed. The last line is
-// the downloader's time divided by curl's; "Nx as fast" is its throughput
-// against curl's (the goal: 0.8 or more).
+//    that starting the process is not counted against it;
+//  - by curl again, plus an fsync of its output: the downloader syncs its
+//    partial file before the rename, curl does not, so this is the same work.
+// Both sides are timed by hand from the first request to the last byte
+// written; the output file is removed between runs, untimed. The last lines
+// are the downloader's time divided by curl's; "Nx as fast" is its
+// throughput against curl's (the goal: 0.8 or more against curl's transfer).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -93,32 +97,50 @@ void RunDownloads(benchmark::State& state, Fetch fetch) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(FILE_SIZE));
 }
 
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
 void BM_XFileDownload(benchmark::State& state) {
     RunDownloads(state, [] {
-        using Clock = std::chrono::steady_clock;
         XHttp::XFile file;
         const Clock::time_point start = Clock::now();
         if (!file.Download(Set().Url().c_str(), Set().m_strOut.c_str(), false) || !file.DownloadInThread())
             return -1.0;
-        return std::chrono::duration<double>(Clock::now() - start).count();
+        return SecondsSince(start);
     });
 }
 BENCHMARK(BM_XFileDownload)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// curl's own transfer time, and with `synced` the time of an fsync of its output.
+double CurlSeconds(bool synced) {
+    const std::string command = "curl -s -o '" + Set().m_strOut + "' -w '%{time_total}' '" + Set().Url() + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return -1.0;
+    double seconds = -1.0;
+    if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = -1.0;
+    if (pclose(pipe) != 0 || seconds < 0) return -1.0;
+    if (!synced) return seconds;
+    const Clock::time_point start = Clock::now();
+    const int fd = open(Set().m_strOut.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool ok = fd >= 0 && fsync(fd) == 0;
+    if (fd >= 0) close(fd);
+    return ok ? seconds + SecondsSince(start) : -1.0;
+}
+
 void BM_CurlDownload(benchmark::State& state) {
-    RunDownloads(state, [] {
-        const std::string command = "curl -s -o '" + Set().m_strOut + "' -w '%{time_total}' '" + Set().Url() + "'";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return -1.0;
-        double seconds = -1.0;
-        if (std::fscanf(pipe, "%lf", &seconds) != 1) seconds = -1.0;
-        return pclose(pipe) == 0 ? seconds : -1.0;
-    });
+    RunDownloads(state, [] { return CurlSeconds(false); });
 }
 BENCHMARK(BM_CurlDownload)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CurlDownloadSynced(benchmark::State& state) {
+    RunDownloads(state, [] { return CurlSeconds(true); });
+}
+BENCHMARK(BM_CurlDownloadSynced)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return xbench::RunWithRatios(argc, argv, {{"BM_XFileDownload", "BM_CurlDownload"}});
+    return xbench::RunWithRatios(argc, argv,
+                                 {{"BM_XFileDownload", "BM_CurlDownload"}, {"BM_XFileDownload", "BM_CurlDownloadSynced"}});
 }
