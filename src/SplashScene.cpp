@@ -3,6 +3,7 @@
 #include "UpdateScene.h"
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
+#include "XRender/XLayerCreate.h"
 #include "XRender/XScene.h"
 #include "engine/base/Director.h"
 
@@ -10,20 +11,7 @@ SplashScene::SplashScene() { XMemLog::m_dwNew += sizeof(*this); }
 
 SplashScene::~SplashScene() { XMemLog::m_dwNew -= sizeof(*this); }
 
-SplashScene* SplashScene::create() {
-    SplashScene* pLayer = nullptr;
-    try {
-        pLayer = new SplashScene;
-        if (pLayer->init()) {
-            pLayer->autorelease();
-            return pLayer;
-        }
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-    delete pLayer;
-    return nullptr;
-}
+SplashScene* SplashScene::create() { return XLayerCreate<SplashScene>(); }
 
 bool SplashScene::init() {
     try {

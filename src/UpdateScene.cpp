@@ -78,6 +78,31 @@ void DropLabel(eng::LabelTTF*& pLabel) {
     pLabel = nullptr;
 }
 
+void PlaceLabel(eng::LabelTTF* pLabel, const eng::Vec2& stAnchor, const eng::Vec2& stAt) {
+    if (!pLabel) return;
+    pLabel->setAnchorPoint(stAnchor);
+    pLabel->setPosition(stAt);
+}
+
+// Edition 100's bar: a screen window from its pool at (56, 24), SCR_W - 108
+// wide and 16 high, showing nothing yet; null without its picture.
+XScreen* MakeBarWindow() {
+    XScreen* pBar = XMemPool<XScreen>::TakeFromPool();
+    if (!pBar) return nullptr;
+    // Sized first: the picture is stretched to the size the window has.
+    pBar->SetSize(float(SCR_W - 108), 16.0f);
+    pBar->SetSprByPathAutoScale("Core/bar.png");
+    if (!pBar->m_pBgSprite) {
+        pBar->Cleanup();
+        return nullptr;
+    }
+    pBar->m_fX = 56.0f;
+    pBar->m_fY = 24.0f;
+    pBar->ShowWindow(true);
+    pBar->ShowSeto(0.0f);
+    return pBar;
+}
+
 void VisitPiece(eng::Node* pPiece) {
     if (pPiece) pPiece->visit();
 }
@@ -204,20 +229,7 @@ int UpdateScene::BuildScreen() {
 }
 
 void UpdateScene::BuildLayout100() {
-    XScreen* pBar = XMemPool<XScreen>::TakeFromPool();
-    if (pBar) {
-        // Sized first: the picture is stretched to the size the window has.
-        pBar->SetSize(float(SCR_W - 108), 16.0f);
-        pBar->SetSprByPathAutoScale("Core/bar.png");
-        pBar->m_fX = 56.0f;
-        pBar->m_fY = 24.0f;
-        pBar->ShowWindow(true);
-        pBar->ShowSeto(0.0f);
-        if (pBar->m_pBgSprite)
-            m_pScreenBar = pBar;
-        else
-            pBar->Cleanup();
-    }
+    m_pScreenBar = MakeBarWindow();
     m_pProgressBg = XScale9Sprite::createWithSpritePath("Core/progress_bg.png", eng::Rect(60.0f, 0.0f, 2.0f, 54.0f));
     if (m_pProgressBg) {
         m_pProgressBg->setSize(float(SCR_W - 40), 66.0f);
@@ -228,14 +240,8 @@ void UpdateScene::BuildLayout100() {
     if (m_pLeftDeco) m_pLeftDeco->setFlipX(true);
     m_pRightDeco = PlacePiece("hm.png", float(SCR_W - 453), 70.0f);
     m_pLoadLabel = PlacePiece("loadlabel.png", float((SCR_W - 190) / 2), 100.0f);
-    if (m_pPercentLabel) {
-        m_pPercentLabel->setAnchorPoint(eng::Vec2(0.5f, 0.0f));
-        m_pPercentLabel->setPosition(eng::Vec2(float(SCR_W / 2), 40.0f));
-    }
-    if (m_pTextLabel) {
-        m_pTextLabel->setAnchorPoint(eng::Vec2(0.5f, 0.0f));
-        m_pTextLabel->setPosition(eng::Vec2(float(SCR_W / 2), 68.0f));
-    }
+    PlaceLabel(m_pPercentLabel, eng::Vec2(0.5f, 0.0f), eng::Vec2(float(SCR_W / 2), 40.0f));
+    PlaceLabel(m_pTextLabel, eng::Vec2(0.5f, 0.0f), eng::Vec2(float(SCR_W / 2), 68.0f));
 }
 
 void UpdateScene::BuildLayout(float sx, float sy) {
@@ -245,11 +251,8 @@ void UpdateScene::BuildLayout(float sx, float sy) {
         if (stBar.width > 0.0f) m_fBarScaleX = sx * kBarW / stBar.width;
         if (stBar.height > 0.0f) m_fBarScaleY = sy * kBarH / stBar.height;
     }
-    if (m_pPercentLabel) m_pPercentLabel->setPosition(eng::Vec2(float(SCR_W / 2), sy * 74.0f));
-    if (m_pTextLabel) {
-        m_pTextLabel->setAnchorPoint(eng::Vec2(0.5f, 0.5f));
-        m_pTextLabel->setPosition(eng::Vec2(float(SCR_W / 2), sy * 40.0f));
-    }
+    PlaceLabel(m_pPercentLabel, eng::Vec2(0.0f, 0.0f), eng::Vec2(float(SCR_W / 2), sy * 74.0f));
+    PlaceLabel(m_pTextLabel, eng::Vec2(0.5f, 0.5f), eng::Vec2(float(SCR_W / 2), sy * 40.0f));
 }
 
 eng::LabelTTF* UpdateScene::MakeLabel(const char* szUtf8) {

@@ -34,6 +34,14 @@ constexpr int kBarRow = 136;
 
 class UpdateScreenLayout : public xtest::UpdateScreenStage {};
 
+testing::AssertionResult Placed(const eng::LabelTTF* label, const eng::Vec2& at, const eng::Vec2& anchor) {
+    if (!label) return testing::AssertionFailure() << "no label";
+    if (label->getPosition() == at && label->getAnchorPoint() == anchor) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "at (" << label->getPosition().x << ", " << label->getPosition().y
+                                       << ") anchor (" << label->getAnchorPoint().x << ", "
+                                       << label->getAnchorPoint().y << ")";
+}
+
 TEST_F(UpdateScreenLayout, Edition100PlacesEveryPieceAndDrawsThemInOrder) {
     Install(100);
     UpdateScene* layer = Show();
@@ -63,15 +71,9 @@ TEST_F(UpdateScreenLayout, Edition100PlacesEveryPieceAndDrawsThemInOrder) {
     EXPECT_TRUE(Shows(Pixel(100, 23), kFrameColour));
     EXPECT_TRUE(Shows(Pixel(100, 40), kFrameColour));
 
-    eng::LabelTTF* percent = layer->GetPercentLabel();
-    eng::LabelTTF* text = layer->GetTextLabel();
-    ASSERT_NE(percent, nullptr);
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(percent->getString(), "100%") << "nothing shown yet: a full bar";
-    EXPECT_EQ(percent->getPosition(), eng::Vec2(533, 40));
-    EXPECT_EQ(percent->getAnchorPoint(), eng::Vec2(0.5f, 0.0f));
-    EXPECT_EQ(text->getPosition(), eng::Vec2(533, 68));
-    EXPECT_EQ(text->getAnchorPoint(), eng::Vec2(0.5f, 0.0f));
+    EXPECT_EQ(layer->GetPercentLabel()->getString(), "100%") << "nothing shown yet: a full bar";
+    EXPECT_TRUE(Placed(layer->GetPercentLabel(), eng::Vec2(533, 40), eng::Vec2(0.5f, 0.0f)));
+    EXPECT_TRUE(Placed(layer->GetTextLabel(), eng::Vec2(533, 68), eng::Vec2(0.5f, 0.0f)));
 }
 
 TEST_F(UpdateScreenLayout, OtherEditionsShowTheBarSpriteOverTheBackground) {
@@ -88,14 +90,8 @@ TEST_F(UpdateScreenLayout, OtherEditionsShowTheBarSpriteOverTheBackground) {
     EXPECT_TRUE(Shows(Pixel(25, 10), kBgColour)) << "no frame";
 
     const float sy = 600.0f / 320.0f;
-    eng::LabelTTF* percent = layer->GetPercentLabel();
-    eng::LabelTTF* text = layer->GetTextLabel();
-    ASSERT_NE(percent, nullptr);
-    ASSERT_NE(text, nullptr);
-    EXPECT_EQ(percent->getPosition(), eng::Vec2(533, sy * 74));
-    EXPECT_EQ(percent->getAnchorPoint(), eng::Vec2(0.0f, 0.0f));
-    EXPECT_EQ(text->getPosition(), eng::Vec2(533, sy * 40));
-    EXPECT_EQ(text->getAnchorPoint(), eng::Vec2(0.5f, 0.5f));
+    EXPECT_TRUE(Placed(layer->GetPercentLabel(), eng::Vec2(533, sy * 74), eng::Vec2(0.0f, 0.0f)));
+    EXPECT_TRUE(Placed(layer->GetTextLabel(), eng::Vec2(533, sy * 40), eng::Vec2(0.5f, 0.5f)));
 }
 
 TEST_F(UpdateScreenLayout, TheBarIsTheShownShareOfItsFullLength) {

@@ -540,6 +540,14 @@ TEST_F(PackageTest, ConcurrentReadsReturnTheirOwnBytes) {
     EXPECT_EQ(wrong.load(), 0);
 }
 
+// Returns once each of the readers has counted 20 more reads.
+void WaitForEachReader(const std::atomic<int>* reads, int readers) {
+    std::vector<int> seen;
+    for (int t = 0; t < readers; ++t) seen.push_back(reads[t].load());
+    for (int t = 0; t < readers; ++t)
+        while (reads[t].load() < seen[size_t(t)] + 20) std::this_thread::yield();
+}
+
 // The update starts the packs again after patching while the loader's worker
 // reads: the new index is built aside, and reads in flight finish on the old
 // one. Every read across the remounts succeeds with the bytes of one of the
@@ -577,10 +585,7 @@ TEST_F(PackageTest, ReadersRunAcrossRemounts) {
     }
     for (int gen = 1; gen <= kRemounts; ++gen) {
         // Each remount waits until every reader has read since the last one.
-        int seen[kReaders];
-        for (int t = 0; t < kReaders; ++t) seen[t] = reads[t].load();
-        for (int t = 0; t < kReaders; ++t)
-            while (reads[t].load() < seen[t] + 20) std::this_thread::yield();
+        WaitForEachReader(reads, kReaders);
         const uint32_t version = xpack::PackVersion(2, 0, uint32_t(10 + gen));
         std::vector<PackEntry> patch = full;
         for (int i = 0; i < kFiles; ++i)
@@ -650,10 +655,7 @@ TEST_F(PackageTest, StartOverAChangedSetWhileReadersReadServesEachFileWhole) {
     }
     for (int round = 1; round <= kRounds; ++round) {
         // Every reader reads across each hand-over.
-        int seen[kReaders];
-        for (int t = 0; t < kReaders; ++t) seen[t] = reads[t].load();
-        for (int t = 0; t < kReaders; ++t)
-            while (reads[t].load() < seen[t] + 20) std::this_thread::yield();
+        WaitForEachReader(reads, kReaders);
         useSet(round % 2 == 1);
         ASSERT_EQ(Packs().Start(), 1) << round;
     }
