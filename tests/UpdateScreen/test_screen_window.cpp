@@ -3,26 +3,16 @@
 // the ratio set at once or moved in equal steps over ticks.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <ostream>
 
 #include "UpdateScreenStage.h"
+#include "XScreen/ScreenStage.h"
 #include "XUI/Control/XScreen.h"
 #include "engine/gl/GLStateCache.h"
 
 namespace {
 
 using xtest::kBarColour;
-
-// A node whose visit runs a function.
-class DrawNode : public eng::Node {
-public:
-    explicit DrawNode(std::function<void()> body) : m_fnBody(std::move(body)) {}
-    void visit() override { m_fnBody(); }
-
-private:
-    std::function<void()> m_fnBody;
-};
 
 class ScreenWindow : public xtest::UpdateScreenStage {
 protected:
@@ -44,7 +34,7 @@ protected:
     // One frame drawing the window at twice its size from the origin (10, 20):
     // its whole rectangle covers x 20 to 120 and y 30 to 110.
     void DrawFrame() {
-        DrawNode* node = new DrawNode([this] {
+        xtest::VisitNode* node = new xtest::VisitNode([this] {
             m_pWindow->OnDraw(10.0f, 20.0f, 2.0f, 255);
             m_nDepthAfter = int(eng::GLStateCache::scissorDepth());
         });
