@@ -64,8 +64,36 @@ private:
     static int ReadPackagedIni();
 
     // The screen.
-    // The pieces of the edition's layout; 0 when the background cannot be made.
+public:
+    // The status label's text (UTF-8), the label made on first use.
+    void SetStatusText(const char* szUtf8);
+    // Shows a step's percentage: 0 as 1, above 99 as 99; the label changes only
+    // with the value shown.
+    void ShowPercent(int nPercent);
+    // Column 0 of a row of the language table as UTF-8 (the GL thread's
+    // converter holds it until its next conversion); empty without the table
+    // or the row.
+    const char* RowText(int nRow);
+
+    // What the screen shows, for those who check it.
+    uint8_t GetShowPercent() const { return m_byShowPercent; }
+    eng::LabelTTF* GetPercentLabel() const { return m_pPercentLabel; }
+    eng::LabelTTF* GetTextLabel() const { return m_pTextLabel; }
+    XScreen* GetScreenBar() const { return m_pScreenBar; }
+
+private:
+    // The pieces of the edition's layout and both labels; 0 when the
+    // background cannot be made.
     int BuildScreen();
+    void BuildLayout100();
+    void BuildLayout(float sx, float sy);
+    // The label in the edition's font, white, retained; null when it cannot be made.
+    static eng::LabelTTF* MakeLabel(const char* szUtf8);
+    // The bar's ratio r (1 at most) with the percentage label at 100 when r was above.
+    float BarRatio();
+    void DrawBarWindow(float r);
+    // Labels released, sprites given back, the bar window cleaned up.
+    void DropPieces();
 
     static std::string m_szFailure;
 

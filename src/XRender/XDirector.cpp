@@ -5,6 +5,7 @@
 
 #include "XBase/XCatch.h"
 #include "XHelper/XFileUtils.h"
+#include "XRender/XLayer.h"
 #include "XRender/XLoader/XResLoader.h"
 #include "XRender/XScene.h"
 #include "XRender/XSpriteFrameCache.h"
@@ -195,7 +196,9 @@ void XDirector::SwitchScene() {
 void XDirector::jumpToUpdateScene() {
     try {
         if (!m_bySceneIsLogic || !m_pRunningScene) return;
-        static_cast<XScene*>(m_pRunningScene)->getRunLayer();
+        // The run layer decides: a signal, never a write into whatever runs.
+        XLayer* pLayer = static_cast<XScene*>(m_pRunningScene)->getRunLayer();
+        if (pLayer) pLayer->OnJumpToUpdate();
     } catch (...) {
         X_LOG_CATCH();
     }

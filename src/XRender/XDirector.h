@@ -45,9 +45,8 @@ public:
     // calls for and that has not run yet; 1 when a tick was counted, else 0.
     virtual int run(const eng::TimeVal& now);
 
-    // Looks up the running XScene's run layer (logged), which is told to switch
-    // to the update scene when it is the waiting layer; any other layer is left
-    // alone.
+    // Looks up the running XScene's run layer (logged) and gives it the signal
+    // to switch to the update scene, which only the waiting layer takes.
     void jumpToUpdateScene();
 
     // The loader's share of the frame: the interval less the time logic took,

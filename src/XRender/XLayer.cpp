@@ -46,3 +46,5 @@ void XLayer::onExit() {
 }
 
 int XLayer::OnFrame() { return 0; }
+
+void XLayer::OnJumpToUpdate() {}

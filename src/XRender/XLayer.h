@@ -22,4 +22,7 @@ public:
 
     // The layer's work of one logic tick; nothing here.
     int OnFrame() override;
+    // The platform's signal to leave the waiting layer for the update scene;
+    // only the waiting layer takes it, every other layer ignores it.
+    virtual void OnJumpToUpdate();
 };

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -539,6 +540,14 @@ TEST_F(PackageTest, ConcurrentReadsReturnTheirOwnBytes) {
     EXPECT_EQ(wrong.load(), 0);
 }
 
+// Returns once each of the readers has counted 20 more reads.
+void WaitForEachReader(const std::atomic<int>* reads, int readers) {
+    std::vector<int> seen;
+    for (int t = 0; t < readers; ++t) seen.push_back(reads[t].load());
+    for (int t = 0; t < readers; ++t)
+        while (reads[t].load() < seen[size_t(t)] + 20) std::this_thread::yield();
+}
+
 // The update starts the packs again after patching while the loader's worker
 // reads: the new index is built aside, and reads in flight finish on the old
 // one. Every read across the remounts succeeds with the bytes of one of the
@@ -576,10 +585,7 @@ TEST_F(PackageTest, ReadersRunAcrossRemounts) {
     }
     for (int gen = 1; gen <= kRemounts; ++gen) {
         // Each remount waits until every reader has read since the last one.
-        int seen[kReaders];
-        for (int t = 0; t < kReaders; ++t) seen[t] = reads[t].load();
-        for (int t = 0; t < kReaders; ++t)
-            while (reads[t].load() < seen[t] + 20) std::this_thread::yield();
+        WaitForEachReader(reads, kReaders);
         const uint32_t version = xpack::PackVersion(2, 0, uint32_t(10 + gen));
         std::vector<PackEntry> patch = full;
         for (int i = 0; i < kFiles; ++i)
@@ -592,6 +598,77 @@ TEST_F(PackageTest, ReadersRunAcrossRemounts) {
     for (std::thread& reader : readers) reader.join();
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_EQ(ReadText("f3").rfind("gen" + std::to_string(kRemounts) + "-3", 0), 0u);
+}
+
+// A second update run hands over a changed set: other pack names, a patch,
+// a new list. Readers that keep reading by name across the hand-overs get
+// every file whole, from the old set or the new one, never a mix and never a
+// failure; and once the last reader of the old set is done, its packs are
+// closed.
+TEST_F(PackageTest, StartOverAChangedSetWhileReadersReadServesEachFileWhole) {
+    constexpr int kFiles = 24, kReaders = 4, kRounds = 7;  // odd: the new set last
+    std::vector<std::string> names, oldData, newData;
+    std::vector<PackEntry> oldFull, newFull, newPatch;
+    for (int i = 0; i < kFiles; ++i) {
+        names.push_back("d" + std::to_string(i % 3) + "/f" + std::to_string(i));
+        oldData.push_back("old-" + std::to_string(i) + Repeat('o', size_t(300 + 97 * i)));
+        newData.push_back("new-" + std::to_string(i) + Repeat('n', size_t(500 + 61 * i)));
+        oldFull.push_back({names.back(), oldData.back(), 0});
+        // The new full pack holds the new bytes of the even files and stale
+        // bytes of the odd ones, which the patch listed first replaces.
+        newFull.push_back({names.back(), i % 2 ? oldData.back() : newData.back(), 0});
+        if (i % 2) newPatch.push_back({names.back(), newData.back(), 0});
+    }
+    WriteFull(oldFull);
+    Write(PathOf("YFull.xpf"), xpack::BuildPack(kFull, newFull).bytes);
+    Write(PathOf(xpack::PatchFileName("YPatch", kPatch)), xpack::BuildPack(kPatch, newPatch).bytes);
+    std::vector<std::string> patched;
+    for (const PackEntry& entry : newPatch) patched.push_back(entry.name);
+    const auto useSet = [&](bool fresh) {
+        if (fresh) {
+            Packs().SetInfo(m_dir.c_str(), "YFull", "YPatch", "http://127.0.0.1/");
+            WriteList({{kPatch, patched}, {kFull, names}});
+        } else {
+            Packs().SetInfo(m_dir.c_str(), "XFull", "XPatch", "http://127.0.0.1/");
+            WriteList({{kFull, names}});
+        }
+    };
+    useSet(false);
+    ASSERT_EQ(Packs().Start(), 1);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> failed{0}, mixed{0};
+    std::atomic<int> reads[kReaders] = {};
+    std::vector<std::thread> readers;
+    for (int t = 0; t < kReaders; ++t) {
+        readers.emplace_back([&, t] {
+            for (int n = 0; !stop.load(); ++n) {
+                const size_t i = size_t((n * 5 + t * 7) % kFiles);
+                const std::string got = ReadText(names[i].c_str());
+                if (got == "<failed>")
+                    ++failed;
+                else if (got != oldData[i] && got != newData[i])
+                    ++mixed;
+                reads[t].fetch_add(1);
+            }
+        });
+    }
+    for (int round = 1; round <= kRounds; ++round) {
+        // Every reader reads across each hand-over.
+        WaitForEachReader(reads, kReaders);
+        useSet(round % 2 == 1);
+        ASSERT_EQ(Packs().Start(), 1) << round;
+    }
+    stop = true;
+    for (std::thread& reader : readers) reader.join();
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(mixed.load(), 0);
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(ReadText(names[i].c_str()), newData[i]) << names[i];
+
+    std::ifstream maps("/proc/self/maps");
+    const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(mapped.find(FullPath()), std::string::npos) << "the old set's pack is closed";
+    EXPECT_NE(mapped.find(PathOf("YFull.xpf")), std::string::npos);
 }
 
 TEST_F(PackageTest, EveryNameOfALargeListIsFoundWithItsOwnRecord) {

@@ -43,7 +43,7 @@ TEST_F(UpdateScreen, BackgroundFillsTheScreenAndTheFullBarFillsItsGroove) {
     ASSERT_NE(layer, nullptr);
     m_pLayer->addChild(layer);
     const uint32_t calls = DrawCallsOfFrame();
-    EXPECT_EQ(calls, 2u) << "background and bar";
+    EXPECT_EQ(calls, 3u) << "background, bar and percentage";
 
     const float sx = float(SCR_W) / float(bg.width), sy = float(SCR_H) / float(bg.height);
     // A point of the sky, and the middle of the groove that the bar covers
