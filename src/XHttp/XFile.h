@@ -51,8 +51,8 @@ public:
     FILE* m_pFile;                     // the open partial file
     uint32_t m_dwDone;                 // bytes in the partial file
     uint32_t m_dwTotal;                // bytes of the complete file
-    char m_szBuf[BUF_SIZE];            // the response header, then body pieces
-    int m_nBufLen;                     // bytes held in m_szBuf
+    char m_szBuf[BUF_SIZE];            // the response header and the body bytes that came with it
+    int m_nBufLen;                     // bytes held to write: in m_szBuf, then in m_szBody
     XSocket m_stSocket;
     std::atomic<uint8_t> m_byCancel;   // 255 once Cancel was called, until the next Download
     uint8_t m_byKind;                  // the caller's kind of entry, apart from its tag
