@@ -41,7 +41,8 @@ XFile::XFile()
       m_nBufLen(0),
       m_byCancel(0),
       m_byKind(0),
-      m_pfnCheck(nullptr) {}
+      m_pfnCheck(nullptr),
+      m_szBody{} {}
 
 XFile::~XFile() {
     try {
@@ -268,13 +269,13 @@ int XFile::ApplyReply(int nRead, const XResponse& stReply, int nHeadLen) {
 
 int XFile::ReceiveBody() {
     try {
-        for (;;) {
-            if (m_nBufLen > 0 && !WriteHeld()) return 0;
-            if (m_dwDone >= m_dwTotal) break;
-            const uint32_t dwWant = std::min(uint32_t(BUF_SIZE), m_dwTotal - m_dwDone);
-            const int nRead = m_byCancel ? -1 : m_stSocket.Recv(m_szBuf, dwWant);
+        if (m_nBufLen > 0 && !WriteHeld(m_szBuf)) return 0;
+        while (m_dwDone < m_dwTotal) {
+            const uint32_t dwWant = std::min(uint32_t(BODY_SIZE), m_dwTotal - m_dwDone);
+            const int nRead = m_byCancel ? -1 : m_stSocket.Recv(m_szBody, dwWant);
             if (nRead <= 0) return ReadEnded(nRead, true);
             m_nBufLen = nRead;
+            if (!WriteHeld(m_szBody)) return 0;
         }
         m_byPercent = 100;
         return 1;
@@ -284,10 +285,10 @@ int XFile::ReceiveBody() {
     return 0;
 }
 
-int XFile::WriteHeld() {
+int XFile::WriteHeld(const char* pData) {
     try {
         const size_t nHeld = size_t(m_nBufLen);
-        const size_t nWritten = plat::fileWriter().write(m_pFile, m_szBuf, nHeld);
+        const size_t nWritten = plat::fileWriter().write(m_pFile, pData, nHeld);
         m_nBufLen = 0;
         // What went in stays counted, so that a later try goes on after it.
         m_dwDone += uint32_t(nWritten);

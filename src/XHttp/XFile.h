@@ -16,7 +16,9 @@ class XResponse;
 
 class XFile {
 public:
-    enum { PATH_SIZE = 360, BUF_SIZE = 2048 };
+    // BODY_SIZE: the body's pieces after the header's; 2,048-byte ones bound
+    // a transfer to about half a plain client's rate on loopback.
+    enum { PATH_SIZE = 360, BUF_SIZE = 2048, BODY_SIZE = 65536 };
 
     XFile();
     virtual ~XFile();
@@ -49,8 +51,8 @@ public:
     FILE* m_pFile;                     // the open partial file
     uint32_t m_dwDone;                 // bytes in the partial file
     uint32_t m_dwTotal;                // bytes of the complete file
-    char m_szBuf[BUF_SIZE];            // the response header, then body pieces
-    int m_nBufLen;                     // bytes held in m_szBuf
+    char m_szBuf[BUF_SIZE];            // the response header and the body bytes that came with it
+    int m_nBufLen;                     // bytes held to write: in m_szBuf, then in m_szBody
     XSocket m_stSocket;
     std::atomic<uint8_t> m_byCancel;   // 255 once Cancel was called, until the next Download
     uint8_t m_byKind;                  // the caller's kind of entry, apart from its tag
@@ -83,8 +85,8 @@ private:
     int ApplyReply(int nRead, const XResponse& stReply, int nHeadLen);
     // Writes the held bytes and reads the rest of the body: 1 when complete.
     int ReceiveBody();
-    // Writes m_szBuf's bytes to the partial file: 1/0 (logged).
-    int WriteHeld();
+    // Writes m_nBufLen bytes of pData (m_szBuf or m_szBody) to the partial file: 1/0 (logged).
+    int WriteHeld(const char* pData);
     // Logs why a read of the header or (bBody) the body ended without bytes; 0.
     int ReadEnded(int nRead, bool bBody) const;
     // Takes the body after a header read (nHeader 1) and completes the
@@ -95,6 +97,8 @@ private:
     void EndTransfer(int nComplete);
     // Syncs, closes, checks and renames the complete partial file: 1/0 (logged).
     int Complete();
+
+    char m_szBody[BODY_SIZE];  // body pieces read after the header
 };
 
 }  // namespace XHttp

@@ -122,17 +122,17 @@ int XSocket::Send(const char* data, uint32_t len) {
 
 int XSocket::Recv(char* buf, uint32_t len) {
     try {
+        // The bytes already there are taken without waiting; poll only when none are.
         for (;;) {
             const int hSocket = m_hSocket;
-            int nError = WaitReady(hSocket, POLLIN);
-            if (!nError) {
-                const ssize_t nRead = recv(hSocket, buf, len, 0);
-                if (nRead >= 0) return int(nRead);
-                nError = errno;
-                if (IsRetry(nError)) continue;
+            const ssize_t nRead = recv(hSocket, buf, len, MSG_DONTWAIT);
+            if (nRead >= 0) return int(nRead);
+            int nError = errno;
+            if (IsRetry(nError)) nError = WaitReady(hSocket, POLLIN);
+            if (nError) {
+                XDebugLog::Log("[XHttpSocket]Recv %d with error %d!", int(len), nError);
+                return -1;
             }
-            XDebugLog::Log("[XHttpSocket]Recv %d with error %d!", int(len), nError);
-            return -1;
         }
     } catch (...) {
         X_LOG_CATCH();

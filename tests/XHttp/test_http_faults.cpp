@@ -194,8 +194,10 @@ TEST_F(HttpFaults, ACutTransferResumedGivesTheSameBytesAndTheRequestsAskFromTheH
     Server stServer({Server::Reply(Head("200 OK", Length(10000)) + szBody.substr(0, 3000)),
                      Server::Reply(Head("206 Partial Content", Length(7000) + "Content-Range: bytes 3000-9999/10000\r\n") +
                                    szBody.substr(3000))});
+    xtest::LogCapture stLog;
     XHttp::XFile stFile;
     EXPECT_EQ(Fetch(stServer, stFile), 0);
+    EXPECT_TRUE(stLog.contains("[XHttpSocket]Recv closed by the server at 3000 of 10000 bytes!"));
     EXPECT_EQ(stFile.m_byPercent, 30);
     EXPECT_EQ(Fetch(stServer, stFile, true), 1);
     EXPECT_EQ(stFile.m_dwTotal, 10000u);
