@@ -1,15 +1,38 @@
 #!/usr/bin/env bash
-# Builds the desktop host and the sample edition's package root (assets/ with
-# its pictures made from their text descriptions, in build/release/assets) and
-# runs the host on it: two seconds of frames at 60 a second with the log
-# overlay on, then the exit. The frames go to build/run/frames as PNG (the
-# last one always), the debug log to build/run/sdcard/xdebug.log. Options
-# after the script's name go to the host and override these (--assets DIR,
-# --frames N, --debug 0, ...; --help lists them).
+# Builds the desktop host, the sample edition (its package root and its
+# download server's folder, in build/release/assets and build/release/server)
+# and the test HTTP server, then runs the update as on a first start: the
+# server serves a fresh copy of its folder at a low rate on a free port of
+# 127.0.0.1, that port goes into fresh copies of the package's ini and of the
+# server's version list, and the host runs on an empty external storage for
+# four seconds of frames at 60 a second with the log overlay on, then exits.
+# The frames go to build/run/frames as PNG (the last one always), the debug log
+# to build/run/sdcard/xdebug.log, the server's output to build/run/xhttpd.log.
+# Options after the script's name go to the host and override these
+# (--frames N, --debug 0, ...; --help lists them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release -j "$(nproc)" --target xhost xc_assets
-exec build/release/host/xhost --assets build/release/assets --sdcard build/run/sdcard --out build/run/frames \
-  --frames 120 --debug 2 "$@"
+cmake --build build/release -j "$(nproc)" --target xhost xc_assets xhttpd
+
+run=build/run
+rm -rf "$run/package" "$run/server" "$run/sdcard" "$run/xhttpd.port"
+mkdir -p "$run"
+cp -r build/release/assets "$run/package"
+cp -r build/release/server "$run/server"
+
+build/release/tools/xhttpd/xhttpd --root "$run/server" --rate 1024 --port-file "$run/xhttpd.port" \
+  > "$run/xhttpd.log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  [ -s "$run/xhttpd.port" ] && break
+  kill -0 "$server" 2>/dev/null || { cat "$run/xhttpd.log" >&2; exit 1; }
+  sleep 0.05
+done
+port=$(cat "$run/xhttpd.port")
+sed -i "s#127\.0\.0\.1:8080#127.0.0.1:$port#g" "$run/package/Core/XRFVer.ini" "$run/server/xres/XRFVer.ini"
+
+build/release/host/xhost --assets "$run/package" --sdcard "$run/sdcard" --out "$run/frames" \
+  --frames 240 --debug 2 "$@"

@@ -12,6 +12,7 @@ packages=(
   openjdk-17-jdk-headless
   libfontconfig-dev fontconfig fonts-dejavu-core fonts-wqy-microhei
   libc-bin
+  curl  # the download benchmark measures against it
 )
 
 missing=()

@@ -95,7 +95,8 @@ int XPParse::ReadNested(lua_State* L, char* data, uint16_t len) {
     try {
         if (!EnterLevel(L, "ReadFromBuf")) return -1;
         const XDepthGuard guard(s_nDepth);
-        lua_newtable(L);
+        // Sized for its fields at once: no rehash while they go in.
+        lua_createtable(L, 0, int(m_stDef.m_wNum));
         return ReadItems(L, data, len);
     } catch (...) {
         X_LOG_CATCH();
