@@ -365,98 +365,124 @@ int UpdateScene::OnUpdateScene() {
 }
 
 int UpdateScene::ReadPackagedIni(ZUNP::XFileIni& stIni) {
-    char szName[360];
-    std::snprintf(szName, sizeof szName, "%s/%s", "Core", "XRFVer.ini");
-    eng::FileUtils* pFiles = eng::FileUtils::getInstance();
-    unsigned long dwSize = 0;
-    unsigned char* pData = pFiles->getFileData(GetRealPath(szName), "rb", &dwSize);
-    const char* szWrong = !pData ? "missing or unreadable"
-                          : dwSize == 0 ? "empty"
-                          : dwSize >= 0x7FFFFFFF ? "too large"
-                          : !stIni.LoadBuffer(reinterpret_cast<const char*>(pData), int(dwSize)) ? "not an ini file"
-                          : nullptr;
-    if (pData) pFiles->delFileData(pData);
-    if (szWrong) {
-        XDirector::DebugLog("【错误】加载APP配置文件失败！");
-        Fail(szName, szWrong);
-        return 0;
+    try {
+        char szName[360];
+        std::snprintf(szName, sizeof szName, "%s/%s", "Core", "XRFVer.ini");
+        eng::FileUtils* pFiles = eng::FileUtils::getInstance();
+        unsigned long dwSize = 0;
+        unsigned char* pData = pFiles->getFileData(GetRealPath(szName), "rb", &dwSize);
+        const char* szWrong = !pData ? "missing or unreadable"
+                              : dwSize == 0 ? "empty"
+                              : dwSize >= 0x7FFFFFFF ? "too large"
+                              : !stIni.LoadBuffer(reinterpret_cast<const char*>(pData), int(dwSize)) ? "not an ini file"
+                              : nullptr;
+        if (pData) pFiles->delFileData(pData);
+        if (szWrong) {
+            XDirector::DebugLog("【错误】加载APP配置文件失败！");
+            Fail(szName, szWrong);
+            return 0;
+        }
+        ZUNP::XFileIni::XIniSection* pConfig = stIni.GetSection("Config");
+        if (!pConfig) {
+            XDirector::DebugLog("【错误】未发现APP的版本号！");
+            Fail(szName, "has no [Config] section");
+            return 0;
+        }
+        SetFromValue(pConfig, "channel", g_wChannelNum);
+        if (!XTableFile::InitLangTable()) XDirector::DebugLog("【错误】InitLangTable失败！");
+        auto* pNode = XTableFile::hshTable.Find("InitLang");
+        m_pLangTable = pNode ? pNode->m_pValue : nullptr;
+        SetFromValue(pConfig, "charge", g_wCharge);
+        SetFromValue(pConfig, "appver", g_wAppver);
+        return 1;
+    } catch (...) {
+        X_LOG_CATCH();
     }
-    ZUNP::XFileIni::XIniSection* pConfig = stIni.GetSection("Config");
-    if (!pConfig) {
-        XDirector::DebugLog("【错误】未发现APP的版本号！");
-        Fail(szName, "has no [Config] section");
-        return 0;
-    }
-    SetFromValue(pConfig, "channel", g_wChannelNum);
-    if (!XTableFile::InitLangTable()) XDirector::DebugLog("【错误】InitLangTable失败！");
-    auto* pNode = XTableFile::hshTable.Find("InitLang");
-    m_pLangTable = pNode ? pNode->m_pValue : nullptr;
-    SetFromValue(pConfig, "charge", g_wCharge);
-    SetFromValue(pConfig, "appver", g_wAppver);
-    return 1;
+    return 0;
 }
 
 int UpdateScene::MakeDataDir(std::string& szDir) {
-    const std::string szStorage = eng::FileUtils::getInstance()->getSdcardPath();
-    szDir = (szStorage.empty() ? std::string("/mnt/sdcard/") : szStorage) + DataFolder(!szStorage.empty());
-    for (int nTry = 0; nTry < 3; ++nTry)
-        if (IsDirectory(szDir) || mkdir(szDir.c_str(), 0777) == 0) return 1;
-    char szText[PATH_SIZE + 64];
-    std::snprintf(szText, sizeof szText, "【错误】无法写入路径%s", szDir.c_str());
-    XDirector::DebugLog("%s", szText);
-    ShowPathMessage(szText);
-    m_byState = 0;
-    m_byJob.store(0, std::memory_order_release);
+    try {
+        const std::string szStorage = eng::FileUtils::getInstance()->getSdcardPath();
+        szDir = (szStorage.empty() ? std::string("/mnt/sdcard/") : szStorage) + DataFolder(!szStorage.empty());
+        for (int nTry = 0; nTry < 3; ++nTry)
+            if (IsDirectory(szDir) || mkdir(szDir.c_str(), 0777) == 0) return 1;
+        char szText[PATH_SIZE + 64];
+        std::snprintf(szText, sizeof szText, "【错误】无法写入路径%s", szDir.c_str());
+        XDirector::DebugLog("%s", szText);
+        ShowPathMessage(szText);
+        m_byState = 0;
+        m_byJob.store(0, std::memory_order_release);
+        return 0;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
     return 0;
 }
 
 void UpdateScene::ShowPathMessage(const char* szGbk) {
-    const char* szUtf8 = _stXStrCnvMainTh.XGB2312_TO_UTF8(szGbk);
-    m_pTextLabel = MakeTextLabel(szUtf8 ? szUtf8 : "", float(SCR_W / 2), float(SCR_H / 2 - LABEL_BELOW_MIDDLE));
+    try {
+        const char* szUtf8 = _stXStrCnvMainTh.XGB2312_TO_UTF8(szGbk);
+        m_pTextLabel = MakeTextLabel(szUtf8 ? szUtf8 : "", float(SCR_W / 2), float(SCR_H / 2 - LABEL_BELOW_MIDDLE));
+    } catch (...) {
+        X_LOG_CATCH();
+    }
 }
 
 void UpdateScene::ReadLocalIni(const std::string& szDir) {
-    const std::string szPath = szDir + "/XRFVer.ini";
-    ZUNP::XFileIni stIni;
-    if (!stIni.LoadFile(szPath.c_str())) {
-        XDirector::DebugLog("【错误】加载资源配置文件失败！");
-        return;
+    try {
+        const std::string szPath = szDir + "/XRFVer.ini";
+        ZUNP::XFileIni stIni;
+        if (!stIni.LoadFile(szPath.c_str())) {
+            XDirector::DebugLog("【错误】加载资源配置文件失败！");
+            return;
+        }
+        ZUNP::XFileIni::XIniSection* pConfig = stIni.GetSection("Config");
+        // The local copy came from a download: names that would leave the data
+        // directory count as no Config at all.
+        if (!pConfig || !IsSafeName(ValueOf(pConfig, "total")) || !IsSafeName(ValueOf(pConfig, "ver"))) {
+            XDirector::DebugLog("【错误】未发现资源版本号！");
+            return;
+        }
+        XSingleton<XPackage>::InstancePtr()->SetInfo(szDir.c_str(), ValueOf(pConfig, "total"), ValueOf(pConfig, "ver"),
+                                                     ValueOf(pConfig, "url"));
+        m_dwResVersion = LastVersion(pConfig, m_dwResVersion);
+    } catch (...) {
+        X_LOG_CATCH();
     }
-    ZUNP::XFileIni::XIniSection* pConfig = stIni.GetSection("Config");
-    // The local copy came from a download: names that would leave the data
-    // directory count as no Config at all.
-    if (!pConfig || !IsSafeName(ValueOf(pConfig, "total")) || !IsSafeName(ValueOf(pConfig, "ver"))) {
-        XDirector::DebugLog("【错误】未发现资源版本号！");
-        return;
-    }
-    XSingleton<XPackage>::InstancePtr()->SetInfo(szDir.c_str(), ValueOf(pConfig, "total"), ValueOf(pConfig, "ver"),
-                                                 ValueOf(pConfig, "url"));
-    m_dwResVersion = LastVersion(pConfig, m_dwResVersion);
 }
 
 void UpdateScene::FindPacks(const std::string& szDir) {
-    const std::string szPack = std::string(XSingleton<XPackage>::InstancePtr()->GetFullName()) + ".xpf";
-    m_byHasFullPack = 255;
-    if (CanOpen(szDir + "/" + szPack)) {
-        XDirector::DebugLog("【自动更新】在本地资源目录发现完整资源包，准备自动更新。");
-        SetState(2);
-    } else {
-        XDirector::DebugLog("【自动更新】在本地资源目录未发现完整资源包。");
-        m_byHasFullPack = 0;
-        if (eng::FileUtils::getInstance()->isFileExist(szPack.c_str())) {
-            XDirector::DebugLog("【自动更新】在APP中发现完整资源包，将解压到本地。");
-            SetState(1);
-        } else {
-            XDirector::DebugLog("【自动更新】在APP中未发现完整资源包，将执行微端模式。");
+    try {
+        const std::string szPack = std::string(XSingleton<XPackage>::InstancePtr()->GetFullName()) + ".xpf";
+        m_byHasFullPack = 255;
+        if (CanOpen(szDir + "/" + szPack)) {
+            XDirector::DebugLog("【自动更新】在本地资源目录发现完整资源包，准备自动更新。");
             SetState(2);
+        } else {
+            XDirector::DebugLog("【自动更新】在本地资源目录未发现完整资源包。");
+            m_byHasFullPack = 0;
+            if (eng::FileUtils::getInstance()->isFileExist(szPack.c_str())) {
+                XDirector::DebugLog("【自动更新】在APP中发现完整资源包，将解压到本地。");
+                SetState(1);
+            } else {
+                XDirector::DebugLog("【自动更新】在APP中未发现完整资源包，将执行微端模式。");
+                SetState(2);
+            }
         }
+        m_byHasFileList = CanOpen(szDir + "/XPF.lst") ? 255 : 0;
+    } catch (...) {
+        X_LOG_CATCH();
     }
-    m_byHasFileList = CanOpen(szDir + "/XPF.lst") ? 255 : 0;
 }
 
 void UpdateScene::Fail(const char* szFile, const char* szReason) {
-    m_szFailure = std::string(szFile) + ": " + szReason;
-    XDirector::DebugLog("[UpdateScene] the update screen cannot start: %s", m_szFailure.c_str());
+    try {
+        m_szFailure = std::string(szFile) + ": " + szReason;
+        XDirector::DebugLog("[UpdateScene] the update screen cannot start: %s", m_szFailure.c_str());
+    } catch (...) {
+        X_LOG_CATCH();
+    }
 }
 
 int UpdateScene::OnFrame() {
@@ -482,263 +508,320 @@ int UpdateScene::OnFrame() {
 }
 
 void UpdateScene::SetState(uint8_t byState) {
-    m_byState = byState;
-    m_byShowPercent = 255;
+    try {
+        m_byState = byState;
+        m_byShowPercent = 255;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
 }
 
 void UpdateScene::StepExtract(uint8_t byJob) {
-    if (byJob == 0) {
-        XDirector::DebugLog("【自动更新】正在将APP中附带的完整包解压到本地。");
-        SetStatusText(RowText(1));
-        m_byJob.store(1, std::memory_order_release);
-    } else if (byJob == 255) {
-        XDirector::DebugLog("【自动更新】从APP中提取资源失败，准备重新下载。");
-        SetState(2);
-        m_byJob.store(0, std::memory_order_release);
-    } else if (byJob < 100) {
-        ShowPercent(byJob);
-    } else {
-        XDirector::DebugLog("【自动更新】从APP中提取资源成功，准备下载版本列表。");
-        m_byHasFullPack = 255;
-        SetState(2);
-        m_byJob.store(0, std::memory_order_release);
+    try {
+        if (byJob == 0) {
+            XDirector::DebugLog("【自动更新】正在将APP中附带的完整包解压到本地。");
+            SetStatusText(RowText(1));
+            m_byJob.store(1, std::memory_order_release);
+        } else if (byJob == 255) {
+            XDirector::DebugLog("【自动更新】从APP中提取资源失败，准备重新下载。");
+            SetState(2);
+            m_byJob.store(0, std::memory_order_release);
+        } else if (byJob < 100) {
+            ShowPercent(byJob);
+        } else {
+            XDirector::DebugLog("【自动更新】从APP中提取资源成功，准备下载版本列表。");
+            m_byHasFullPack = 255;
+            SetState(2);
+            m_byJob.store(0, std::memory_order_release);
+        }
+    } catch (...) {
+        X_LOG_CATCH();
     }
 }
 
 void UpdateScene::StepList(uint8_t byJob) {
-    const XPackage* pPackage = XSingleton<XPackage>::InstancePtr();
-    if (byJob == 0) {
-        XDirector::DebugLog("【自动更新】正在下载版本列表。");
-        const std::string szUrl = std::string(pPackage->GetBaseUrl()) + "/XRFVer.ini";
-        const std::string szPath = std::string(pPackage->GetDataDir()) + "/XRFVer.ini.new";
-        m_stListFile.Download(szUrl.c_str(), szPath.c_str(), false);
-        SetStatusText(RowText(2));
-        m_byJob.store(1, std::memory_order_release);
-    } else if (byJob == 255) {
-        XDirector::DebugLog("【自动更新】下载版本列表文件失败。");
-        SetStatusText(RowText(3));
-        m_byJob.store(254, std::memory_order_release);
-    } else if (byJob == 254) {
-    } else if (byJob < 100) {
-        ShowPercent(m_stListFile.m_byPercent.load(std::memory_order_relaxed));
-    } else {
-        PlanList();
+    try {
+        const XPackage* pPackage = XSingleton<XPackage>::InstancePtr();
+        if (byJob == 0) {
+            XDirector::DebugLog("【自动更新】正在下载版本列表。");
+            const std::string szUrl = std::string(pPackage->GetBaseUrl()) + "/XRFVer.ini";
+            const std::string szPath = std::string(pPackage->GetDataDir()) + "/XRFVer.ini.new";
+            m_stListFile.Download(szUrl.c_str(), szPath.c_str(), false);
+            SetStatusText(RowText(2));
+            m_byJob.store(1, std::memory_order_release);
+        } else if (byJob == 255) {
+            XDirector::DebugLog("【自动更新】下载版本列表文件失败。");
+            SetStatusText(RowText(3));
+            m_byJob.store(254, std::memory_order_release);
+        } else if (byJob == 254) {
+        } else if (byJob < 100) {
+            ShowPercent(m_stListFile.m_byPercent.load(std::memory_order_relaxed));
+        } else {
+            PlanList();
+        }
+    } catch (...) {
+        X_LOG_CATCH();
     }
 }
 
 void UpdateScene::PlanList() {
-    const std::string szDir = XSingleton<XPackage>::InstancePtr()->GetDataDir();
-    const std::string szPath = szDir + "/XRFVer.ini.new";
-    ZUNP::XFileIni stIni;
-    if (!stIni.LoadFile(szPath.c_str())) {
-        XDirector::DebugLog("【自动更新】加载版本列表文件失败 : %s", szPath.c_str());
-        SetStatusText(RowText(4));
-        m_byJob.store(254, std::memory_order_release);
-        return;
+    try {
+        const std::string szDir = XSingleton<XPackage>::InstancePtr()->GetDataDir();
+        const std::string szPath = szDir + "/XRFVer.ini.new";
+        ZUNP::XFileIni stIni;
+        if (!stIni.LoadFile(szPath.c_str())) {
+            XDirector::DebugLog("【自动更新】加载版本列表文件失败 : %s", szPath.c_str());
+            SetStatusText(RowText(4));
+            m_byJob.store(254, std::memory_order_release);
+            return;
+        }
+        ZUNP::XFileIni::XIniSection* pConfig = stIni.GetSection("Config");
+        if (pConfig && (!IsSafeName(ValueOf(pConfig, "total")) || !IsSafeName(ValueOf(pConfig, "ver")))) {
+            XDirector::DebugLog("【自动更新】版本列表的包名不可用 : [%s] [%s]", ValueOf(pConfig, "total"),
+                                ValueOf(pConfig, "ver"));
+            pConfig = nullptr;
+        }
+        if (!pConfig) {
+            SetStatusText(RowText(5));
+            m_byJob.store(254, std::memory_order_release);
+            return;
+        }
+        XSingleton<XPackage>::InstancePtr()->SetInfo(szDir.c_str(), ValueOf(pConfig, "total"), ValueOf(pConfig, "ver"),
+                                                     ValueOf(pConfig, "url"));
+        if (g_wAppver != 0 && std::strtoul(ValueOf(pConfig, "appver"), nullptr, 10) > g_wAppver) {
+            XSdkManager::ShowDownLoadDlg();
+            SetState(4);
+            m_byJob.store(0, std::memory_order_release);
+            return;
+        }
+        PlanMissing(PlanPatches(pConfig));
+    } catch (...) {
+        X_LOG_CATCH();
     }
-    ZUNP::XFileIni::XIniSection* pConfig = stIni.GetSection("Config");
-    if (pConfig && (!IsSafeName(ValueOf(pConfig, "total")) || !IsSafeName(ValueOf(pConfig, "ver")))) {
-        XDirector::DebugLog("【自动更新】版本列表的包名不可用 : [%s] [%s]", ValueOf(pConfig, "total"),
-                            ValueOf(pConfig, "ver"));
-        pConfig = nullptr;
-    }
-    if (!pConfig) {
-        SetStatusText(RowText(5));
-        m_byJob.store(254, std::memory_order_release);
-        return;
-    }
-    XSingleton<XPackage>::InstancePtr()->SetInfo(szDir.c_str(), ValueOf(pConfig, "total"), ValueOf(pConfig, "ver"),
-                                                 ValueOf(pConfig, "url"));
-    if (g_wAppver != 0 && std::strtoul(ValueOf(pConfig, "appver"), nullptr, 10) > g_wAppver) {
-        XSdkManager::ShowDownLoadDlg();
-        SetState(4);
-        m_byJob.store(0, std::memory_order_release);
-        return;
-    }
-    PlanMissing(PlanPatches(pConfig));
 }
 
 bool UpdateScene::PlanPatches(ZUNP::XFileIni::XIniSection* pConfig) {
-    bool bPatched = false;
-    for (ZUNP::XFileIni::XIniSection* p = pConfig->next; p; p = p->next) {
-        uint32_t v = 0;
-        if (!SectionVersion(*p, v)) continue;
-        g_dwResVersion = v;
-        const char* szApp = p->GetValue("APP_AND");
-        if (v > m_dwAppVersion && szApp) {
-            if (std::strlen(szApp) < sizeof m_szApkUrl)
-                std::strcpy(m_szApkUrl, szApp);
-            else
-                XDirector::DebugLog("【自动更新】应用下载地址过长，已忽略 : [%u]", v);
+    try {
+        bool bPatched = false;
+        for (ZUNP::XFileIni::XIniSection* p = pConfig->next; p; p = p->next) {
+            uint32_t v = 0;
+            if (!SectionVersion(*p, v)) continue;
+            g_dwResVersion = v;
+            const char* szApp = p->GetValue("APP_AND");
+            if (v > m_dwAppVersion && szApp) {
+                if (std::strlen(szApp) < sizeof m_szApkUrl)
+                    std::strcpy(m_szApkUrl, szApp);
+                else
+                    XDirector::DebugLog("【自动更新】应用下载地址过长，已忽略 : [%u]", v);
+            }
+            if (v <= m_dwResVersion) continue;
+            m_dwNewVersion = v;
+            const char* szRes = p->GetValue("RES");
+            if (!szRes) continue;
+            char szName[2 * PATH_SIZE];
+            std::snprintf(szName, sizeof szName, "%s%u.%u.%u.xpf", XSingleton<XPackage>::InstancePtr()->GetPatchPrefix(),
+                          v / 100000000u, v % 100000000u / 10000u, v % 10000u);
+            AppendEntry(szName, KIND_PATCH, int(v), true, szRes);
+            bPatched = true;
         }
-        if (v <= m_dwResVersion) continue;
-        m_dwNewVersion = v;
-        const char* szRes = p->GetValue("RES");
-        if (!szRes) continue;
-        char szName[2 * PATH_SIZE];
-        std::snprintf(szName, sizeof szName, "%s%u.%u.%u.xpf", XSingleton<XPackage>::InstancePtr()->GetPatchPrefix(),
-                      v / 100000000u, v % 100000000u / 10000u, v % 10000u);
-        AppendEntry(szName, KIND_PATCH, int(v), true, szRes);
-        bPatched = true;
+        return bPatched;
+    } catch (...) {
+        X_LOG_CATCH();
     }
-    return bPatched;
+    return false;
 }
 
 void UpdateScene::PlanMissing(bool bPatched) {
-    const bool bFetchList = bPatched || !m_byHasFullPack || !m_byHasFileList;
-    if (!m_byHasFullPack) {
-        const std::string szPack = std::string(XSingleton<XPackage>::InstancePtr()->GetFullName()) + ".xpf";
-        AppendEntry(szPack.c_str(), KIND_FULL_PACK, -2, false, nullptr);
+    try {
+        const bool bFetchList = bPatched || !m_byHasFullPack || !m_byHasFileList;
+        if (!m_byHasFullPack) {
+            const std::string szPack = std::string(XSingleton<XPackage>::InstancePtr()->GetFullName()) + ".xpf";
+            AppendEntry(szPack.c_str(), KIND_FULL_PACK, -2, false, nullptr);
+        }
+        if (bFetchList) AppendEntry("XPF.lst", KIND_FILE_LIST, -1, false, nullptr);
+        SetState(3);
+        m_byJob.store(bFetchList ? 0 : 100, std::memory_order_release);
+    } catch (...) {
+        X_LOG_CATCH();
     }
-    if (bFetchList) AppendEntry("XPF.lst", KIND_FILE_LIST, -1, false, nullptr);
-    SetState(3);
-    m_byJob.store(bFetchList ? 0 : 100, std::memory_order_release);
 }
 
 void UpdateScene::AppendEntry(const char* szName, uint8_t byKind, int nTag, bool bResume, const char* szUrl) {
-    const XPackage* pPackage = XSingleton<XPackage>::InstancePtr();
-    const std::string szPath = std::string(pPackage->GetDataDir()) + "/" + szName;
-    const std::string szFrom = szUrl ? std::string(szUrl) : std::string(pPackage->GetBaseUrl()) + "/" + szName;
-    std::unique_ptr<XHttp::XFile> pEntry(new XHttp::XFile);
-    pEntry->Download(szFrom.c_str(), szPath.c_str(), bResume);
-    pEntry->m_nTag = nTag;
-    pEntry->m_byKind = byKind;
-    if (byKind == KIND_PATCH || byKind == KIND_FULL_PACK) pEntry->m_pfnCheck = ParsesAsPack;
-    if (byKind == KIND_PATCH) XDirector::DebugLog("【自动更新】发现新版本[%u] : %s", uint32_t(nTag), szPath.c_str());
-    if (byKind == KIND_FULL_PACK) XDirector::DebugLog("【自动更新】加入完整资源包 : %s", szPath.c_str());
-    if (byKind == KIND_FILE_LIST) XDirector::DebugLog("【自动更新】加入文件列表 : %s", szPath.c_str());
-    std::lock_guard<std::mutex> stLock(m_stListLock);
-    XHttp::XFile** ppTail = &m_pDownList;
-    while (*ppTail) ppTail = &(*ppTail)->m_pNext;
-    *ppTail = pEntry.release();
+    try {
+        const XPackage* pPackage = XSingleton<XPackage>::InstancePtr();
+        const std::string szPath = std::string(pPackage->GetDataDir()) + "/" + szName;
+        const std::string szFrom = szUrl ? std::string(szUrl) : std::string(pPackage->GetBaseUrl()) + "/" + szName;
+        std::unique_ptr<XHttp::XFile> pEntry(new XHttp::XFile);
+        pEntry->Download(szFrom.c_str(), szPath.c_str(), bResume);
+        pEntry->m_nTag = nTag;
+        pEntry->m_byKind = byKind;
+        if (byKind == KIND_PATCH || byKind == KIND_FULL_PACK) pEntry->m_pfnCheck = ParsesAsPack;
+        if (byKind == KIND_PATCH) XDirector::DebugLog("【自动更新】发现新版本[%u] : %s", uint32_t(nTag), szPath.c_str());
+        if (byKind == KIND_FULL_PACK) XDirector::DebugLog("【自动更新】加入完整资源包 : %s", szPath.c_str());
+        if (byKind == KIND_FILE_LIST) XDirector::DebugLog("【自动更新】加入文件列表 : %s", szPath.c_str());
+        std::lock_guard<std::mutex> stLock(m_stListLock);
+        XHttp::XFile** ppTail = &m_pDownList;
+        while (*ppTail) ppTail = &(*ppTail)->m_pNext;
+        *ppTail = pEntry.release();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
 }
 
 void UpdateScene::StepDownloads(uint8_t byJob) {
-    if (byJob == 0) {
-        XDirector::DebugLog("【自动更新】正在检测资源更新。");
-        SetStatusText(RowText(8));
-        m_byJob.store(1, std::memory_order_release);
-    } else if (byJob == 255) {
-        SetStatusText(RowText(9));
-        m_byJob.store(254, std::memory_order_release);
-    } else if (byJob == 254) {
-    } else if (byJob < 100) {
-        std::lock_guard<std::mutex> stLock(m_stListLock);
-        if (!m_pDownList) return;
-        ShowHead(*m_pDownList);
-        ShowPercent(m_pDownList->m_byPercent.load(std::memory_order_relaxed));
-    } else {
-        m_dwResVersion = m_dwNewVersion;
-        CopyList();
+    try {
+        if (byJob == 0) {
+            XDirector::DebugLog("【自动更新】正在检测资源更新。");
+            SetStatusText(RowText(8));
+            m_byJob.store(1, std::memory_order_release);
+        } else if (byJob == 255) {
+            SetStatusText(RowText(9));
+            m_byJob.store(254, std::memory_order_release);
+        } else if (byJob == 254) {
+        } else if (byJob < 100) {
+            std::lock_guard<std::mutex> stLock(m_stListLock);
+            if (!m_pDownList) return;
+            ShowHead(*m_pDownList);
+            ShowPercent(m_pDownList->m_byPercent.load(std::memory_order_relaxed));
+        } else {
+            m_dwResVersion = m_dwNewVersion;
+            CopyList();
+        }
+    } catch (...) {
+        X_LOG_CATCH();
     }
 }
 
 void UpdateScene::ShowHead(const XHttp::XFile& stHead) {
-    if (stHead.m_byKind == s_byShownKind && stHead.m_nTag == s_nShownTag) return;
-    s_byShownKind = stHead.m_byKind;
-    s_nShownTag = stHead.m_nTag;
-    if (stHead.m_byKind == KIND_FILE_LIST) SetStatusText(RowText(12));
-    if (stHead.m_byKind == KIND_FULL_PACK) SetStatusText(RowText(13));
-    if (stHead.m_byKind == KIND_PATCH) ShowVersionStep(uint32_t(stHead.m_nTag));
+    try {
+        if (stHead.m_byKind == s_byShownKind && stHead.m_nTag == s_nShownTag) return;
+        s_byShownKind = stHead.m_byKind;
+        s_nShownTag = stHead.m_nTag;
+        if (stHead.m_byKind == KIND_FILE_LIST) SetStatusText(RowText(12));
+        if (stHead.m_byKind == KIND_FULL_PACK) SetStatusText(RowText(13));
+        if (stHead.m_byKind == KIND_PATCH) ShowVersionStep(uint32_t(stHead.m_nTag));
+    } catch (...) {
+        X_LOG_CATCH();
+    }
 }
 
 void UpdateScene::ShowVersionStep(uint32_t dwTag) {
-    const uint32_t dwFrom = m_dwResVersion;
-    m_dwResVersion = dwTag;
-    const std::string szRow = RowText(14);
-    if (g_wChannelNum == EDITION_KO || !IsVersionFormat(szRow.c_str())) {
-        SetStatusText(szRow.c_str());
-        return;
+    try {
+        const uint32_t dwFrom = m_dwResVersion;
+        m_dwResVersion = dwTag;
+        const std::string szRow = RowText(14);
+        if (g_wChannelNum == EDITION_KO || !IsVersionFormat(szRow.c_str())) {
+            SetStatusText(szRow.c_str());
+            return;
+        }
+        // Widths are three digits at most, so six numbers add at most this.
+        std::vector<char> aText(szRow.size() + 6 * 1000 + 1);
+    #pragma GCC diagnostic push
+    #pragma GCC diagnostic ignored "-Wformat-nonliteral"  // checked by IsVersionFormat
+        std::snprintf(aText.data(), aText.size(), szRow.c_str(), int(dwFrom / 100000000u),
+                      int(dwFrom % 100000000u / 10000u), int(dwFrom % 10000u), int(dwTag / 100000000u),
+                      int(dwTag % 100000000u / 10000u), int(dwTag % 10000u));
+    #pragma GCC diagnostic pop
+        SetStatusText(aText.data());
+    } catch (...) {
+        X_LOG_CATCH();
     }
-    // Widths are three digits at most, so six numbers add at most this.
-    std::vector<char> aText(szRow.size() + 6 * 1000 + 1);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"  // checked by IsVersionFormat
-    std::snprintf(aText.data(), aText.size(), szRow.c_str(), int(dwFrom / 100000000u),
-                  int(dwFrom % 100000000u / 10000u), int(dwFrom % 10000u), int(dwTag / 100000000u),
-                  int(dwTag % 100000000u / 10000u), int(dwTag % 10000u));
-#pragma GCC diagnostic pop
-    SetStatusText(aText.data());
 }
 
 void UpdateScene::CopyList() {
-    const std::string szDir = XSingleton<XPackage>::InstancePtr()->GetDataDir();
-    const std::string szList = szDir + "/XRFVer.ini", szTemp = szList + ".tmp";
-    FILE* pNew = std::fopen((szList + ".new").c_str(), "rb");
-    if (!pNew) {
-        SetStatusText(RowText(10));
-        m_byJob.store(254, std::memory_order_release);
-        return;
+    try {
+        const std::string szDir = XSingleton<XPackage>::InstancePtr()->GetDataDir();
+        const std::string szList = szDir + "/XRFVer.ini", szTemp = szList + ".tmp";
+        FILE* pNew = std::fopen((szList + ".new").c_str(), "rb");
+        if (!pNew) {
+            SetStatusText(RowText(10));
+            m_byJob.store(254, std::memory_order_release);
+            return;
+        }
+        XWrittenFile pTemp(plat::fileWriter().open(szTemp.c_str(), "wb"));
+        bool bCopied = pTemp && CopyInPieces(pNew, pTemp.get());
+        std::fclose(pNew);
+        if (pTemp) bCopied = Finish(pTemp) && bCopied;
+        if (!bCopied) std::remove(szTemp.c_str());
+        if (!bCopied || !MoveInPlace(szTemp, szList)) {
+            SetStatusText(RowText(11));
+            m_byJob.store(254, std::memory_order_release);
+            return;
+        }
+        SetState(5);
+        m_byJob.store(0, std::memory_order_release);
+    } catch (...) {
+        X_LOG_CATCH();
     }
-    XWrittenFile pTemp(plat::fileWriter().open(szTemp.c_str(), "wb"));
-    bool bCopied = pTemp && CopyInPieces(pNew, pTemp.get());
-    std::fclose(pNew);
-    if (pTemp) bCopied = Finish(pTemp) && bCopied;
-    if (!bCopied) std::remove(szTemp.c_str());
-    if (!bCopied || !MoveInPlace(szTemp, szList)) {
-        SetStatusText(RowText(11));
-        m_byJob.store(254, std::memory_order_release);
-        return;
-    }
-    SetState(5);
-    m_byJob.store(0, std::memory_order_release);
 }
 
 void UpdateScene::StepApp(uint8_t byJob) {
-    const std::string szApk = std::string(XSingleton<XPackage>::InstancePtr()->GetDataDir()) + "/Vorn.apk";
-    if (byJob == 0) {
-        SetStatusText(RowText(15));
-        FreeDownList();
-        if (m_szApkUrl[0]) {
-            AppendEntry("Vorn.apk", KIND_APP, -3, false, m_szApkUrl);
-            SetStatusText(RowText(17));
+    try {
+        const std::string szApk = std::string(XSingleton<XPackage>::InstancePtr()->GetDataDir()) + "/Vorn.apk";
+        if (byJob == 0) {
+            SetStatusText(RowText(15));
+            FreeDownList();
+            if (m_szApkUrl[0]) {
+                AppendEntry("Vorn.apk", KIND_APP, -3, false, m_szApkUrl);
+                SetStatusText(RowText(17));
+            }
+            m_byJob.store(1, std::memory_order_release);
+        } else if (byJob == 255) {
+            SetStatusText(RowText(18));
+            m_byJob.store(254, std::memory_order_release);
+        } else if (byJob == 254) {
+        } else if (byJob < 100) {
+            std::lock_guard<std::mutex> stLock(m_stListLock);
+            if (m_pDownList) ShowPercent(m_pDownList->m_byPercent.load(std::memory_order_relaxed));
+        } else if (!m_szApkUrl[0]) {
+            SetState(6);
+            m_byJob.store(0, std::memory_order_release);
+        } else {
+            // Asked once; the scene goes no further.
+            eng::FileUtils::getInstance()->openAPK(szApk.c_str());
+            SetState(255);
         }
-        m_byJob.store(1, std::memory_order_release);
-    } else if (byJob == 255) {
-        SetStatusText(RowText(18));
-        m_byJob.store(254, std::memory_order_release);
-    } else if (byJob == 254) {
-    } else if (byJob < 100) {
-        std::lock_guard<std::mutex> stLock(m_stListLock);
-        if (m_pDownList) ShowPercent(m_pDownList->m_byPercent.load(std::memory_order_relaxed));
-    } else if (!m_szApkUrl[0]) {
-        SetState(6);
-        m_byJob.store(0, std::memory_order_release);
-    } else {
-        // Asked once; the scene goes no further.
-        eng::FileUtils::getInstance()->openAPK(szApk.c_str());
-        SetState(255);
+    } catch (...) {
+        X_LOG_CATCH();
     }
 }
 
 void UpdateScene::StepServer(uint8_t byJob) {
-    const XPackage* pPackage = XSingleton<XPackage>::InstancePtr();
-    if (byJob == 0) {
-        const std::string szUrl = std::string(pPackage->GetBaseUrl()) + "/ServerList.xls";
-        const std::string szPath = std::string(pPackage->GetDataDir()) + "/ServerList.xls";
-        m_stServerFile.Download(szUrl.c_str(), szPath.c_str(), false);
-        SetStatusText(RowText(19));
-        m_byJob.store(1, std::memory_order_release);
-    } else if (byJob == 255) {
-        XDirector::DebugLog("【自动更新】下载服务器列表文件失败。");
-        SetStatusText(RowText(20));
-        m_byJob.store(254, std::memory_order_release);
-    } else if (byJob == 254) {
-    } else if (byJob < 100) {
-        ShowPercent(m_stServerFile.m_byPercent.load(std::memory_order_relaxed));
-    } else {
-        SetState(7);
-        m_byJob.store(0, std::memory_order_release);
+    try {
+        const XPackage* pPackage = XSingleton<XPackage>::InstancePtr();
+        if (byJob == 0) {
+            const std::string szUrl = std::string(pPackage->GetBaseUrl()) + "/ServerList.xls";
+            const std::string szPath = std::string(pPackage->GetDataDir()) + "/ServerList.xls";
+            m_stServerFile.Download(szUrl.c_str(), szPath.c_str(), false);
+            SetStatusText(RowText(19));
+            m_byJob.store(1, std::memory_order_release);
+        } else if (byJob == 255) {
+            XDirector::DebugLog("【自动更新】下载服务器列表文件失败。");
+            SetStatusText(RowText(20));
+            m_byJob.store(254, std::memory_order_release);
+        } else if (byJob == 254) {
+        } else if (byJob < 100) {
+            ShowPercent(m_stServerFile.m_byPercent.load(std::memory_order_relaxed));
+        } else {
+            SetState(7);
+            m_byJob.store(0, std::memory_order_release);
+        }
+    } catch (...) {
+        X_LOG_CATCH();
     }
 }
 
 void UpdateScene::HandOver() {
-    SetState(255);
-    XScene* pGame = HelloWorld::scene();
-    if (pGame)
-        XDirector::sharedDirector()->replaceScene(pGame);
-    else
-        XDirector::DebugLog("【自动更新】游戏场景无法创建。");
+    try {
+        SetState(255);
+        XScene* pGame = HelloWorld::scene();
+        if (pGame)
+            XDirector::sharedDirector()->replaceScene(pGame);
+        else
+            XDirector::DebugLog("【自动更新】游戏场景无法创建。");
+    } catch (...) {
+        X_LOG_CATCH();
+    }
 }
 
 unsigned long UpdateScene::XThreadWork(long, const std::atomic<uint8_t>& byStop) {
@@ -762,13 +845,47 @@ int UpdateScene::RunPass(const std::atomic<uint8_t>& byStop) {
         const uint8_t byJob = m_byJob.load(std::memory_order_acquire);
         if (byJob < 1 || byJob > 99) return 1;
         switch (m_byState) {
-        case 1: Extract(byStop); break;
-        case 2: DownloadOne(m_stListFile, byStop); break;
+        case 1: return Extract(byStop);
+        case 2: return DownloadOne(m_stListFile, byStop);
         case 3:
-        case 5: DownloadHead(byStop); break;
-        case 6: DownloadOne(m_stServerFile, byStop); break;
-        default: break;
+        case 5: return DownloadHead(byStop);
+        case 6: return DownloadOne(m_stServerFile, byStop);
+        default: return 1;
         }
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 0;
+}
+
+int UpdateScene::Extract(const std::atomic<uint8_t>& byStop) {
+    try {
+        const XPackage* pPackage = XSingleton<XPackage>::InstancePtr();
+        const std::string szName = std::string(pPackage->GetFullName()) + ".xpf";
+        const std::string szPack = std::string(pPackage->GetDataDir()) + "/" + szName, szPartial = szPack + ".xd";
+        XWrittenFile pOut(plat::fileWriter().open(szPartial.c_str(), "wb"));
+        eng::FileUtils* pFiles = eng::FileUtils::getInstance();
+        unsigned long dwSize = 0;
+        std::unique_ptr<unsigned char, void (*)(unsigned char*)> pData(
+            pFiles->getFileDataThread(GetRealPath(szName.c_str()), "rb", &dwSize, 0),
+            [](unsigned char* p) { eng::FileUtils::getInstance()->delFileData(p); });
+        bool bWritten = pOut && pData && dwSize > 0;
+        for (size_t nDone = 0; bWritten && nDone < dwSize && !byStop.load(std::memory_order_acquire);) {
+            const size_t nPiece = std::min(PIECE_SIZE, size_t(dwSize) - nDone);
+            if (plat::fileWriter().write(pOut.get(), pData.get() + nDone, nPiece) != nPiece) {
+                XDirector::DebugLog("【自动更新】写入完整资源包失败 : %s (%d)", szPartial.c_str(), errno);
+                bWritten = false;
+            }
+            nDone += nPiece;
+            const uint64_t qwPercent = uint64_t(nDone) * 100u / dwSize;
+            m_byJob.store(uint8_t(std::clamp<uint64_t>(qwPercent, 1, 99)), std::memory_order_release);
+        }
+        pData.reset();
+        if (pOut) bWritten = Finish(pOut) && bWritten;
+        if (byStop.load(std::memory_order_acquire)) bWritten = false;
+        if (!bWritten) std::remove(szPartial.c_str());
+        if (byStop.load(std::memory_order_acquire)) return 1;
+        m_byJob.store(bWritten && MoveInPlace(szPartial, szPack) ? 100 : 255, std::memory_order_release);
         return 1;
     } catch (...) {
         X_LOG_CATCH();
@@ -776,88 +893,84 @@ int UpdateScene::RunPass(const std::atomic<uint8_t>& byStop) {
     return 0;
 }
 
-void UpdateScene::Extract(const std::atomic<uint8_t>& byStop) {
-    const XPackage* pPackage = XSingleton<XPackage>::InstancePtr();
-    const std::string szName = std::string(pPackage->GetFullName()) + ".xpf";
-    const std::string szPack = std::string(pPackage->GetDataDir()) + "/" + szName, szPartial = szPack + ".xd";
-    XWrittenFile pOut(plat::fileWriter().open(szPartial.c_str(), "wb"));
-    eng::FileUtils* pFiles = eng::FileUtils::getInstance();
-    unsigned long dwSize = 0;
-    std::unique_ptr<unsigned char, void (*)(unsigned char*)> pData(
-        pFiles->getFileDataThread(GetRealPath(szName.c_str()), "rb", &dwSize, 0),
-        [](unsigned char* p) { eng::FileUtils::getInstance()->delFileData(p); });
-    bool bWritten = pOut && pData && dwSize > 0;
-    for (size_t nDone = 0; bWritten && nDone < dwSize && !byStop.load(std::memory_order_acquire);) {
-        const size_t nPiece = std::min(PIECE_SIZE, size_t(dwSize) - nDone);
-        if (plat::fileWriter().write(pOut.get(), pData.get() + nDone, nPiece) != nPiece) {
-            XDirector::DebugLog("【自动更新】写入完整资源包失败 : %s (%d)", szPartial.c_str(), errno);
-            bWritten = false;
+int UpdateScene::DownloadOne(XHttp::XFile& stFile, const std::atomic<uint8_t>& byStop) {
+    try {
+        const int nDone = stFile.DownloadInThread();
+        if (byStop.load(std::memory_order_acquire)) return 1;
+        m_byJob.store(nDone ? 100 : 255, std::memory_order_release);
+        return 1;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 0;
+}
+
+int UpdateScene::DownloadHead(const std::atomic<uint8_t>& byStop) {
+    try {
+        XHttp::XFile* pHead = nullptr;
+        {
+            std::lock_guard<std::mutex> stLock(m_stListLock);
+            pHead = m_pDownList;
         }
-        nDone += nPiece;
-        const uint64_t qwPercent = uint64_t(nDone) * 100u / dwSize;
-        m_byJob.store(uint8_t(std::clamp<uint64_t>(qwPercent, 1, 99)), std::memory_order_release);
+        if (!pHead) {
+            m_byJob.store(100, std::memory_order_release);
+            return 1;
+        }
+        const int nDone = pHead->DownloadInThread();
+        if (byStop.load(std::memory_order_acquire)) return 1;
+        if (!nDone) {
+            m_byJob.store(255, std::memory_order_release);
+            return 1;
+        }
+        {
+            std::lock_guard<std::mutex> stLock(m_stListLock);
+            m_pDownList = pHead->m_pNext;
+            m_byJob.store(m_pDownList ? 1 : 100, std::memory_order_release);
+        }
+        delete pHead;
+        return 1;
+    } catch (...) {
+        X_LOG_CATCH();
     }
-    pData.reset();
-    if (pOut) bWritten = Finish(pOut) && bWritten;
-    if (byStop.load(std::memory_order_acquire)) bWritten = false;
-    if (!bWritten) std::remove(szPartial.c_str());
-    if (byStop.load(std::memory_order_acquire)) return;
-    m_byJob.store(bWritten && MoveInPlace(szPartial, szPack) ? 100 : 255, std::memory_order_release);
-}
-
-void UpdateScene::DownloadOne(XHttp::XFile& stFile, const std::atomic<uint8_t>& byStop) {
-    const int nDone = stFile.DownloadInThread();
-    if (byStop.load(std::memory_order_acquire)) return;
-    m_byJob.store(nDone ? 100 : 255, std::memory_order_release);
-}
-
-void UpdateScene::DownloadHead(const std::atomic<uint8_t>& byStop) {
-    XHttp::XFile* pHead = nullptr;
-    {
-        std::lock_guard<std::mutex> stLock(m_stListLock);
-        pHead = m_pDownList;
-    }
-    if (!pHead) {
-        m_byJob.store(100, std::memory_order_release);
-        return;
-    }
-    const int nDone = pHead->DownloadInThread();
-    if (byStop.load(std::memory_order_acquire)) return;
-    if (!nDone) {
-        m_byJob.store(255, std::memory_order_release);
-        return;
-    }
-    {
-        std::lock_guard<std::mutex> stLock(m_stListLock);
-        m_pDownList = pHead->m_pNext;
-        m_byJob.store(m_pDownList ? 1 : 100, std::memory_order_release);
-    }
-    delete pHead;
+    return 0;
 }
 
 void UpdateScene::CancelDownloads() {
-    m_stListFile.Cancel();
-    m_stServerFile.Cancel();
-    std::lock_guard<std::mutex> stLock(m_stListLock);
-    for (XHttp::XFile* p = m_pDownList; p; p = p->m_pNext) p->Cancel();
+    try {
+        m_stListFile.Cancel();
+        m_stServerFile.Cancel();
+        std::lock_guard<std::mutex> stLock(m_stListLock);
+        for (XHttp::XFile* p = m_pDownList; p; p = p->m_pNext) p->Cancel();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
 }
 
 void UpdateScene::FreeDownList() {
-    std::lock_guard<std::mutex> stLock(m_stListLock);
-    while (m_pDownList) {
-        XHttp::XFile* pNext = m_pDownList->m_pNext;
-        delete m_pDownList;
-        m_pDownList = pNext;
+    try {
+        std::lock_guard<std::mutex> stLock(m_stListLock);
+        while (m_pDownList) {
+            XHttp::XFile* pNext = m_pDownList->m_pNext;
+            delete m_pDownList;
+            m_pDownList = pNext;
+        }
+    } catch (...) {
+        X_LOG_CATCH();
     }
 }
 
 const char* UpdateScene::RowText(int nRow) {
-    if (!m_pLangTable) return "";
-    const char* szText = m_pLangTable->GetString(unsigned(nRow), 0);
-    if (!szText) return "";
-    const char* szUtf8 = m_pLangTable->IsUnicode() ? _stXStrCnvMainTh.XUNICODE_TO_UTF8(szText)
-                                                   : _stXStrCnvMainTh.XGB2312_TO_UTF8(szText);
-    return szUtf8 ? szUtf8 : "";
+    try {
+        if (!m_pLangTable) return "";
+        const char* szText = m_pLangTable->GetString(unsigned(nRow), 0);
+        if (!szText) return "";
+        const char* szUtf8 = m_pLangTable->IsUnicode() ? _stXStrCnvMainTh.XUNICODE_TO_UTF8(szText)
+                                                       : _stXStrCnvMainTh.XGB2312_TO_UTF8(szText);
+        return szUtf8 ? szUtf8 : "";
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return "";
 }
 
 int UpdateScene::BuildScreen() {
@@ -903,17 +1016,25 @@ void UpdateScene::draw() {
 
 // Until the screen's own: the status text and the shown percentage.
 void UpdateScene::SetStatusText(const char* szUtf8) {
-    if (!m_pTextLabel) m_pTextLabel = MakeTextLabel("", float(SCR_W / 2), 40.0f);
-    if (m_pTextLabel) m_pTextLabel->setString(szUtf8);
+    try {
+        if (!m_pTextLabel) m_pTextLabel = MakeTextLabel("", float(SCR_W / 2), 40.0f);
+        if (m_pTextLabel) m_pTextLabel->setString(szUtf8);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
 }
 
 void UpdateScene::ShowPercent(int nPercent) {
-    nPercent = std::clamp(nPercent, 1, 99);
-    if (nPercent == m_byShowPercent) return;
-    m_byShowPercent = uint8_t(nPercent);
-    char szText[8];
-    std::snprintf(szText, sizeof szText, "%d%%", nPercent);
-    if (m_pPercentLabel) m_pPercentLabel->setString(szText);
+    try {
+        nPercent = std::clamp(nPercent, 1, 99);
+        if (nPercent == m_byShowPercent) return;
+        m_byShowPercent = uint8_t(nPercent);
+        char szText[8];
+        std::snprintf(szText, sizeof szText, "%d%%", nPercent);
+        if (m_pPercentLabel) m_pPercentLabel->setString(szText);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
 }
 
 // Until the downloader's own: every download fails.

@@ -112,11 +112,11 @@ private:
     void ShowVersionStep(uint32_t dwTag);
     // The worker's pass: 0 after an exception (logged).
     int RunPass(const std::atomic<uint8_t>& byStop);
-    // The pass's file work of states 1, 3 and 5, 2 and 6; a raised stop
-    // leaves the job byte alone.
-    void Extract(const std::atomic<uint8_t>& byStop);
-    void DownloadHead(const std::atomic<uint8_t>& byStop);
-    void DownloadOne(XHttp::XFile& stFile, const std::atomic<uint8_t>& byStop);
+    // The pass's file work of states 1, 3 and 5, 2 and 6: 0 after an
+    // exception (logged). A raised stop leaves the job byte alone.
+    int Extract(const std::atomic<uint8_t>& byStop);
+    int DownloadHead(const std::atomic<uint8_t>& byStop);
+    int DownloadOne(XHttp::XFile& stFile, const std::atomic<uint8_t>& byStop);
     void CancelDownloads();
     void FreeDownList();
 
