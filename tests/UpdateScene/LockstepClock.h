@@ -3,7 +3,7 @@
 // a sleep of any other thread than the one that made the clock returns only
 // after two sleeps of that thread (the director sleeps once at the end of every
 // frame), so at least one whole logic tick runs between two passes of the
-// worker. The owner's own sleeps advance the clock at once, or in real mode
+// worker (and, through the stage's writer, before each write of a download). The owner's own sleeps advance the clock at once, or in real mode
 // also take their time for real (a destructor's bounded wait for its worker).
 #include <chrono>
 #include <condition_variable>
@@ -41,6 +41,14 @@ public:
             m_oChanged.notify_all();
             return;
         }
+        WaitForTick();
+    }
+
+    // On another thread than the owner's: returns after two sleeps of the
+    // owner, so that a whole frame ran after the call began. At once on the
+    // owner's thread.
+    void WaitForTick() {
+        if (std::this_thread::get_id() == m_oOwner) return;
         std::unique_lock<std::mutex> lock(m_oLock);
         ++m_nInside;
         const uint64_t qwFrom = m_qwOwnerSleeps;

@@ -12,6 +12,7 @@
 
 #include "App/AppLaunch.h"
 #include "LockstepClock.h"
+#include "platform/FileWriter.h"
 #include "UpdateScene.h"
 #include "XHelper/XTable/XEdition.h"
 #include "XRender/XDirector.h"
@@ -77,6 +78,22 @@ private:
     plat::ScopedJavaSide m_oScope;
 };
 
+// Every write of another thread waits for a whole frame first, so each
+// download is seen in progress by at least one logic tick.
+class LockstepWriter final : public plat::StdioFileWriter {
+public:
+    explicit LockstepWriter(LockstepClock& clock) : m_oClock(clock), m_oScope(*this) {}
+
+    size_t write(FILE* file, const void* data, size_t size) override {
+        m_oClock.WaitForTick();
+        return plat::StdioFileWriter::write(file, data, size);
+    }
+
+private:
+    LockstepClock& m_oClock;
+    plat::ScopedFileWriter m_oScope;
+};
+
 class UpdateStage : public ::testing::Test {
 protected:
     static constexpr uint32_t V104 = 100000004, V105 = 100000005, V106 = 100000006;
@@ -94,14 +111,17 @@ protected:
                      "[100000004]\n[100000005]\n");
     }
 
-    ~UpdateStage() override {
+    ~UpdateStage() override { Stop(); }
+
+    // The running scene replaced and destroyed, its worker given real time to end.
+    void Stop() {
         m_oClock.setRealSleeps(true);
-        if (m_pLayer) {
-            XDirector::sharedDirector()->replaceScene(XScene::create());
-            Frame();
-            Frame();
-            m_pLayer->release();
-        }
+        if (!m_pLayer) return;
+        XDirector::sharedDirector()->replaceScene(XScene::create());
+        Frame();
+        Frame();
+        m_pLayer->release();
+        m_pLayer = nullptr;
     }
 
     // The package: the edition ini, the texts with the usual row 14 and a background.
@@ -116,6 +136,7 @@ protected:
 
     // The scene made, set up and run by the director from the next frame on.
     UpdateScene* Start() {
+        Stop();
         XScene* pScene = UpdateScene::scene();
         if (!pScene || pScene->getChildrenCount() != 1) {
             ADD_FAILURE() << "no update scene: " << UpdateScene::GetFailure();
@@ -131,9 +152,11 @@ protected:
         return m_pLayer;
     }
 
-    // One frame one logic tick apart; a new status text or state is noted.
+    // One frame, one logic tick (the director's own sleep at the frame's end
+    // takes the clock all but this microsecond of the interval on); a new
+    // status text or state is noted.
     void Frame() {
-        m_oClock.advanceMicros(16667);
+        m_oClock.advanceMicros(1);
         XAppEntry::RendererFrame();
         if (!m_pLayer) return;
         const std::string szText = m_pLayer->GetStatusText();
@@ -164,6 +187,7 @@ protected:
     FileTestRoots m_oRoots;
     LockstepClock m_oClock;
     plat::ScopedClock m_oClockScope{m_oClock};
+    LockstepWriter m_oWriter{m_oClock};
     LogCapture m_oLog;
     UpdateScene* m_pLayer = nullptr;
     std::vector<std::string> m_aTexts;  // status texts in the order shown
