@@ -12,6 +12,8 @@
 
 namespace XHttp {
 
+class XResponse;
+
 class XFile {
 public:
     enum { PATH_SIZE = 360, BUF_SIZE = 2048 };
@@ -34,6 +36,10 @@ public:
     // From another thread: the transfer in progress ends as failed at its
     // next read (the worker's stop).
     void Cancel();
+    // DownloadInThread's second half, for a socket the caller connected and
+    // sent the request on (m_stSocket.m_hSocket): reads the reply into the
+    // partial file and completes it; 1/0 as DownloadInThread.
+    int ReceiveReply();
 
     XFile* m_pNext;                    // next entry of the caller's download list
     std::atomic<uint8_t> m_byPercent;  // 0-100, written by the worker
@@ -51,6 +57,44 @@ public:
     // Optional check of the complete partial file before its rename (a pack
     // must parse): false removes the partial file and fails the download.
     bool (*m_pfnCheck)(const char* szPartialPath);
+
+private:
+    // The partial file's name: the save path followed by ".xd".
+    void PartialName(char (&szName)[PATH_SIZE + 4]) const;
+    // Keeps the save path and makes its folders: 1/0 (logged).
+    int KeepSavePath(const char* savePath);
+    // Opens the partial file, appending when resumed (m_dwDone its size).
+    void OpenPartial(bool resume);
+    // Closes the partial file if open.
+    void ClosePartial();
+    // Reopens the partial file emptied, m_dwDone 0: 1/0 (logged).
+    int EmptyPartial();
+    // Logs that no partial file is open; 0 then.
+    int PartialMissing() const;
+    // Connects and sends the request: 1/0.
+    int SendRequest();
+    // Reads the reply's header and acts on it: 1 when the body can follow.
+    int ReadHeader();
+    // The end of the header in m_szBuf, CR LF CR LF included, searched from
+    // nFrom on; -1 while it has not arrived.
+    int FindHeaderEnd(int nFrom) const;
+    // The header's outcome (nRead: XResponse::Read's result) on the partial
+    // file and the counts: 1/0.
+    int ApplyReply(int nRead, const XResponse& stReply, int nHeadLen);
+    // Writes the held bytes and reads the rest of the body: 1 when complete.
+    int ReceiveBody();
+    // Writes m_szBuf's bytes to the partial file: 1/0 (logged).
+    int WriteHeld();
+    // Logs why a read of the header or (bBody) the body ended without bytes; 0.
+    int ReadEnded(int nRead, bool bBody) const;
+    // Takes the body after a header read (nHeader 1) and completes the
+    // file: 1/0. The connection is closed either way.
+    int Conclude(int nHeader);
+    // Closes the connection and empties the buffer; an incomplete partial
+    // file is flushed.
+    void EndTransfer(int nComplete);
+    // Syncs, closes, checks and renames the complete partial file: 1/0 (logged).
+    int Complete();
 };
 
 }  // namespace XHttp

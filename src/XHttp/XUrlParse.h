@@ -20,6 +20,10 @@ public:
     char* m_szPath;          // without its leading '/', inside m_szBuf; null when none
     uint16_t m_wPort;        // 80 unless the URL gives one
     char m_szBuf[URL_SIZE];  // the URL's copy, cut into its pieces
+
+private:
+    // Cuts the copy into host, port and path.
+    int Split();
 };
 
 }  // namespace XHttp
