@@ -1036,10 +1036,3 @@ void UpdateScene::ShowPercent(int nPercent) {
         X_LOG_CATCH();
     }
 }
-
-// Until the downloader's own: every download fails.
-namespace XHttp {
-__attribute__((weak)) int XFile::Download(const char*, const char*, bool) { return 0; }
-__attribute__((weak)) int XFile::DownloadInThread() { return 0; }
-__attribute__((weak)) void XFile::Cancel() {}
-}  // namespace XHttp

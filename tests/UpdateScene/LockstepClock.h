@@ -57,11 +57,6 @@ public:
         m_oChanged.notify_all();
     }
 
-    void advanceMicros(uint64_t micros) {
-        std::lock_guard<std::mutex> lock(m_oLock);
-        m_qwNow += micros;
-    }
-
     // Only the owner's thread calls this.
     void setRealSleeps(bool bReal) { m_bReal = bReal; }
 

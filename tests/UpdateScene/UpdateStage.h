@@ -152,11 +152,10 @@ protected:
         return m_pLayer;
     }
 
-    // One frame, one logic tick (the director's own sleep at the frame's end
-    // takes the clock all but this microsecond of the interval on); a new
-    // status text or state is noted.
+    // One frame: the director's own sleep at its end takes the clock on by
+    // just under the interval, so a frame runs one logic tick (none, once in
+    // a long while), never two. A new status text or state is noted.
     void Frame() {
-        m_oClock.advanceMicros(1);
         XAppEntry::RendererFrame();
         if (!m_pLayer) return;
         const std::string szText = m_pLayer->GetStatusText();
