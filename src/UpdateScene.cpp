@@ -101,10 +101,10 @@ const int LABEL_BELOW_MIDDLE = 48;        // the data-directory message under th
 uint8_t s_byShownKind = 0;
 int s_nShownTag = 0;
 
-// Scenes whose worker did not end in time: their storage is kept (and stays
-// reachable) because the worker may still touch it.
+// Scenes whose worker did not end in time: their storage is kept, reachable
+// until the process ends, because the worker may still touch it.
 void* s_pKeepNext = nullptr;
-std::vector<void*> s_vecKept;
+std::vector<void*>* const s_pKept = new std::vector<void*>;
 
 // The version of the application ("App") or the resources ("Res") as a.b.c.
 void LogVersion(const char* szWhich, uint32_t v) {
@@ -269,7 +269,7 @@ void UpdateScene::operator delete(void* p) {
     if (p && p == s_pKeepNext) {
         s_pKeepNext = nullptr;
         try {
-            s_vecKept.push_back(p);
+            s_pKept->push_back(p);
         } catch (...) {
             X_LOG_CATCH();
         }

@@ -278,6 +278,21 @@ TEST_F(UpdateSteps, AFailedPatchResumesInTheNextSceneFromItsPartialSize) {
     EXPECT_EQ(Read(DataFile("patch1.0.6.xpf")), xtest::TextPack(V106, std::string(5000, 's')));
 }
 
+// As a 32-bit tag this version reads -2, the full pack's code.
+TEST_F(UpdateSteps, AVersionWhoseTagReadsAsAKindIsStillAPatch) {
+    const uint32_t dwHigh = 4294967294u;
+    OldDevice();
+    Serve("patch42.9496.7294.xpf", xtest::TextPack(dwHigh, "high"));
+    Serve("XRFVer.ini", "[Config]\nappver=1\ntotal=full\nver=patch\nurl=" + Url("") + "\n[4294967294]\nRES=" +
+                            Url("patch42.9496.7294.xpf") + "\n");
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(m_aTexts, (std::vector<std::string>{Row(2), Row(8), "1.0.5 -> 42.9496.7294", Row(12), Row(15),
+                                                  Row(19)}));
+    EXPECT_EQ(g_dwResVersion, dwHigh);
+    EXPECT_EQ(Read(DataFile("patch42.9496.7294.xpf")), xtest::TextPack(dwHigh, "high"));
+}
+
 TEST_F(UpdateSteps, ListNamesThatWouldLeaveTheDataDirectoryAreRefused) {
     const char* const configs[] = {
         "total=../full\nver=patch\n", "total=/tmp/full\nver=patch\n", "total=full\nver=a\\b\n",
