@@ -4,20 +4,23 @@
 // own, the worker kept in step with the frames by a lockstep clock.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
-#include <utility>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "App/AppLaunch.h"
 #include "LockstepClock.h"
-#include "platform/FileWriter.h"
 #include "UpdateScene.h"
 #include "XHelper/XTable/XEdition.h"
 #include "XRender/XDirector.h"
 #include "XRender/XScene.h"
 #include "engine/FileTestRoots.h"
+#include "platform/FileWriter.h"
 #include "support/LogCapture.h"
 #include "xpack/XPackWriter.h"
 #include "xtable/XTableWriter.h"
@@ -111,7 +114,26 @@ protected:
                      "[100000004]\n[100000005]\n");
     }
 
-    ~UpdateStage() override { Stop(); }
+    ~UpdateStage() override {
+        Stop();
+        WaitThreadsGone();
+    }
+
+    // The threads in the process now.
+    static size_t ThreadCount() {
+        std::error_code error;
+        size_t n = 0;
+        for (std::filesystem::directory_iterator it("/proc/self/task", error), end; !error && it != end;
+             it.increment(error))
+            ++n;
+        return n;
+    }
+    // A worker that reported its end is still leaving its thread for a moment;
+    // the leak checker at the process's end must not meet it half gone.
+    void WaitThreadsGone() const {
+        for (int i = 0; i < 200 && ThreadCount() > m_nThreads; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 
     // The running scene replaced and destroyed, its worker given real time to end.
     void Stop() {
@@ -183,6 +205,7 @@ protected:
     }
     static bool Exists(const std::string& path) { return Read(path) != "<missing>"; }
 
+    const size_t m_nThreads = ThreadCount();
     FileTestRoots m_oRoots;
     LockstepClock m_oClock;
     plat::ScopedClock m_oClockScope{m_oClock};
