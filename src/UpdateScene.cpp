@@ -516,6 +516,37 @@ void UpdateScene::SetState(uint8_t byState) {
     }
 }
 
+void UpdateScene::GoTo(uint8_t byState) {
+    try {
+        SetState(byState);
+        m_byJob.store(0, std::memory_order_release);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void UpdateScene::ShowFailure(int nRow) {
+    try {
+        SetStatusText(RowText(nRow));
+        m_byJob.store(254, std::memory_order_release);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void UpdateScene::StartFile(XHttp::XFile& stFile, const char* szName, const char* szSaveName, int nRow) {
+    try {
+        const XPackage* pPackage = XSingleton<XPackage>::InstancePtr();
+        const std::string szUrl = std::string(pPackage->GetBaseUrl()) + "/" + szName;
+        const std::string szPath = std::string(pPackage->GetDataDir()) + "/" + szSaveName;
+        stFile.Download(szUrl.c_str(), szPath.c_str(), false);
+        SetStatusText(RowText(nRow));
+        m_byJob.store(1, std::memory_order_release);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
 void UpdateScene::StepExtract(uint8_t byJob) {
     try {
         if (byJob == 0) {
@@ -524,15 +555,13 @@ void UpdateScene::StepExtract(uint8_t byJob) {
             m_byJob.store(1, std::memory_order_release);
         } else if (byJob == 255) {
             XDirector::DebugLog("【自动更新】从APP中提取资源失败，准备重新下载。");
-            SetState(2);
-            m_byJob.store(0, std::memory_order_release);
+            GoTo(2);
         } else if (byJob < 100) {
             ShowPercent(byJob);
         } else {
             XDirector::DebugLog("【自动更新】从APP中提取资源成功，准备下载版本列表。");
             m_byHasFullPack = 255;
-            SetState(2);
-            m_byJob.store(0, std::memory_order_release);
+            GoTo(2);
         }
     } catch (...) {
         X_LOG_CATCH();
@@ -541,18 +570,12 @@ void UpdateScene::StepExtract(uint8_t byJob) {
 
 void UpdateScene::StepList(uint8_t byJob) {
     try {
-        const XPackage* pPackage = XSingleton<XPackage>::InstancePtr();
         if (byJob == 0) {
             XDirector::DebugLog("【自动更新】正在下载版本列表。");
-            const std::string szUrl = std::string(pPackage->GetBaseUrl()) + "/XRFVer.ini";
-            const std::string szPath = std::string(pPackage->GetDataDir()) + "/XRFVer.ini.new";
-            m_stListFile.Download(szUrl.c_str(), szPath.c_str(), false);
-            SetStatusText(RowText(2));
-            m_byJob.store(1, std::memory_order_release);
+            StartFile(m_stListFile, "XRFVer.ini", "XRFVer.ini.new", 2);
         } else if (byJob == 255) {
             XDirector::DebugLog("【自动更新】下载版本列表文件失败。");
-            SetStatusText(RowText(3));
-            m_byJob.store(254, std::memory_order_release);
+            ShowFailure(3);
         } else if (byJob == 254) {
         } else if (byJob < 100) {
             ShowPercent(m_stListFile.m_byPercent.load(std::memory_order_relaxed));
@@ -571,8 +594,7 @@ void UpdateScene::PlanList() {
         ZUNP::XFileIni stIni;
         if (!stIni.LoadFile(szPath.c_str())) {
             XDirector::DebugLog("【自动更新】加载版本列表文件失败 : %s", szPath.c_str());
-            SetStatusText(RowText(4));
-            m_byJob.store(254, std::memory_order_release);
+            ShowFailure(4);
             return;
         }
         ZUNP::XFileIni::XIniSection* pConfig = stIni.GetSection("Config");
@@ -582,16 +604,14 @@ void UpdateScene::PlanList() {
             pConfig = nullptr;
         }
         if (!pConfig) {
-            SetStatusText(RowText(5));
-            m_byJob.store(254, std::memory_order_release);
+            ShowFailure(5);
             return;
         }
         XSingleton<XPackage>::InstancePtr()->SetInfo(szDir.c_str(), ValueOf(pConfig, "total"), ValueOf(pConfig, "ver"),
                                                      ValueOf(pConfig, "url"));
         if (g_wAppver != 0 && std::strtoul(ValueOf(pConfig, "appver"), nullptr, 10) > g_wAppver) {
             XSdkManager::ShowDownLoadDlg();
-            SetState(4);
-            m_byJob.store(0, std::memory_order_release);
+            GoTo(4);
             return;
         }
         PlanMissing(PlanPatches(pConfig));
@@ -675,8 +695,7 @@ void UpdateScene::StepDownloads(uint8_t byJob) {
             SetStatusText(RowText(8));
             m_byJob.store(1, std::memory_order_release);
         } else if (byJob == 255) {
-            SetStatusText(RowText(9));
-            m_byJob.store(254, std::memory_order_release);
+            ShowFailure(9);
         } else if (byJob == 254) {
         } else if (byJob < 100) {
             std::lock_guard<std::mutex> stLock(m_stListLock);
@@ -734,8 +753,7 @@ void UpdateScene::CopyList() {
         const std::string szList = szDir + "/XRFVer.ini", szTemp = szList + ".tmp";
         FILE* pNew = std::fopen((szList + ".new").c_str(), "rb");
         if (!pNew) {
-            SetStatusText(RowText(10));
-            m_byJob.store(254, std::memory_order_release);
+            ShowFailure(10);
             return;
         }
         XWrittenFile pTemp(plat::fileWriter().open(szTemp.c_str(), "wb"));
@@ -744,12 +762,10 @@ void UpdateScene::CopyList() {
         if (pTemp) bCopied = Finish(pTemp) && bCopied;
         if (!bCopied) std::remove(szTemp.c_str());
         if (!bCopied || !MoveInPlace(szTemp, szList)) {
-            SetStatusText(RowText(11));
-            m_byJob.store(254, std::memory_order_release);
+            ShowFailure(11);
             return;
         }
-        SetState(5);
-        m_byJob.store(0, std::memory_order_release);
+        GoTo(5);
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -767,15 +783,13 @@ void UpdateScene::StepApp(uint8_t byJob) {
             }
             m_byJob.store(1, std::memory_order_release);
         } else if (byJob == 255) {
-            SetStatusText(RowText(18));
-            m_byJob.store(254, std::memory_order_release);
+            ShowFailure(18);
         } else if (byJob == 254) {
         } else if (byJob < 100) {
             std::lock_guard<std::mutex> stLock(m_stListLock);
             if (m_pDownList) ShowPercent(m_pDownList->m_byPercent.load(std::memory_order_relaxed));
         } else if (!m_szApkUrl[0]) {
-            SetState(6);
-            m_byJob.store(0, std::memory_order_release);
+            GoTo(6);
         } else {
             // Asked once; the scene goes no further.
             eng::FileUtils::getInstance()->openAPK(szApk.c_str());
@@ -788,23 +802,16 @@ void UpdateScene::StepApp(uint8_t byJob) {
 
 void UpdateScene::StepServer(uint8_t byJob) {
     try {
-        const XPackage* pPackage = XSingleton<XPackage>::InstancePtr();
         if (byJob == 0) {
-            const std::string szUrl = std::string(pPackage->GetBaseUrl()) + "/ServerList.xls";
-            const std::string szPath = std::string(pPackage->GetDataDir()) + "/ServerList.xls";
-            m_stServerFile.Download(szUrl.c_str(), szPath.c_str(), false);
-            SetStatusText(RowText(19));
-            m_byJob.store(1, std::memory_order_release);
+            StartFile(m_stServerFile, "ServerList.xls", "ServerList.xls", 19);
         } else if (byJob == 255) {
             XDirector::DebugLog("【自动更新】下载服务器列表文件失败。");
-            SetStatusText(RowText(20));
-            m_byJob.store(254, std::memory_order_release);
+            ShowFailure(20);
         } else if (byJob == 254) {
         } else if (byJob < 100) {
             ShowPercent(m_stServerFile.m_byPercent.load(std::memory_order_relaxed));
         } else {
-            SetState(7);
-            m_byJob.store(0, std::memory_order_release);
+            GoTo(7);
         }
     } catch (...) {
         X_LOG_CATCH();

@@ -93,6 +93,13 @@ private:
     void ShowPathMessage(const char* szGbk);
 
     void SetState(uint8_t byState);
+    // The state with the job byte 0.
+    void GoTo(uint8_t byState);
+    // A failure's row, for good (job 254).
+    void ShowFailure(int nRow);
+    // A single file of the base location into the data directory, without
+    // resumption, its row shown, the worker asked (job 1).
+    void StartFile(XHttp::XFile& stFile, const char* szName, const char* szSaveName, int nRow);
     void StepExtract(uint8_t byJob);
     void StepList(uint8_t byJob);
     void StepDownloads(uint8_t byJob);
