@@ -73,6 +73,11 @@ public:
 
 TEST_F(UpdateSteps, AFirstStartExtractsPatchesAndHandsOver) {
     m_oRoots.writePackage("full.xpf", xtest::TextPack(V104, "full"));
+    // The package knows only where the list lies; the list names the rest.
+    const std::string szFirst = "http://127.0.0.1:" + std::to_string(m_oServer.port()) + "/first";
+    WritePackage("[Config]\nchannel=0\ncharge=0\nappver=1\ntotal=full\nver=patch\nurl=" + szFirst +
+                 "\n[100000004]\n[100000005]\n");
+    xtest::FileTestRoots::write(m_oRoots.base() + "/server/first/XRFVer.ini", m_szList);
     ASSERT_NE(Start(), nullptr);
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(m_pLayer->GetState(), 255);
@@ -81,6 +86,8 @@ TEST_F(UpdateSteps, AFirstStartExtractsPatchesAndHandsOver) {
                                                   Row(19)}));
     EXPECT_EQ(g_dwResVersion, V106);
     EXPECT_STREQ(XSingleton<XPackage>::InstancePtr()->GetBaseUrl(), Url("").c_str());
+    EXPECT_EQ(m_oServer.requestCount("/first/XRFVer.ini"), 1u);
+    EXPECT_EQ(m_oServer.requestCount(Path("XPF.lst")), 1u);
     EXPECT_EQ(m_oServer.requestCount(Path("patch1.0.5.xpf")), 0u);
     EXPECT_EQ(m_oServer.requestCount(Path("full.xpf")), 0u);
     EXPECT_EQ(Read(DataFile("XRFVer.ini")), m_szList);
