@@ -1,17 +1,27 @@
 #include "UpdateScene.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
+#include "HelloWorldScene.h"
+#include "SDK/XSdkManager.h"
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
 #include "XBase/ZUNP/XFileIni.h"
 #include "XBase/XScreenGlobals.h"
+#include "XHelper/XPackFile.h"
+#include "XHelper/XPackage.h"
 #include "XHelper/XStrConvert.h"
 #include "XHelper/XTable/XEdition.h"
 #include "XHelper/XTable/XTable.h"
+#include "XHelper/XTable/XTableFile.h"
 #include "XRender/XDirector.h"
 #include "XRender/XScale9Sprite.h"
 #include "XRender/XScene.h"
@@ -21,6 +31,8 @@
 #include "engine/io/FileUtils.h"
 #include "engine/io/XPFFileApi.h"
 #include "engine/text/LabelTTF.h"
+#include "platform/Clock.h"
+#include "platform/FileWriter.h"
 
 uint16_t g_wAppver = 0;
 std::string UpdateScene::m_szFailure;
@@ -107,17 +119,199 @@ void VisitPiece(eng::Node* pPiece) {
     if (pPiece) pPiece->visit();
 }
 
+// The data folders below external storage, one per edition (100, 4, 3, and 5
+// when the storage path is known), else one per charge (0, 1, 2, 3, 100), else
+// the default one.
+const char* DataFolder(bool bStorageKnown) {
+    switch (g_wChannelNum) {
+    case EDITION_100: return "vorn.e100";
+    case EDITION_TH: return "vorn.e4";
+    case EDITION_TW: return "vorn.e3";
+    case EDITION_EN:
+        if (bStorageKnown) return "vorn.e5";
+        break;
+    default: break;
+    }
+    switch (g_wCharge) {
+    case 0: return "vorn.c0";
+    case 1: return "vorn.c1";
+    case 2: return "vorn.c2";
+    case 3: return "vorn.c3";
+    case 100: return "vorn.c100";
+    default: return "vorn";
+    }
+}
+
+const uint32_t NO_VERSION = 0xFFFFFFFF;
+const size_t PIECE_SIZE = 2048;           // extraction and list copy move data in pieces of this
+const uint32_t WORKER_SLEEP_MS = 10;      // between the worker's passes
+const int LABEL_BELOW_MIDDLE = 48;        // the data-directory message under the screen's middle
+
+// The status text's tag last shown, kept for the whole process.
+uint8_t s_byShownKind = 0;
+int s_nShownTag = 0;
+
+// Scenes whose worker did not end in time: their storage is kept, reachable
+// until the process ends, because the worker may still touch it.
+void* s_pKeepNext = nullptr;
+std::vector<void*>* const s_pKept = new std::vector<void*>;
+
+// The version of the application ("App") or the resources ("Res") as a.b.c.
+void LogVersion(const char* szWhich, uint32_t v) {
+    XDirector::DebugLog("【自动更新】当前%s版本号 : %d.%d.%d", szWhich, int(v / 100000000u), int(v % 100000000u / 10000u),
+                        int(v % 10000u));
+}
+
+// A section name as a version: whole decimal digits only, below the "none"
+// value; anything else is skipped with a log line.
+bool SectionVersion(const ZUNP::XFileIni::XIniSection& stSection, uint32_t& dwVersion) {
+    const char* szName = stSection.m_szName ? stSection.m_szName : "";
+    uint64_t qwValue = 0;
+    size_t nDigits = 0;
+    for (const char* p = szName; *p; ++p, ++nDigits) {
+        if (*p < '0' || *p > '9' || nDigits == 10) {
+            qwValue = NO_VERSION;
+            break;
+        }
+        qwValue = qwValue * 10u + uint64_t(*p - '0');
+    }
+    if (nDigits == 0 || qwValue >= NO_VERSION) {
+        XDirector::DebugLog("【自动更新】段名不是版本号，已跳过 : [%s]", szName);
+        return false;
+    }
+    dwVersion = uint32_t(qwValue);
+    return true;
+}
+
+// The version of the last version section after Config; dwNone when none.
+uint32_t LastVersion(const ZUNP::XFileIni::XIniSection* pConfig, uint32_t dwNone) {
+    uint32_t dwLast = dwNone;
+    for (const ZUNP::XFileIni::XIniSection* p = pConfig->next; p; p = p->next) {
+        uint32_t dwVersion = 0;
+        if (SectionVersion(*p, dwVersion)) dwLast = dwVersion;
+    }
+    return dwLast;
+}
+
+const char* ValueOf(ZUNP::XFileIni::XIniSection* pConfig, const char* szKey) {
+    const char* szValue = pConfig->GetValue(szKey);
+    return szValue ? szValue : "";
+}
+
+// A file name from a list stays in the data directory: not empty, not
+// absolute, no "..", no '\' and no control bytes.
+bool IsSafeName(const char* szName) {
+    if (!*szName || *szName == '/' || std::strstr(szName, "..")) return false;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(szName); *p; ++p)
+        if (*p < 0x20 || *p == 0x7F || *p == '\\') return false;
+    return true;
+}
+
+// At most `limit` decimal digits from p; null when there are more.
+const char* SkipDigits(const char* p, int limit) {
+    for (int n = 0; *p >= '0' && *p <= '9'; ++p)
+        if (++n > limit) return nullptr;
+    return p;
+}
+
+// Whether a text is safe as a format for six int arguments: every
+// conversion is d, i or u (flags "-+ 0", a width and precision of up to three
+// digits), at most six of them, and "%%".
+bool IsVersionFormat(const char* szFormat) {
+    int nConversions = 0;
+    for (const char* p = szFormat; *p; ++p) {
+        if (*p != '%') continue;
+        if (*++p == '%') continue;
+        while (*p && std::strchr("-+ 0", *p)) ++p;
+        p = SkipDigits(p, 3);
+        if (p && *p == '.') p = SkipDigits(p + 1, 3);
+        if (!p || (*p != 'd' && *p != 'i' && *p != 'u') || ++nConversions > 6) return false;
+    }
+    return true;
+}
+
+bool IsDirectory(const std::string& szPath) {
+    struct stat st;
+    return stat(szPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CanOpen(const std::string& szPath) {
+    FILE* pFile = std::fopen(szPath.c_str(), "rb");
+    if (pFile) std::fclose(pFile);
+    return pFile != nullptr;
+}
+
+// The check a downloaded pack passes before its rename: it parses as a pack.
+bool ParsesAsPack(const char* szPartialPath) {
+    XPackFile stPack(std::fopen(szPartialPath, "rb"));
+    return stPack.Parse(szPartialPath) == 1;
+}
+
+// Replaces szFinal by szPartial; false (the partial file removed) when that fails.
+bool MoveInPlace(const std::string& szPartial, const std::string& szFinal) {
+    if (std::rename(szPartial.c_str(), szFinal.c_str()) == 0) return true;
+    XDirector::DebugLog("【自动更新】无法改名 %s -> %s (%d)", szPartial.c_str(), szFinal.c_str(), errno);
+    std::remove(szPartial.c_str());
+    return false;
+}
+
+// A file of the writer seam, closed through it when it goes.
+struct XWriterClose {
+    void operator()(FILE* pFile) const { plat::fileWriter().close(pFile); }
+};
+using XWrittenFile = std::unique_ptr<FILE, XWriterClose>;
+
+// Syncs and closes a written file: false when either fails.
+bool Finish(XWrittenFile& pFile) {
+    const bool bSynced = plat::fileWriter().sync(pFile.get());
+    return plat::fileWriter().close(pFile.release()) && bSynced;
+}
+
+// Copies the rest of pIn to pOut in pieces; false on a read or write error.
+bool CopyInPieces(FILE* pIn, FILE* pOut) {
+    char aPiece[PIECE_SIZE];
+    for (;;) {
+        const size_t nRead = std::fread(aPiece, 1, sizeof aPiece, pIn);
+        if (nRead && plat::fileWriter().write(pOut, aPiece, nRead) != nRead) return false;
+        if (nRead < sizeof aPiece) return !std::ferror(pIn);
+    }
+}
+
 }  // namespace
 
 UpdateScene::UpdateScene() { XMemLog::m_dwNew += sizeof(*this); }
 
 UpdateScene::~UpdateScene() {
     try {
+        m_stThread.RaiseStop();
+        CancelDownloads();
         DropPieces();
+        if (m_stThread.GetFinished() || m_stThread.WaitFinished()) {
+            FreeDownList();
+        } else {
+            // The worker may still be inside a download: what it holds stays.
+            XDirector::DebugLog("【自动更新】更新线程未按时结束，其数据不再释放。");
+            s_pKeepNext = this;
+        }
     } catch (...) {
         X_LOG_CATCH();
     }
     XMemLog::m_dwNew -= sizeof(*this);
+}
+
+void* UpdateScene::operator new(std::size_t nSize) { return ::operator new(nSize); }
+
+void UpdateScene::operator delete(void* p) {
+    if (p && p == s_pKeepNext) {
+        s_pKeepNext = nullptr;
+        try {
+            s_pKept->push_back(p);
+        } catch (...) {
+            X_LOG_CATCH();
+        }
+        return;
+    }
+    ::operator delete(p);
 }
 
 XScene* UpdateScene::scene() {
@@ -161,45 +355,652 @@ bool UpdateScene::init() {
     return false;
 }
 
+const char* UpdateScene::GetStatusText() const {
+    try {
+        return m_pTextLabel ? m_pTextLabel->getString().c_str() : "";
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return "";
+}
+
+void UpdateScene::ForgetShownTag() {
+    s_byShownKind = 0;
+    s_nShownTag = 0;
+}
+
 int UpdateScene::OnUpdateScene() {
     try {
+        m_byState = 0;
         m_byShowPercent = 255;
+        m_dwAppVersion = m_dwResVersion = m_dwNewVersion = NO_VERSION;
+        m_byHasFullPack = 0;
+        FreeDownList();
+        m_szApkUrl[0] = '\0';
         m_szFailure.clear();
-        return ReadPackagedIni() && BuildScreen() ? 1 : 0;
+        ZUNP::XFileIni stIni;
+        if (!ReadPackagedIni(stIni)) return 0;
+        std::string szDir;
+        if (!MakeDataDir(szDir)) return 1;
+        ZUNP::XFileIni::XIniSection* pConfig = stIni.GetSection("Config");
+        XSingleton<XPackage>::InstancePtr()->SetInfo(szDir.c_str(), ValueOf(pConfig, "total"),
+                                                     ValueOf(pConfig, "ver"), ValueOf(pConfig, "url"));
+        m_dwAppVersion = LastVersion(pConfig, NO_VERSION);
+        LogVersion("App", m_dwAppVersion);
+        m_dwResVersion = m_dwNewVersion = m_dwAppVersion;
+        ReadLocalIni(szDir);
+        LogVersion("Res", m_dwResVersion);
+        FindPacks(szDir);
+        if (!BuildScreen()) return 0;
+        m_byJob.store(0, std::memory_order_release);
+        return 1;
     } catch (...) {
         X_LOG_CATCH();
     }
     return 0;
 }
 
-int UpdateScene::ReadPackagedIni() {
-    char szName[360];
-    std::snprintf(szName, sizeof szName, "%s/%s", "Core", "XRFVer.ini");
-    eng::FileUtils* pFiles = eng::FileUtils::getInstance();
-    unsigned long dwSize = 0;
-    unsigned char* pData = pFiles->getFileData(GetRealPath(szName), "rb", &dwSize);
-    ZUNP::XFileIni stIni;
-    const char* szWrong = !pData ? "missing or unreadable"
-                          : dwSize == 0 ? "empty"
-                          : dwSize >= 0x7FFFFFFF ? "too large"
-                          : !stIni.LoadBuffer(reinterpret_cast<const char*>(pData), int(dwSize)) ? "not an ini file"
-                          : nullptr;
-    if (pData) pFiles->delFileData(pData);
-    if (szWrong) {
-        XDirector::DebugLog("【错误】加载APP配置文件失败！");
-        Fail(szName, szWrong);
-        return 0;
+int UpdateScene::ReadPackagedIni(ZUNP::XFileIni& stIni) {
+    try {
+        char szName[360];
+        std::snprintf(szName, sizeof szName, "%s/%s", "Core", "XRFVer.ini");
+        eng::FileUtils* pFiles = eng::FileUtils::getInstance();
+        unsigned long dwSize = 0;
+        unsigned char* pData = pFiles->getFileData(GetRealPath(szName), "rb", &dwSize);
+        const char* szWrong = !pData ? "missing or unreadable"
+                              : dwSize == 0 ? "empty"
+                              : dwSize >= 0x7FFFFFFF ? "too large"
+                              : !stIni.LoadBuffer(reinterpret_cast<const char*>(pData), int(dwSize)) ? "not an ini file"
+                              : nullptr;
+        if (pData) pFiles->delFileData(pData);
+        if (szWrong) {
+            XDirector::DebugLog("【错误】加载APP配置文件失败！");
+            Fail(szName, szWrong);
+            return 0;
+        }
+        ZUNP::XFileIni::XIniSection* pConfig = stIni.GetSection("Config");
+        if (!pConfig) {
+            XDirector::DebugLog("【错误】未发现APP的版本号！");
+            Fail(szName, "has no [Config] section");
+            return 0;
+        }
+        SetFromValue(pConfig, "channel", g_wChannelNum);
+        if (!XTableFile::InitLangTable()) XDirector::DebugLog("【错误】InitLangTable失败！");
+        auto* pNode = XTableFile::hshTable.Find("InitLang");
+        m_pLangTable = pNode ? pNode->m_pValue : nullptr;
+        SetFromValue(pConfig, "charge", g_wCharge);
+        SetFromValue(pConfig, "appver", g_wAppver);
+        return 1;
+    } catch (...) {
+        X_LOG_CATCH();
     }
-    ZUNP::XFileIni::XIniSection* pConfig = stIni.GetSection("Config");
-    if (!pConfig) {
-        XDirector::DebugLog("【错误】未发现APP的版本号！");
-        Fail(szName, "has no [Config] section");
+    return 0;
+}
+
+int UpdateScene::MakeDataDir(std::string& szDir) {
+    try {
+        const std::string szStorage = eng::FileUtils::getInstance()->getSdcardPath();
+        szDir = (szStorage.empty() ? std::string("/mnt/sdcard/") : szStorage) + DataFolder(!szStorage.empty());
+        for (int nTry = 0; nTry < 3; ++nTry)
+            if (IsDirectory(szDir) || mkdir(szDir.c_str(), 0777) == 0) return 1;
+        char szText[PATH_SIZE + 64];
+        std::snprintf(szText, sizeof szText, "【错误】无法写入路径%s", szDir.c_str());
+        XDirector::DebugLog("%s", szText);
+        ShowPathMessage(szText);
+        m_byState = 0;
+        m_byJob.store(0, std::memory_order_release);
         return 0;
+    } catch (...) {
+        X_LOG_CATCH();
     }
-    SetFromValue(pConfig, "channel", g_wChannelNum);
-    SetFromValue(pConfig, "charge", g_wCharge);
-    SetFromValue(pConfig, "appver", g_wAppver);
-    return 1;
+    return 0;
+}
+
+void UpdateScene::ShowPathMessage(const char* szGbk) {
+    try {
+        const char* szUtf8 = _stXStrCnvMainTh.XGB2312_TO_UTF8(szGbk);
+        m_pTextLabel = MakeLabel(szUtf8 ? szUtf8 : "");
+        PlaceLabel(m_pTextLabel, eng::Vec2(0.5f, 0.5f), eng::Vec2(float(SCR_W / 2), float(SCR_H / 2 - LABEL_BELOW_MIDDLE)));
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void UpdateScene::ReadLocalIni(const std::string& szDir) {
+    try {
+        const std::string szPath = szDir + "/XRFVer.ini";
+        ZUNP::XFileIni stIni;
+        if (!stIni.LoadFile(szPath.c_str())) {
+            XDirector::DebugLog("【错误】加载资源配置文件失败！");
+            return;
+        }
+        ZUNP::XFileIni::XIniSection* pConfig = stIni.GetSection("Config");
+        // The local copy came from a download: names that would leave the data
+        // directory count as no Config at all.
+        if (!pConfig || !IsSafeName(ValueOf(pConfig, "total")) || !IsSafeName(ValueOf(pConfig, "ver"))) {
+            XDirector::DebugLog("【错误】未发现资源版本号！");
+            return;
+        }
+        XSingleton<XPackage>::InstancePtr()->SetInfo(szDir.c_str(), ValueOf(pConfig, "total"), ValueOf(pConfig, "ver"),
+                                                     ValueOf(pConfig, "url"));
+        m_dwResVersion = LastVersion(pConfig, m_dwResVersion);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void UpdateScene::FindPacks(const std::string& szDir) {
+    try {
+        const std::string szPack = std::string(XSingleton<XPackage>::InstancePtr()->GetFullName()) + ".xpf";
+        m_byHasFullPack = 255;
+        if (CanOpen(szDir + "/" + szPack)) {
+            XDirector::DebugLog("【自动更新】在本地资源目录发现完整资源包，准备自动更新。");
+            SetState(2);
+        } else {
+            XDirector::DebugLog("【自动更新】在本地资源目录未发现完整资源包。");
+            m_byHasFullPack = 0;
+            if (eng::FileUtils::getInstance()->isFileExist(szPack.c_str())) {
+                XDirector::DebugLog("【自动更新】在APP中发现完整资源包，将解压到本地。");
+                SetState(1);
+            } else {
+                XDirector::DebugLog("【自动更新】在APP中未发现完整资源包，将执行微端模式。");
+                SetState(2);
+            }
+        }
+        m_byHasFileList = CanOpen(szDir + "/XPF.lst") ? 255 : 0;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void UpdateScene::Fail(const char* szFile, const char* szReason) {
+    try {
+        m_szFailure = std::string(szFile) + ": " + szReason;
+        XDirector::DebugLog("[UpdateScene] the update screen cannot start: %s", m_szFailure.c_str());
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+int UpdateScene::OnFrame() {
+    try {
+        if (m_byStart == 0) {
+            m_byStart = 255;
+            m_stThread.Start(this, &UpdateScene::XThreadWork, 0);
+        }
+        const uint8_t byJob = m_byJob.load(std::memory_order_acquire);
+        switch (m_byState) {
+        case 1: StepExtract(byJob); break;
+        case 2: StepList(byJob); break;
+        case 3: StepDownloads(byJob); break;
+        case 5: StepApp(byJob); break;
+        case 6: StepServer(byJob); break;
+        case 7: HandOver(); break;
+        default: break;  // 0, 4 and 255: nothing happens
+        }
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 0;
+}
+
+void UpdateScene::SetState(uint8_t byState) {
+    try {
+        m_byState = byState;
+        m_byShowPercent = 255;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void UpdateScene::GoTo(uint8_t byState) {
+    try {
+        SetState(byState);
+        m_byJob.store(0, std::memory_order_release);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void UpdateScene::ShowFailure(int nRow) {
+    try {
+        SetStatusText(RowText(nRow));
+        m_byJob.store(254, std::memory_order_release);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void UpdateScene::StartFile(XHttp::XFile& stFile, const char* szName, const char* szSaveName, int nRow) {
+    try {
+        const XPackage* pPackage = XSingleton<XPackage>::InstancePtr();
+        const std::string szUrl = std::string(pPackage->GetBaseUrl()) + "/" + szName;
+        const std::string szPath = std::string(pPackage->GetDataDir()) + "/" + szSaveName;
+        stFile.Download(szUrl.c_str(), szPath.c_str(), false);
+        SetStatusText(RowText(nRow));
+        m_byJob.store(1, std::memory_order_release);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void UpdateScene::StepExtract(uint8_t byJob) {
+    try {
+        if (byJob == 0) {
+            XDirector::DebugLog("【自动更新】正在将APP中附带的完整包解压到本地。");
+            SetStatusText(RowText(1));
+            m_byJob.store(1, std::memory_order_release);
+        } else if (byJob == 255) {
+            XDirector::DebugLog("【自动更新】从APP中提取资源失败，准备重新下载。");
+            GoTo(2);
+        } else if (byJob < 100) {
+            ShowPercent(byJob);
+        } else {
+            XDirector::DebugLog("【自动更新】从APP中提取资源成功，准备下载版本列表。");
+            m_byHasFullPack = 255;
+            GoTo(2);
+        }
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void UpdateScene::StepList(uint8_t byJob) {
+    try {
+        if (byJob == 0) {
+            XDirector::DebugLog("【自动更新】正在下载版本列表。");
+            StartFile(m_stListFile, "XRFVer.ini", "XRFVer.ini.new", 2);
+        } else if (byJob == 255) {
+            XDirector::DebugLog("【自动更新】下载版本列表文件失败。");
+            ShowFailure(3);
+        } else if (byJob == 254) {
+        } else if (byJob < 100) {
+            ShowPercent(m_stListFile.m_byPercent.load(std::memory_order_relaxed));
+        } else {
+            PlanList();
+        }
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void UpdateScene::PlanList() {
+    try {
+        const std::string szDir = XSingleton<XPackage>::InstancePtr()->GetDataDir();
+        const std::string szPath = szDir + "/XRFVer.ini.new";
+        ZUNP::XFileIni stIni;
+        if (!stIni.LoadFile(szPath.c_str())) {
+            XDirector::DebugLog("【自动更新】加载版本列表文件失败 : %s", szPath.c_str());
+            ShowFailure(4);
+            return;
+        }
+        ZUNP::XFileIni::XIniSection* pConfig = stIni.GetSection("Config");
+        if (pConfig && (!IsSafeName(ValueOf(pConfig, "total")) || !IsSafeName(ValueOf(pConfig, "ver")))) {
+            XDirector::DebugLog("【自动更新】版本列表的包名不可用 : [%s] [%s]", ValueOf(pConfig, "total"),
+                                ValueOf(pConfig, "ver"));
+            pConfig = nullptr;
+        }
+        if (!pConfig) {
+            ShowFailure(5);
+            return;
+        }
+        XSingleton<XPackage>::InstancePtr()->SetInfo(szDir.c_str(), ValueOf(pConfig, "total"), ValueOf(pConfig, "ver"),
+                                                     ValueOf(pConfig, "url"));
+        if (g_wAppver != 0 && std::strtoul(ValueOf(pConfig, "appver"), nullptr, 10) > g_wAppver) {
+            XSdkManager::ShowDownLoadDlg();
+            GoTo(4);
+            return;
+        }
+        PlanMissing(PlanPatches(pConfig));
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+bool UpdateScene::PlanPatches(ZUNP::XFileIni::XIniSection* pConfig) {
+    try {
+        bool bPatched = false;
+        for (ZUNP::XFileIni::XIniSection* p = pConfig->next; p; p = p->next) {
+            uint32_t v = 0;
+            if (!SectionVersion(*p, v)) continue;
+            g_dwResVersion = v;
+            const char* szApp = p->GetValue("APP_AND");
+            if (v > m_dwAppVersion && szApp) {
+                if (std::strlen(szApp) < sizeof m_szApkUrl)
+                    std::strcpy(m_szApkUrl, szApp);
+                else
+                    XDirector::DebugLog("【自动更新】应用下载地址过长，已忽略 : [%u]", v);
+            }
+            if (v <= m_dwResVersion) continue;
+            m_dwNewVersion = v;
+            const char* szRes = p->GetValue("RES");
+            if (!szRes) continue;
+            char szName[2 * PATH_SIZE];
+            std::snprintf(szName, sizeof szName, "%s%u.%u.%u.xpf", XSingleton<XPackage>::InstancePtr()->GetPatchPrefix(),
+                          v / 100000000u, v % 100000000u / 10000u, v % 10000u);
+            AppendEntry(szName, KIND_PATCH, int(v), true, szRes);
+            bPatched = true;
+        }
+        return bPatched;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return false;
+}
+
+void UpdateScene::PlanMissing(bool bPatched) {
+    try {
+        const bool bFetchList = bPatched || !m_byHasFullPack || !m_byHasFileList;
+        if (!m_byHasFullPack) {
+            const std::string szPack = std::string(XSingleton<XPackage>::InstancePtr()->GetFullName()) + ".xpf";
+            AppendEntry(szPack.c_str(), KIND_FULL_PACK, -2, false, nullptr);
+        }
+        if (bFetchList) AppendEntry("XPF.lst", KIND_FILE_LIST, -1, false, nullptr);
+        SetState(3);
+        m_byJob.store(bFetchList ? 0 : 100, std::memory_order_release);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void UpdateScene::AppendEntry(const char* szName, uint8_t byKind, int nTag, bool bResume, const char* szUrl) {
+    try {
+        const XPackage* pPackage = XSingleton<XPackage>::InstancePtr();
+        const std::string szPath = std::string(pPackage->GetDataDir()) + "/" + szName;
+        const std::string szFrom = szUrl ? std::string(szUrl) : std::string(pPackage->GetBaseUrl()) + "/" + szName;
+        std::unique_ptr<XHttp::XFile> pEntry(new XHttp::XFile);
+        pEntry->Download(szFrom.c_str(), szPath.c_str(), bResume);
+        pEntry->m_nTag = nTag;
+        pEntry->m_byKind = byKind;
+        if (byKind == KIND_PATCH || byKind == KIND_FULL_PACK) pEntry->m_pfnCheck = ParsesAsPack;
+        if (byKind == KIND_PATCH) XDirector::DebugLog("【自动更新】发现新版本[%u] : %s", uint32_t(nTag), szPath.c_str());
+        if (byKind == KIND_FULL_PACK) XDirector::DebugLog("【自动更新】加入完整资源包 : %s", szPath.c_str());
+        if (byKind == KIND_FILE_LIST) XDirector::DebugLog("【自动更新】加入文件列表 : %s", szPath.c_str());
+        std::lock_guard<std::mutex> stLock(m_stListLock);
+        XHttp::XFile** ppTail = &m_pDownList;
+        while (*ppTail) ppTail = &(*ppTail)->m_pNext;
+        *ppTail = pEntry.release();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void UpdateScene::StepDownloads(uint8_t byJob) {
+    try {
+        if (byJob == 0) {
+            XDirector::DebugLog("【自动更新】正在检测资源更新。");
+            SetStatusText(RowText(8));
+            m_byJob.store(1, std::memory_order_release);
+        } else if (byJob == 255) {
+            ShowFailure(9);
+        } else if (byJob == 254) {
+        } else if (byJob < 100) {
+            std::lock_guard<std::mutex> stLock(m_stListLock);
+            if (!m_pDownList) return;
+            ShowHead(*m_pDownList);
+            ShowPercent(m_pDownList->m_byPercent.load(std::memory_order_relaxed));
+        } else {
+            m_dwResVersion = m_dwNewVersion;
+            CopyList();
+        }
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void UpdateScene::ShowHead(const XHttp::XFile& stHead) {
+    try {
+        if (stHead.m_byKind == s_byShownKind && stHead.m_nTag == s_nShownTag) return;
+        s_byShownKind = stHead.m_byKind;
+        s_nShownTag = stHead.m_nTag;
+        if (stHead.m_byKind == KIND_FILE_LIST) SetStatusText(RowText(12));
+        if (stHead.m_byKind == KIND_FULL_PACK) SetStatusText(RowText(13));
+        if (stHead.m_byKind == KIND_PATCH) ShowVersionStep(uint32_t(stHead.m_nTag));
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void UpdateScene::ShowVersionStep(uint32_t dwTag) {
+    try {
+        const uint32_t dwFrom = m_dwResVersion;
+        m_dwResVersion = dwTag;
+        const std::string szRow = RowText(14);
+        if (g_wChannelNum == EDITION_KO || !IsVersionFormat(szRow.c_str())) {
+            SetStatusText(szRow.c_str());
+            return;
+        }
+        // Widths are three digits at most, so six numbers add at most this.
+        std::vector<char> aText(szRow.size() + 6 * 1000 + 1);
+    #pragma GCC diagnostic push
+    #pragma GCC diagnostic ignored "-Wformat-nonliteral"  // checked by IsVersionFormat
+        std::snprintf(aText.data(), aText.size(), szRow.c_str(), int(dwFrom / 100000000u),
+                      int(dwFrom % 100000000u / 10000u), int(dwFrom % 10000u), int(dwTag / 100000000u),
+                      int(dwTag % 100000000u / 10000u), int(dwTag % 10000u));
+    #pragma GCC diagnostic pop
+        SetStatusText(aText.data());
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void UpdateScene::CopyList() {
+    try {
+        const std::string szDir = XSingleton<XPackage>::InstancePtr()->GetDataDir();
+        const std::string szList = szDir + "/XRFVer.ini", szTemp = szList + ".tmp";
+        FILE* pNew = std::fopen((szList + ".new").c_str(), "rb");
+        if (!pNew) {
+            ShowFailure(10);
+            return;
+        }
+        XWrittenFile pTemp(plat::fileWriter().open(szTemp.c_str(), "wb"));
+        bool bCopied = pTemp && CopyInPieces(pNew, pTemp.get());
+        std::fclose(pNew);
+        if (pTemp) bCopied = Finish(pTemp) && bCopied;
+        if (!bCopied) std::remove(szTemp.c_str());
+        if (!bCopied || !MoveInPlace(szTemp, szList)) {
+            ShowFailure(11);
+            return;
+        }
+        GoTo(5);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void UpdateScene::StepApp(uint8_t byJob) {
+    try {
+        const std::string szApk = std::string(XSingleton<XPackage>::InstancePtr()->GetDataDir()) + "/Vorn.apk";
+        if (byJob == 0) {
+            SetStatusText(RowText(15));
+            FreeDownList();
+            if (m_szApkUrl[0]) {
+                AppendEntry("Vorn.apk", KIND_APP, -3, false, m_szApkUrl);
+                SetStatusText(RowText(17));
+            }
+            m_byJob.store(1, std::memory_order_release);
+        } else if (byJob == 255) {
+            ShowFailure(18);
+        } else if (byJob == 254) {
+        } else if (byJob < 100) {
+            std::lock_guard<std::mutex> stLock(m_stListLock);
+            if (m_pDownList) ShowPercent(m_pDownList->m_byPercent.load(std::memory_order_relaxed));
+        } else if (!m_szApkUrl[0]) {
+            GoTo(6);
+        } else {
+            // Asked once; the scene goes no further.
+            eng::FileUtils::getInstance()->openAPK(szApk.c_str());
+            SetState(255);
+        }
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void UpdateScene::StepServer(uint8_t byJob) {
+    try {
+        if (byJob == 0) {
+            StartFile(m_stServerFile, "ServerList.xls", "ServerList.xls", 19);
+        } else if (byJob == 255) {
+            XDirector::DebugLog("【自动更新】下载服务器列表文件失败。");
+            ShowFailure(20);
+        } else if (byJob == 254) {
+        } else if (byJob < 100) {
+            ShowPercent(m_stServerFile.m_byPercent.load(std::memory_order_relaxed));
+        } else {
+            GoTo(7);
+        }
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void UpdateScene::HandOver() {
+    try {
+        SetState(255);
+        XScene* pGame = HelloWorld::scene();
+        if (pGame)
+            XDirector::sharedDirector()->replaceScene(pGame);
+        else
+            XDirector::DebugLog("【自动更新】游戏场景无法创建。");
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+unsigned long UpdateScene::XThreadWork(long, const std::atomic<uint8_t>& byStop) {
+    try {
+        while (!byStop.load(std::memory_order_acquire)) {
+            if (!RunPass(byStop)) {
+                m_byJob.store(255, std::memory_order_release);
+                break;
+            }
+            if (byStop.load(std::memory_order_acquire)) break;
+            plat::sleepMillis(WORKER_SLEEP_MS);
+        }
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 0;
+}
+
+int UpdateScene::RunPass(const std::atomic<uint8_t>& byStop) {
+    try {
+        const uint8_t byJob = m_byJob.load(std::memory_order_acquire);
+        if (byJob < 1 || byJob > 99) return 1;
+        switch (m_byState) {
+        case 1: return Extract(byStop);
+        case 2: return DownloadOne(m_stListFile, byStop);
+        case 3:
+        case 5: return DownloadHead(byStop);
+        case 6: return DownloadOne(m_stServerFile, byStop);
+        default: return 1;
+        }
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 0;
+}
+
+int UpdateScene::Extract(const std::atomic<uint8_t>& byStop) {
+    try {
+        const XPackage* pPackage = XSingleton<XPackage>::InstancePtr();
+        const std::string szName = std::string(pPackage->GetFullName()) + ".xpf";
+        const std::string szPack = std::string(pPackage->GetDataDir()) + "/" + szName, szPartial = szPack + ".xd";
+        XWrittenFile pOut(plat::fileWriter().open(szPartial.c_str(), "wb"));
+        eng::FileUtils* pFiles = eng::FileUtils::getInstance();
+        unsigned long dwSize = 0;
+        std::unique_ptr<unsigned char, void (*)(unsigned char*)> pData(
+            pFiles->getFileDataThread(GetRealPath(szName.c_str()), "rb", &dwSize, 0),
+            [](unsigned char* p) { eng::FileUtils::getInstance()->delFileData(p); });
+        bool bWritten = pOut && pData && dwSize > 0;
+        for (size_t nDone = 0; bWritten && nDone < dwSize && !byStop.load(std::memory_order_acquire);) {
+            const size_t nPiece = std::min(PIECE_SIZE, size_t(dwSize) - nDone);
+            if (plat::fileWriter().write(pOut.get(), pData.get() + nDone, nPiece) != nPiece) {
+                XDirector::DebugLog("【自动更新】写入完整资源包失败 : %s (%d)", szPartial.c_str(), errno);
+                bWritten = false;
+            }
+            nDone += nPiece;
+            const uint64_t qwPercent = uint64_t(nDone) * 100u / dwSize;
+            m_byJob.store(uint8_t(std::clamp<uint64_t>(qwPercent, 1, 99)), std::memory_order_release);
+        }
+        pData.reset();
+        if (pOut) bWritten = Finish(pOut) && bWritten;
+        if (byStop.load(std::memory_order_acquire)) bWritten = false;
+        if (!bWritten) std::remove(szPartial.c_str());
+        if (byStop.load(std::memory_order_acquire)) return 1;
+        m_byJob.store(bWritten && MoveInPlace(szPartial, szPack) ? 100 : 255, std::memory_order_release);
+        return 1;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 0;
+}
+
+int UpdateScene::DownloadOne(XHttp::XFile& stFile, const std::atomic<uint8_t>& byStop) {
+    try {
+        const int nDone = stFile.DownloadInThread();
+        if (byStop.load(std::memory_order_acquire)) return 1;
+        m_byJob.store(nDone ? 100 : 255, std::memory_order_release);
+        return 1;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 0;
+}
+
+int UpdateScene::DownloadHead(const std::atomic<uint8_t>& byStop) {
+    try {
+        XHttp::XFile* pHead = nullptr;
+        {
+            std::lock_guard<std::mutex> stLock(m_stListLock);
+            pHead = m_pDownList;
+        }
+        if (!pHead) {
+            m_byJob.store(100, std::memory_order_release);
+            return 1;
+        }
+        const int nDone = pHead->DownloadInThread();
+        if (byStop.load(std::memory_order_acquire)) return 1;
+        if (!nDone) {
+            m_byJob.store(255, std::memory_order_release);
+            return 1;
+        }
+        {
+            std::lock_guard<std::mutex> stLock(m_stListLock);
+            m_pDownList = pHead->m_pNext;
+            m_byJob.store(m_pDownList ? 1 : 100, std::memory_order_release);
+        }
+        delete pHead;
+        return 1;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 0;
+}
+
+void UpdateScene::CancelDownloads() {
+    try {
+        m_stListFile.Cancel();
+        m_stServerFile.Cancel();
+        std::lock_guard<std::mutex> stLock(m_stListLock);
+        for (XHttp::XFile* p = m_pDownList; p; p = p->m_pNext) p->Cancel();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void UpdateScene::FreeDownList() {
+    try {
+        std::lock_guard<std::mutex> stLock(m_stListLock);
+        while (m_pDownList) {
+            XHttp::XFile* pNext = m_pDownList->m_pNext;
+            delete m_pDownList;
+            m_pDownList = pNext;
+        }
+    } catch (...) {
+        X_LOG_CATCH();
+    }
 }
 
 int UpdateScene::BuildScreen() {
@@ -315,14 +1116,6 @@ void UpdateScene::DropPieces() {
     if (m_pScreenBar) m_pScreenBar->Cleanup();
     m_pScreenBar = nullptr;
 }
-
-void UpdateScene::Fail(const char* szFile, const char* szReason) {
-    m_szFailure = std::string(szFile) + ": " + szReason;
-    XDirector::DebugLog("[UpdateScene] the update screen cannot start: %s", m_szFailure.c_str());
-}
-
-// The update steps come with the worker; until then a tick does nothing.
-int UpdateScene::OnFrame() { return 0; }
 
 void UpdateScene::draw() {
     try {

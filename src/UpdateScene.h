@@ -7,10 +7,12 @@
 // the game scene; a worker thread does the long file work. The two threads
 // meet through the job byte and the mutex-guarded download list.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
 
+#include "XBase/ZUNP/XFileIni.h"
 #include "XBase/ZUNP/XThread.h"
 #include "XHttp/XFile.h"
 #include "XRender/XLayer.h"
@@ -57,11 +59,73 @@ public:
     // percentage (full while none is shown), percentage and status texts.
     void draw() override;
 
+    // What a download entry is, kept apart from its tag so that no version
+    // number is ever taken for a kind.
+    enum : uint8_t { KIND_PATCH = 1, KIND_FILE_LIST, KIND_FULL_PACK, KIND_APP };
+
+    uint8_t GetState() const { return m_byState; }
+    uint8_t GetJob() const { return m_byJob.load(std::memory_order_acquire); }
+    // The status label's text ("" while there is none).
+    const char* GetStatusText() const;
+    // The tag last shown in the status text is kept for the whole process;
+    // this forgets it as a new process would (tests).
+    static void ForgetShownTag();
+
+    // A scene whose worker did not end in time keeps its storage: the worker
+    // may still touch it.
+    static void* operator new(std::size_t nSize);
+    static void operator delete(void* p);
+
 private:
     // The set-up and the steps.
     static void Fail(const char* szFile, const char* szReason);
-    // Reads the packaged "Core/XRFVer.ini" into the edition globals.
-    static int ReadPackagedIni();
+    // Reads the packaged "Core/XRFVer.ini" into stIni and the edition
+    // globals, and loads the language table.
+    int ReadPackagedIni(ZUNP::XFileIni& stIni);
+    // The data directory by edition and charge, made when missing: 1, or 0
+    // after the message for good is shown.
+    int MakeDataDir(std::string& szDir);
+    // The data directory's own "XRFVer.ini" over the packaged values.
+    void ReadLocalIni(const std::string& szDir);
+    // Step 11 and 12: where the full pack and "XPF.lst" are.
+    void FindPacks(const std::string& szDir);
+    // The message of an unwritable data directory, centred under the middle.
+    void ShowPathMessage(const char* szGbk);
+
+    void SetState(uint8_t byState);
+    // The state with the job byte 0.
+    void GoTo(uint8_t byState);
+    // A failure's row, for good (job 254).
+    void ShowFailure(int nRow);
+    // A single file of the base location into the data directory, without
+    // resumption, its row shown, the worker asked (job 1).
+    void StartFile(XHttp::XFile& stFile, const char* szName, const char* szSaveName, int nRow);
+    void StepExtract(uint8_t byJob);
+    void StepList(uint8_t byJob);
+    void StepDownloads(uint8_t byJob);
+    void StepApp(uint8_t byJob);
+    void StepServer(uint8_t byJob);
+    void HandOver();
+    // Reads the downloaded list, plans the downloads and picks the next state.
+    void PlanList();
+    // Walks the list's version sections: returns whether a patch was planned.
+    bool PlanPatches(ZUNP::XFileIni::XIniSection* pConfig);
+    void PlanMissing(bool bPatched);
+    void AppendEntry(const char* szName, uint8_t byKind, int nTag, bool bResume, const char* szUrl);
+    // The list's new copy over "XRFVer.ini" through "XRFVer.ini.tmp".
+    void CopyList();
+    // The head entry's status text when the head changed since it was last shown.
+    void ShowHead(const XHttp::XFile& stHead);
+    void ShowVersionStep(uint32_t dwTag);
+    // The worker's pass: 0 after an exception (logged).
+    int RunPass(const std::atomic<uint8_t>& byStop);
+    // The pass's file work of states 1, 3 and 5, 2 and 6: 0 after an
+    // exception (logged). A raised stop leaves the job byte alone.
+    int Extract(const std::atomic<uint8_t>& byStop);
+    int DownloadHead(const std::atomic<uint8_t>& byStop);
+    int DownloadOne(XHttp::XFile& stFile, const std::atomic<uint8_t>& byStop);
+    void CancelDownloads();
+    void FreeDownList();
 
     // The screen.
 public:
