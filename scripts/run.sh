@@ -17,7 +17,7 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/nul
 cmake --build build/release -j "$(nproc)" --target xhost xc_assets xhttpd
 
 run=build/run
-rm -rf "$run/package" "$run/server" "$run/sdcard" "$run/xhttpd.port"
+rm -rf "$run/package" "$run/server" "$run/sdcard" "$run/frames" "$run/xhttpd.port"
 mkdir -p "$run"
 cp -r build/release/assets "$run/package"
 cp -r build/release/server "$run/server"
