@@ -574,7 +574,7 @@ void UpdateScene::PlanList() {
             return;
         }
         XUpdatePlan stPlan;
-        if (!stPlan.Read(stIni)) {
+        if (!stPlan.Read(stIni, szDir)) {
             ShowFailure(5);
             return;
         }

@@ -1,5 +1,6 @@
 #include "XUpdatePlan.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,9 @@ const char* SkipDigits(const char* p, int limit) {
     return p;
 }
 
+// The longest a patch's version and suffix can be (a section name below NO_VERSION).
+const char WIDEST_PATCH[] = "42.9999.9999.xpf";
+
 // A version as a.b.c.
 std::string Dotted(uint32_t v) {
     char szText[32];
@@ -30,10 +34,10 @@ XUpdatePlan::XUpdatePlan() { XMemLog::m_dwNew += sizeof(*this); }
 
 XUpdatePlan::~XUpdatePlan() { XMemLog::m_dwNew -= sizeof(*this); }
 
-int XUpdatePlan::Read(ZUNP::XFileIni& stList) {
+int XUpdatePlan::Read(ZUNP::XFileIni& stList, const std::string& szDataDir) {
     try {
         m_pConfig = stList.GetSection("Config");
-        if (m_pConfig && !HasSafeNames(m_pConfig)) {
+        if (m_pConfig && !(HasSafeNames(m_pConfig) && NamesFit(szDataDir))) {
             XDirector::DebugLog("【自动更新】版本列表的包名不可用 : [%s] [%s]", ValueOf(m_pConfig, "total"),
                                 ValueOf(m_pConfig, "ver"));
             m_pConfig = nullptr;
@@ -49,6 +53,19 @@ int XUpdatePlan::Read(ZUNP::XFileIni& stList) {
     }
     m_pConfig = nullptr;
     return 0;
+}
+
+bool XUpdatePlan::NamesFit(const std::string& szDataDir) const {
+    try {
+        // The downloader refuses a longer save path: a list naming one could never complete.
+        const size_t nPrefix = szDataDir.size() + 1;  // the directory and its '/'
+        const size_t nTotal = std::strlen(ValueOf(m_pConfig, "total")) + std::strlen(".xpf");
+        const size_t nPatch = std::strlen(ValueOf(m_pConfig, "ver")) + std::strlen(WIDEST_PATCH);
+        return nPrefix + std::max(nTotal, nPatch) < PATH_SIZE;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return false;
 }
 
 void XUpdatePlan::Plan(const XDevice& stDevice) {

@@ -45,9 +45,10 @@ public:
     XUpdatePlan(const XUpdatePlan&) = delete;
     XUpdatePlan& operator=(const XUpdatePlan&) = delete;
 
-    // 1 when the list has a Config whose pack names are safe (logged when
-    // not), else 0. The list must live until Plan has run.
-    int Read(ZUNP::XFileIni& stList);
+    // 1 when the list has a Config whose pack names are safe and fit a path
+    // under szDataDir (logged when not), else 0. The list must live until
+    // Plan has run.
+    int Read(ZUNP::XFileIni& stList, const std::string& szDataDir);
     // The list's Config: the full pack's name, the patches' prefix, the base
     // location ("" when missing) and the application version it asks for
     // (appver, 0 when missing).
@@ -85,6 +86,8 @@ public:
     static std::string VersionText(const char* szFormat, uint32_t dwFrom, uint32_t dwTo);
 
 private:
+    // Whether the full pack and the widest patch version's pack fit a path under szDataDir.
+    bool NamesFit(const std::string& szDataDir) const;
     // Returns whether a patch was planned.
     bool PlanPatches(const XDevice& stDevice);
     void KeepApkUrl(uint32_t dwVersion, const char* szUrl);

@@ -38,7 +38,7 @@ Planned PlanFor(const char* szList, bool bHasFullPack, bool bHasFileList, XUpdat
     ZUNP::XFileIni stIni;
     EXPECT_EQ(stIni.LoadBuffer(szList, int(std::char_traits<char>::length(szList))), 1);
     Planned stOut;
-    if (!stPlan.Read(stIni)) return stOut;
+    if (!stPlan.Read(stIni, kDir)) return stOut;
     stPlan.Plan({V105, V105, bHasFullPack, bHasFileList, kDir, stPlan.GetBaseUrl(), stPlan.GetPatchPrefix(),
                  stPlan.GetFullName()});
     for (const XUpdatePlan::XEntry& stEntry : stPlan.GetEntries()) stOut.entries.push_back(Describe(stEntry));
@@ -122,7 +122,31 @@ TEST(UpdatePlan, AListIsUsableOnlyWithAConfigOfSafeNames) {
         ZUNP::XFileIni stIni;
         ASSERT_EQ(stIni.LoadBuffer(c.list, int(std::char_traits<char>::length(c.list))), 1);
         XUpdatePlan stPlan;
-        EXPECT_EQ(stPlan.Read(stIni), c.usable ? 1 : 0);
+        EXPECT_EQ(stPlan.Read(stIni, kDir), c.usable ? 1 : 0);
+    }
+}
+
+// Each planned file must fit the downloader's path under the data directory,
+// the patches at the widest version ("42.9999.9999.xpf").
+TEST(UpdatePlan, AListWhosePackNamesCannotFitTheDataDirectoryIsRefused) {
+    struct Case {
+        size_t total, ver;
+        bool usable;
+    };
+    const size_t nRoom = XUpdatePlan::PATH_SIZE - 1 - sizeof kDir;  // the path's bytes after the directory's '/'
+    const Case cases[] = {
+        {nRoom - 4, nRoom - 16, true},
+        {nRoom - 3, nRoom - 16, false},
+        {nRoom - 4, nRoom - 15, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.total << " " << c.ver);
+        const std::string szList =
+            "[Config]\ntotal=" + std::string(c.total, 't') + "\nver=" + std::string(c.ver, 'v') + "\n";
+        ZUNP::XFileIni stIni;
+        ASSERT_EQ(stIni.LoadBuffer(szList.c_str(), int(szList.size())), 1);
+        XUpdatePlan stPlan;
+        EXPECT_EQ(stPlan.Read(stIni, kDir), c.usable ? 1 : 0);
     }
 }
 

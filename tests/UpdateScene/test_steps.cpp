@@ -317,6 +317,21 @@ TEST_F(UpdateSteps, ListNamesThatWouldLeaveTheDataDirectoryAreRefused) {
     }
 }
 
+// Both names fit a path of their own, but the downloader's paths under the
+// data directory could not hold them: nothing is fetched.
+TEST_F(UpdateSteps, ListNamesTooLongForTheDataDirectoryAreRefused) {
+    const std::string szLong(355, 'n');
+    for (const std::string& config : {"total=" + szLong + "\nver=patch\n", "total=full\nver=" + szLong + "\n"}) {
+        SCOPED_TRACE(config);
+        ServeList("", "appver=1\n" + config);
+        ASSERT_NE(Start(), nullptr);
+        ASSERT_TRUE(RunToEnd());
+        EXPECT_EQ(m_pLayer->GetState(), 2);
+        EXPECT_EQ(m_aTexts.back(), Row(5));
+        EXPECT_STREQ(XSingleton<XPackage>::InstancePtr()->GetFullName(), "full");
+    }
+}
+
 TEST_F(UpdateSteps, RowFourteenIsAFormatOnlyForSixIntegers) {
     struct Case {
         const char* row;
