@@ -26,6 +26,7 @@
 #include "XRender/XScale9Sprite.h"
 #include "XRender/XScene.h"
 #include "XRender/XSprite.h"
+#include "XUpdatePlan.h"
 #include "XUI/Control/XScreen.h"
 #include "XUI/XFont/XFontData.h"
 #include "engine/io/FileUtils.h"
@@ -142,7 +143,7 @@ const char* DataFolder(bool bStorageKnown) {
     }
 }
 
-const uint32_t NO_VERSION = 0xFFFFFFFF;
+const uint32_t NO_VERSION = XUpdatePlan::NO_VERSION;
 const size_t PIECE_SIZE = 2048;           // extraction and list copy move data in pieces of this
 const uint32_t WORKER_SLEEP_MS = 10;      // between the worker's passes
 const int LABEL_BELOW_MIDDLE = 48;        // the data-directory message under the screen's middle
@@ -156,78 +157,17 @@ int s_nShownTag = 0;
 void* s_pKeepNext = nullptr;
 std::vector<void*>* const s_pKept = new std::vector<void*>;
 
+// The pack manager's names and base location from an edition ini's Config.
+void SetPackageInfo(const std::string& szDir, ZUNP::XFileIni::XIniSection* pConfig) {
+    XSingleton<XPackage>::InstancePtr()->SetInfo(szDir.c_str(), XUpdatePlan::ValueOf(pConfig, "total"),
+                                                 XUpdatePlan::ValueOf(pConfig, "ver"),
+                                                 XUpdatePlan::ValueOf(pConfig, "url"));
+}
+
 // The version of the application ("App") or the resources ("Res") as a.b.c.
 void LogVersion(const char* szWhich, uint32_t v) {
     XDirector::DebugLog("【自动更新】当前%s版本号 : %d.%d.%d", szWhich, int(v / 100000000u), int(v % 100000000u / 10000u),
                         int(v % 10000u));
-}
-
-// A section name as a version: whole decimal digits only, below the "none"
-// value; anything else is skipped with a log line.
-bool SectionVersion(const ZUNP::XFileIni::XIniSection& stSection, uint32_t& dwVersion) {
-    const char* szName = stSection.m_szName ? stSection.m_szName : "";
-    uint64_t qwValue = 0;
-    size_t nDigits = 0;
-    for (const char* p = szName; *p; ++p, ++nDigits) {
-        if (*p < '0' || *p > '9' || nDigits == 10) {
-            qwValue = NO_VERSION;
-            break;
-        }
-        qwValue = qwValue * 10u + uint64_t(*p - '0');
-    }
-    if (nDigits == 0 || qwValue >= NO_VERSION) {
-        XDirector::DebugLog("【自动更新】段名不是版本号，已跳过 : [%s]", szName);
-        return false;
-    }
-    dwVersion = uint32_t(qwValue);
-    return true;
-}
-
-// The version of the last version section after Config; dwNone when none.
-uint32_t LastVersion(const ZUNP::XFileIni::XIniSection* pConfig, uint32_t dwNone) {
-    uint32_t dwLast = dwNone;
-    for (const ZUNP::XFileIni::XIniSection* p = pConfig->next; p; p = p->next) {
-        uint32_t dwVersion = 0;
-        if (SectionVersion(*p, dwVersion)) dwLast = dwVersion;
-    }
-    return dwLast;
-}
-
-const char* ValueOf(ZUNP::XFileIni::XIniSection* pConfig, const char* szKey) {
-    const char* szValue = pConfig->GetValue(szKey);
-    return szValue ? szValue : "";
-}
-
-// A file name from a list stays in the data directory: not empty, not
-// absolute, no "..", no '\' and no control bytes.
-bool IsSafeName(const char* szName) {
-    if (!*szName || *szName == '/' || std::strstr(szName, "..")) return false;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(szName); *p; ++p)
-        if (*p < 0x20 || *p == 0x7F || *p == '\\') return false;
-    return true;
-}
-
-// At most `limit` decimal digits from p; null when there are more.
-const char* SkipDigits(const char* p, int limit) {
-    for (int n = 0; *p >= '0' && *p <= '9'; ++p)
-        if (++n > limit) return nullptr;
-    return p;
-}
-
-// Whether a text is safe as a format for six int arguments: every
-// conversion is d, i or u (flags "-+ 0", a width and precision of up to three
-// digits), at most six of them, and "%%".
-bool IsVersionFormat(const char* szFormat) {
-    int nConversions = 0;
-    for (const char* p = szFormat; *p; ++p) {
-        if (*p != '%') continue;
-        if (*++p == '%') continue;
-        while (*p && std::strchr("-+ 0", *p)) ++p;
-        p = SkipDigits(p, 3);
-        if (p && *p == '.') p = SkipDigits(p + 1, 3);
-        if (!p || (*p != 'd' && *p != 'i' && *p != 'u') || ++nConversions > 6) return false;
-    }
-    return true;
 }
 
 bool IsDirectory(const std::string& szPath) {
@@ -383,9 +323,8 @@ int UpdateScene::OnUpdateScene() {
         std::string szDir;
         if (!MakeDataDir(szDir)) return 1;
         ZUNP::XFileIni::XIniSection* pConfig = stIni.GetSection("Config");
-        XSingleton<XPackage>::InstancePtr()->SetInfo(szDir.c_str(), ValueOf(pConfig, "total"),
-                                                     ValueOf(pConfig, "ver"), ValueOf(pConfig, "url"));
-        m_dwAppVersion = LastVersion(pConfig, NO_VERSION);
+        SetPackageInfo(szDir, pConfig);
+        m_dwAppVersion = XUpdatePlan::LastVersion(pConfig, NO_VERSION);
         LogVersion("App", m_dwAppVersion);
         m_dwResVersion = m_dwNewVersion = m_dwAppVersion;
         ReadLocalIni(szDir);
@@ -477,13 +416,12 @@ void UpdateScene::ReadLocalIni(const std::string& szDir) {
         ZUNP::XFileIni::XIniSection* pConfig = stIni.GetSection("Config");
         // The local copy came from a download: names that would leave the data
         // directory count as no Config at all.
-        if (!pConfig || !IsSafeName(ValueOf(pConfig, "total")) || !IsSafeName(ValueOf(pConfig, "ver"))) {
+        if (!pConfig || !XUpdatePlan::HasSafeNames(pConfig)) {
             XDirector::DebugLog("【错误】未发现资源版本号！");
             return;
         }
-        XSingleton<XPackage>::InstancePtr()->SetInfo(szDir.c_str(), ValueOf(pConfig, "total"), ValueOf(pConfig, "ver"),
-                                                     ValueOf(pConfig, "url"));
-        m_dwResVersion = LastVersion(pConfig, m_dwResVersion);
+        SetPackageInfo(szDir, pConfig);
+        m_dwResVersion = XUpdatePlan::LastVersion(pConfig, m_dwResVersion);
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -626,7 +564,8 @@ void UpdateScene::StepList(uint8_t byJob) {
 
 void UpdateScene::PlanList() {
     try {
-        const std::string szDir = XSingleton<XPackage>::InstancePtr()->GetDataDir();
+        XPackage* pPackage = XSingleton<XPackage>::InstancePtr();
+        const std::string szDir = pPackage->GetDataDir();
         const std::string szPath = szDir + "/XRFVer.ini.new";
         ZUNP::XFileIni stIni;
         if (!stIni.LoadFile(szPath.c_str())) {
@@ -634,88 +573,50 @@ void UpdateScene::PlanList() {
             ShowFailure(4);
             return;
         }
-        ZUNP::XFileIni::XIniSection* pConfig = stIni.GetSection("Config");
-        if (pConfig && (!IsSafeName(ValueOf(pConfig, "total")) || !IsSafeName(ValueOf(pConfig, "ver")))) {
-            XDirector::DebugLog("【自动更新】版本列表的包名不可用 : [%s] [%s]", ValueOf(pConfig, "total"),
-                                ValueOf(pConfig, "ver"));
-            pConfig = nullptr;
-        }
-        if (!pConfig) {
+        XUpdatePlan stPlan;
+        if (!stPlan.Read(stIni, szDir)) {
             ShowFailure(5);
             return;
         }
-        XSingleton<XPackage>::InstancePtr()->SetInfo(szDir.c_str(), ValueOf(pConfig, "total"), ValueOf(pConfig, "ver"),
-                                                     ValueOf(pConfig, "url"));
-        if (g_wAppver != 0 && std::strtoul(ValueOf(pConfig, "appver"), nullptr, 10) > g_wAppver) {
+        pPackage->SetInfo(szDir.c_str(), stPlan.GetFullName().c_str(), stPlan.GetPatchPrefix().c_str(),
+                          stPlan.GetBaseUrl().c_str());
+        if (g_wAppver != 0 && stPlan.GetAppver() > g_wAppver) {
             XSdkManager::ShowDownLoadDlg();
             GoTo(4);
             return;
         }
-        PlanMissing(PlanPatches(pConfig));
+        stPlan.Plan({m_dwAppVersion, m_dwResVersion, m_byHasFullPack != 0, m_byHasFileList != 0,
+                     pPackage->GetDataDir(), pPackage->GetBaseUrl(), pPackage->GetPatchPrefix(),
+                     pPackage->GetFullName()});
+        TakePlan(stPlan);
     } catch (...) {
         X_LOG_CATCH();
     }
 }
 
-bool UpdateScene::PlanPatches(ZUNP::XFileIni::XIniSection* pConfig) {
+void UpdateScene::TakePlan(const XUpdatePlan& stPlan) {
     try {
-        bool bPatched = false;
-        for (ZUNP::XFileIni::XIniSection* p = pConfig->next; p; p = p->next) {
-            uint32_t v = 0;
-            if (!SectionVersion(*p, v)) continue;
-            g_dwResVersion = v;
-            const char* szApp = p->GetValue("APP_AND");
-            if (v > m_dwAppVersion && szApp) {
-                if (std::strlen(szApp) < sizeof m_szApkUrl)
-                    std::strcpy(m_szApkUrl, szApp);
-                else
-                    XDirector::DebugLog("【自动更新】应用下载地址过长，已忽略 : [%u]", v);
-            }
-            if (v <= m_dwResVersion) continue;
-            m_dwNewVersion = v;
-            const char* szRes = p->GetValue("RES");
-            if (!szRes) continue;
-            char szName[2 * PATH_SIZE];
-            std::snprintf(szName, sizeof szName, "%s%u.%u.%u.xpf", XSingleton<XPackage>::InstancePtr()->GetPatchPrefix(),
-                          v / 100000000u, v % 100000000u / 10000u, v % 10000u);
-            AppendEntry(szName, KIND_PATCH, int(v), true, szRes);
-            bPatched = true;
-        }
-        return bPatched;
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-    return false;
-}
-
-void UpdateScene::PlanMissing(bool bPatched) {
-    try {
-        const bool bFetchList = bPatched || !m_byHasFullPack || !m_byHasFileList;
-        if (!m_byHasFullPack) {
-            const std::string szPack = std::string(XSingleton<XPackage>::InstancePtr()->GetFullName()) + ".xpf";
-            AppendEntry(szPack.c_str(), KIND_FULL_PACK, -2, false, nullptr);
-        }
-        if (bFetchList) AppendEntry("XPF.lst", KIND_FILE_LIST, -1, false, nullptr);
+        if (stPlan.GetLastVersion() != NO_VERSION) g_dwResVersion = stPlan.GetLastVersion();
+        if (stPlan.GetNewVersion() != NO_VERSION) m_dwNewVersion = stPlan.GetNewVersion();
+        // The plan keeps no location longer than the field.
+        if (!stPlan.GetApkUrl().empty())
+            std::snprintf(m_szApkUrl, sizeof m_szApkUrl, "%s", stPlan.GetApkUrl().c_str());
+        for (const XUpdatePlan::XEntry& stEntry : stPlan.GetEntries()) AppendEntry(stEntry);
         SetState(3);
-        m_byJob.store(bFetchList ? 0 : 100, std::memory_order_release);
+        m_byJob.store(stPlan.GetEntries().empty() ? 100 : 0, std::memory_order_release);
     } catch (...) {
         X_LOG_CATCH();
     }
 }
 
-void UpdateScene::AppendEntry(const char* szName, uint8_t byKind, int nTag, bool bResume, const char* szUrl) {
+void UpdateScene::AppendEntry(const XUpdatePlan::XEntry& stEntry) {
     try {
-        const XPackage* pPackage = XSingleton<XPackage>::InstancePtr();
-        const std::string szPath = std::string(pPackage->GetDataDir()) + "/" + szName;
-        const std::string szFrom = szUrl ? std::string(szUrl) : std::string(pPackage->GetBaseUrl()) + "/" + szName;
         std::unique_ptr<XHttp::XFile> pEntry(new XHttp::XFile);
-        pEntry->Download(szFrom.c_str(), szPath.c_str(), bResume);
-        pEntry->m_nTag = nTag;
-        pEntry->m_byKind = byKind;
-        if (byKind == KIND_PATCH || byKind == KIND_FULL_PACK) pEntry->m_pfnCheck = ParsesAsPack;
-        if (byKind == KIND_PATCH) XDirector::DebugLog("【自动更新】发现新版本[%u] : %s", uint32_t(nTag), szPath.c_str());
-        if (byKind == KIND_FULL_PACK) XDirector::DebugLog("【自动更新】加入完整资源包 : %s", szPath.c_str());
-        if (byKind == KIND_FILE_LIST) XDirector::DebugLog("【自动更新】加入文件列表 : %s", szPath.c_str());
+        pEntry->Download(stEntry.m_szUrl.c_str(), stEntry.m_szSavePath.c_str(), stEntry.m_bResume);
+        pEntry->m_nTag = stEntry.m_nTag;
+        pEntry->m_byKind = stEntry.m_byKind;
+        if (stEntry.m_byKind == XUpdatePlan::KIND_PATCH || stEntry.m_byKind == XUpdatePlan::KIND_FULL_PACK)
+            pEntry->m_pfnCheck = ParsesAsPack;
         std::lock_guard<std::mutex> stLock(m_stListLock);
         XHttp::XFile** ppTail = &m_pDownList;
         while (*ppTail) ppTail = &(*ppTail)->m_pNext;
@@ -753,9 +654,9 @@ void UpdateScene::ShowHead(const XHttp::XFile& stHead) {
         if (stHead.m_byKind == s_byShownKind && stHead.m_nTag == s_nShownTag) return;
         s_byShownKind = stHead.m_byKind;
         s_nShownTag = stHead.m_nTag;
-        if (stHead.m_byKind == KIND_FILE_LIST) SetStatusText(RowText(12));
-        if (stHead.m_byKind == KIND_FULL_PACK) SetStatusText(RowText(13));
-        if (stHead.m_byKind == KIND_PATCH) ShowVersionStep(uint32_t(stHead.m_nTag));
+        if (stHead.m_byKind == XUpdatePlan::KIND_FILE_LIST) SetStatusText(RowText(12));
+        if (stHead.m_byKind == XUpdatePlan::KIND_FULL_PACK) SetStatusText(RowText(13));
+        if (stHead.m_byKind == XUpdatePlan::KIND_PATCH) ShowVersionStep(uint32_t(stHead.m_nTag));
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -766,19 +667,8 @@ void UpdateScene::ShowVersionStep(uint32_t dwTag) {
         const uint32_t dwFrom = m_dwResVersion;
         m_dwResVersion = dwTag;
         const std::string szRow = RowText(14);
-        if (g_wChannelNum == EDITION_KO || !IsVersionFormat(szRow.c_str())) {
-            SetStatusText(szRow.c_str());
-            return;
-        }
-        // Widths are three digits at most, so six numbers add at most this.
-        std::vector<char> aText(szRow.size() + 6 * 1000 + 1);
-    #pragma GCC diagnostic push
-    #pragma GCC diagnostic ignored "-Wformat-nonliteral"  // checked by IsVersionFormat
-        std::snprintf(aText.data(), aText.size(), szRow.c_str(), int(dwFrom / 100000000u),
-                      int(dwFrom % 100000000u / 10000u), int(dwFrom % 10000u), int(dwTag / 100000000u),
-                      int(dwTag % 100000000u / 10000u), int(dwTag % 10000u));
-    #pragma GCC diagnostic pop
-        SetStatusText(aText.data());
+        SetStatusText(g_wChannelNum == EDITION_KO ? szRow.c_str()
+                                                  : XUpdatePlan::VersionText(szRow.c_str(), dwFrom, dwTag).c_str());
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -815,7 +705,7 @@ void UpdateScene::StepApp(uint8_t byJob) {
             SetStatusText(RowText(15));
             FreeDownList();
             if (m_szApkUrl[0]) {
-                AppendEntry("Vorn.apk", KIND_APP, -3, false, m_szApkUrl);
+                AppendEntry({XUpdatePlan::KIND_APP, -3, false, m_szApkUrl, szApk});
                 SetStatusText(RowText(17));
             }
             m_byJob.store(1, std::memory_order_release);

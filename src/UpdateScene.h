@@ -16,6 +16,7 @@
 #include "XBase/ZUNP/XThread.h"
 #include "XHttp/XFile.h"
 #include "XRender/XLayer.h"
+#include "XUpdatePlan.h"
 
 class XScale9Sprite;
 class XScene;
@@ -58,10 +59,6 @@ public:
     // The update screen: background, decorations, bar at the last shown
     // percentage (full while none is shown), percentage and status texts.
     void draw() override;
-
-    // What a download entry is, kept apart from its tag so that no version
-    // number is ever taken for a kind.
-    enum : uint8_t { KIND_PATCH = 1, KIND_FILE_LIST, KIND_FULL_PACK, KIND_APP };
 
     uint8_t GetState() const { return m_byState; }
     uint8_t GetJob() const { return m_byJob.load(std::memory_order_acquire); }
@@ -108,10 +105,9 @@ private:
     void HandOver();
     // Reads the downloaded list, plans the downloads and picks the next state.
     void PlanList();
-    // Walks the list's version sections: returns whether a patch was planned.
-    bool PlanPatches(ZUNP::XFileIni::XIniSection* pConfig);
-    void PlanMissing(bool bPatched);
-    void AppendEntry(const char* szName, uint8_t byKind, int nTag, bool bResume, const char* szUrl);
+    // The plan's versions, application location and downloads taken; state 3.
+    void TakePlan(const XUpdatePlan& stPlan);
+    void AppendEntry(const XUpdatePlan::XEntry& stEntry);
     // The list's new copy over "XRFVer.ini" through "XRFVer.ini.tmp".
     void CopyList();
     // The head entry's status text when the head changed since it was last shown.

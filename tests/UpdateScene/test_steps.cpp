@@ -301,14 +301,17 @@ TEST_F(UpdateSteps, AVersionWhoseTagReadsAsAKindIsStillAPatch) {
 }
 
 TEST_F(UpdateSteps, ListNamesThatWouldLeaveTheDataDirectoryAreRefused) {
-    const char* const configs[] = {
+    const std::string szLong(355, 'n');
+    const std::string configs[] = {
         "total=../full\nver=patch\n", "total=/tmp/full\nver=patch\n", "total=full\nver=a\\b\n",
         // A key whose '=' ends its line takes the next line: here an empty one.
         "total=full\nver=pa\x01tch\n", "total=\n\nver=patch\n",        "total=full\nver=\n\n",
+        // Names of their own size, too long for a downloader's path under the data directory.
+        "total=" + szLong + "\nver=patch\n", "total=full\nver=" + szLong + "\n",
     };
-    for (const char* config : configs) {
+    for (const std::string& config : configs) {
         SCOPED_TRACE(config);
-        ServeList("", std::string("appver=1\n") + config);
+        ServeList("", "appver=1\n" + config);
         ASSERT_NE(Start(), nullptr);
         ASSERT_TRUE(RunToEnd());
         EXPECT_EQ(m_pLayer->GetState(), 2);
