@@ -23,6 +23,7 @@
 #include "XHelper/XTable/XTable.h"
 #include "XHelper/XTable/XTableFile.h"
 #include "XRender/XDirector.h"
+#include "XRender/XLayerCreate.h"
 #include "XRender/XScale9Sprite.h"
 #include "XRender/XScene.h"
 #include "XRender/XSprite.h"
@@ -271,20 +272,7 @@ XScene* UpdateScene::scene() {
     return nullptr;
 }
 
-UpdateScene* UpdateScene::create() {
-    UpdateScene* pLayer = nullptr;
-    try {
-        pLayer = new UpdateScene;
-        if (pLayer->init()) {
-            pLayer->autorelease();
-            return pLayer;
-        }
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-    delete pLayer;
-    return nullptr;
-}
+UpdateScene* UpdateScene::create() { return XLayerCreate<UpdateScene>(); }
 
 bool UpdateScene::init() {
     try {
