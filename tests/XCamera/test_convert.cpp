@@ -5,7 +5,7 @@
 
 namespace {
 
-class CameraTest : public ::testing::Test {
+class CameraConvertTest : public ::testing::Test {
 protected:
     void SetUp() override {
         XCamera& camera = *XCamera::Instance();
@@ -15,9 +15,13 @@ protected:
         camera.m_fShakeX = 0;
         camera.m_fShakeY = 0;
     }
+    void TearDown() override {
+        XCamera& camera = *XCamera::Instance();
+        camera.m_fX = camera.m_fY = camera.m_fShakeX = camera.m_fShakeY = 0;
+    }
 };
 
-TEST_F(CameraTest, GetRenderPosWithParallaxAndShake) {
+TEST_F(CameraConvertTest, GetRenderPosWithParallaxAndShake) {
     struct Case {
         float x, y;
         int w, h, parallax;
@@ -27,15 +31,21 @@ TEST_F(CameraTest, GetRenderPosWithParallaxAndShake) {
     };
     const Case cases[] = {
         {500, 300, 10, 10, 1000, 0, 0, 100, 200, true},
-        {500, 300, 10, 10, 500, 0, 0, 300, 250, true},
-        {500, 300, 10, 10, 0, 0, 0, 500, 300, true},
-        {500, 300, 10, 10, 2000, 0, 0, -300, 100, false},
-        {500, 300, 10, 10, 1000, 3, -2, 103, 198, true},
-        {395, 100, 10, 10, 1000, 0, 0, -5, 0, true},
+        {500, 300, 10, 10, 500, 0, 0, 50, 200, true},     // far layers scroll slower
+        {500, 300, 10, 10, 0, 3, -2, 503, 298, true},     // screen-fixed: shaken once
+        {500, 300, 10, 10, 1000, 3, -2, 106, 196, true},  // world objects: shaken twice
+        {390, 100, 10, 10, 1000, 0, 0, -10, 0, true},     // touching the left edge
         {385, 100, 10, 10, 1000, 0, 0, -15, 0, false},
-        {1200, 100, 10, 10, 1000, 0, 0, 800, 0, false},
-        {500, 580, 10, 10, 1000, 0, 0, 100, 480, false},
-        {500, 85, 10, 20, 1000, 0, 0, 100, -15, true},
+        {385, 100, 10, 10, 1000, 3, 0, -9, 0, false},     // judged after the first shake
+        {1600, 100, 10, 10, 1000, 0, 0, 1200, 0, true},   // the right bound holds the camera x
+        {1601, 100, 10, 10, 1000, 0, 0, 1201, 0, false},
+        {500, 680, 10, 10, 1000, 0, 0, 100, 580, true},
+        {500, 681, 10, 10, 1000, 0, 0, 100, 581, false},
+        {500, 90, 10, 10, 1000, 0, 0, 100, -10, true},
+        {0, 100, 0, 10, 1000, 0, 0, -400, 0, true},       // w 0: the half view width
+        {-1, 100, 0, 10, 1000, 0, 0, -401, 0, false},
+        {500, -140, 10, 0, 1000, 0, 0, 100, -240, true},  // h 0: the half view height
+        {500, -141, 10, 0, 1000, 0, 0, 100, -241, false},
     };
     XCamera& camera = *XCamera::Instance();
     for (const Case& c : cases) {
@@ -51,7 +61,7 @@ TEST_F(CameraTest, GetRenderPosWithParallaxAndShake) {
     }
 }
 
-TEST_F(CameraTest, ScreenToWorldUndoesFullParallax) {
+TEST_F(CameraConvertTest, ScreenToWorldUndoesFullParallax) {
     XCamera& camera = *XCamera::Instance();
     float x = 123;
     float y = 45;
@@ -63,7 +73,7 @@ TEST_F(CameraTest, ScreenToWorldUndoesFullParallax) {
     EXPECT_FLOAT_EQ(y, 45);
 }
 
-TEST_F(CameraTest, KeepsTheViewSize) {
+TEST_F(CameraConvertTest, KeepsTheViewSize) {
     const XCamera& camera = *XCamera::Instance();
     EXPECT_EQ(camera.m_nViewW, 800);
     EXPECT_EQ(camera.m_nHalfW, 400);
