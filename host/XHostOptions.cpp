@@ -39,7 +39,7 @@ bool ParseSize(const char* text, uint32_t* w, uint32_t* h) {
 const char* XHostOptions::Usage() {
     return "usage: xhost [--assets DIR] [--sdcard DIR] [--out DIR] [--size WxH] [--portrait]\n"
            "             [--frames N] [--save-every N] [--debug 0-3]\n"
-           "             [--background-at N] [--foreground-at N] [--help]\n"
+           "             [--background-at N] [--foreground-at N] [--touches FILE] [--help]\n"
            "  --assets DIR        the application package's assets (default: assets)\n"
            "  --sdcard DIR        external storage (debug log, data directory)\n"
            "  --out DIR           folder for the saved frames (default: host-out)\n"
@@ -49,7 +49,10 @@ const char* XHostOptions::Usage() {
            "  --save-every N      save every N-th frame as PNG (default: only the last)\n"
            "  --debug MODE        debug overlay: 0 off, 1 statistics, 2 log, 3 report\n"
            "  --background-at N   go to the background before frame N\n"
-           "  --foreground-at N   come back to the foreground before frame N\n";
+           "  --foreground-at N   come back to the foreground before frame N\n"
+           "  --touches FILE      replay fingers: lines \"FRAME began|moved|ended|cancelled ID X Y\",\n"
+           "                      each before frame FRAME (from 0), X and Y in pixels of the\n"
+           "                      landscape surface from its top left; '#' starts a comment\n";
 }
 
 bool XHostOptions::Parse(int argc, char** argv, std::string* error) {
@@ -85,6 +88,8 @@ bool XHostOptions::Parse(int argc, char** argv, std::string* error) {
             m_szSdcard = value;
         } else if (name == "--out") {
             m_szOut = value;
+        } else if (name == "--touches") {
+            if (!m_oTouches.Load(value, error)) return false;
         } else if (name == "--size") {
             ok = ParseSize(value, &m_dwWidth, &m_dwHeight);
         } else {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "XTouchScript.h"
+
 struct XHostOptions {
     std::string m_szAssets = "assets";  // the application package's asset folder
     std::string m_szSdcard;             // external storage; empty: the platform's setting
@@ -16,9 +18,11 @@ struct XHostOptions {
     int64_t m_nBackgroundAt = -1;       // frame index before which the game goes to the background
     int64_t m_nForegroundAt = -1;       // ... and comes back
     bool m_bHelp = false;               // print the usage and stop
+    XTouchScript m_oTouches;            // fingers replayed by frame; empty: none
 
     // Fills the options from argv; false (with a reason in *error) for an
-    // unknown option, a missing value or a value out of range.
+    // unknown option, a missing value, a value out of range or a touch script
+    // that cannot be read or holds a bad line.
     bool Parse(int argc, char** argv, std::string* error);
     static const char* Usage();
 };

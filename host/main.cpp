@@ -1,7 +1,7 @@
 // Desktop stand-in for the device's activity: it makes the GL surface, drives the
 // library through the same entry functions as the JNI natives (load, surface
-// created, SDK ready from a thread of its own, frames, background and back,
-// exit), answers the Java side's calls in C++ and saves frames as PNG.
+// created, SDK ready from a thread of its own, frames, fingers, background and
+// back, exit), answers the Java side's calls in C++ and saves frames as PNG.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -49,12 +49,13 @@ bool SaveFrame(const XHostOptions& stOptions, uint32_t dwFrame) {
 }
 
 // Frames as the renderer draws them, with the activity's pause and resume at the
-// frames the options name; saves as asked and the last frame in any case.
+// frames the options name and the touch script's fingers; saves as asked and the last frame in any case.
 bool RunFrames(const XHostOptions& stOptions) {
     bool bSaved = true;
     for (uint32_t dwFrame = 0; dwFrame < stOptions.m_dwFrames; ++dwFrame) {
         if (int64_t(dwFrame) == stOptions.m_nBackgroundAt) XAppEntry::OnPause();
         if (int64_t(dwFrame) == stOptions.m_nForegroundAt) XAppEntry::OnResume();
+        stOptions.m_oTouches.Play(dwFrame);
         XAppEntry::RendererFrame();
         uint32_t dwDone = dwFrame + 1;
         bool bLast = dwDone == stOptions.m_dwFrames;

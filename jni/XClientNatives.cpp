@@ -96,6 +96,23 @@ JNIEXPORT void JNICALL Java_org_xclient_XClientRenderer_nativeOnPause(JNIEnv*, j
 
 JNIEXPORT void JNICALL Java_org_xclient_XClientRenderer_nativeOnResume(JNIEnv*, jclass) { XAppEntry::OnResume(); }
 
+JNIEXPORT void JNICALL Java_org_xclient_XClientRenderer_nativeTouchBegan(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
+    XAppEntry::TouchBegan(id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_org_xclient_XClientRenderer_nativeTouchMoved(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
+    XAppEntry::TouchMoved(id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_org_xclient_XClientRenderer_nativeTouchEnded(JNIEnv*, jclass, jint id, jfloat x, jfloat y) {
+    XAppEntry::TouchEnded(id, x, y);
+}
+
+JNIEXPORT void JNICALL Java_org_xclient_XClientRenderer_nativeTouchCancelled(JNIEnv*, jclass, jint id, jfloat x,
+                                                                             jfloat y) {
+    XAppEntry::TouchCancelled(id, x, y);
+}
+
 JNIEXPORT void JNICALL Java_org_xclient_XClientActivity_OnInitSuc(JNIEnv*, jclass) { XAppEntry::OnInitSuc(); }
 
 JNIEXPORT void JNICALL Java_org_xclient_XClientActivity_OnExitGame(JNIEnv*, jclass) { XAppEntry::OnExitGame(); }

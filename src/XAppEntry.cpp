@@ -71,3 +71,29 @@ void XAppEntry::OnResume() {
 void XAppEntry::OnInitSuc() { XSdkManager::OnInitSuc(); }
 
 void XAppEntry::OnExitGame() { XSdkManager::OnExitGame(); }
+
+void XAppEntry::TouchBegan(int id, float x, float y) { Touch(TouchPhase::Began, id, x, y); }
+
+void XAppEntry::TouchMoved(int id, float x, float y) { Touch(TouchPhase::Moved, id, x, y); }
+
+void XAppEntry::TouchEnded(int id, float x, float y) { Touch(TouchPhase::Ended, id, x, y); }
+
+void XAppEntry::TouchCancelled(int id, float x, float y) { Touch(TouchPhase::Cancelled, id, x, y); }
+
+void XAppEntry::Touch(TouchPhase ePhase, int id, float x, float y) {
+    try {
+        XDirector* pDirector = XDirector::sharedDirector();
+        // Before the first init there is no view to convert with, nor anyone to take it.
+        if (!m_pApp || !pDirector || !pDirector->getOpenGLView()) return;
+        const eng::Vec2 stPoint = eng::GLView::getInstance()->convertFrameToDesign(eng::Vec2(x, y));
+        eng::TouchDispatcher* pTouches = pDirector->getTouchDispatcher();
+        switch (ePhase) {
+            case TouchPhase::Began: pTouches->touchBegan(id, stPoint.x, stPoint.y); break;
+            case TouchPhase::Moved: pTouches->touchMoved(id, stPoint.x, stPoint.y); break;
+            case TouchPhase::Ended: pTouches->touchEnded(id, stPoint.x, stPoint.y); break;
+            case TouchPhase::Cancelled: pTouches->touchCancelled(id, stPoint.x, stPoint.y); break;
+        }
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}

@@ -42,11 +42,22 @@ public:
     static void OnInitSuc();
     // The Java side asks to end the game; it ends on the GL thread's next frame.
     static void OnExitGame();
+    // A finger (by its id) at a frame point (physical pixels, y from the top)
+    // went down, moved, lifted or was taken away by the system: the GL view
+    // turns the point into design units and the director's touch dispatcher
+    // hands it on. GL thread; nothing before the application exists.
+    static void TouchBegan(int id, float x, float y);
+    static void TouchMoved(int id, float x, float y);
+    static void TouchEnded(int id, float x, float y);
+    static void TouchCancelled(int id, float x, float y);
 
     // The one application object, null until the first renderer init.
     static AppDelegate* GetApp() { return m_pApp; }
 
 private:
+    enum class TouchPhase : unsigned char { Began, Moved, Ended, Cancelled };
+
+    static void Touch(TouchPhase ePhase, int id, float x, float y);
     // Keeps why the application did not start (and logs it when asked); false.
     static bool Refuse(const char* szReason, bool bLog);
 

@@ -2,11 +2,18 @@
 
 #include <GLES2/gl2.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/gl/GLProgramCache.h"
 #include "engine/gl/GLStateCache.h"
 #include "engine/gl/RenderStats.h"
 
 namespace eng {
+
+namespace {
+constexpr float kTurn = 6.28318531f;  // a full turn in radians
+}  // namespace
 
 Color4F DrawPrimitives::s_stColor;
 
@@ -46,6 +53,21 @@ void DrawPrimitives::drawLine(const Vec2& from, const Vec2& to) {
 void DrawPrimitives::drawRect(const Vec2& origin, const Vec2& destination) {
     const Vec2 vertices[] = {origin, Vec2(destination.x, origin.y), destination, Vec2(origin.x, destination.y)};
     drawVertices(vertices, 4, GL_LINE_LOOP, s_stColor);
+}
+
+void DrawPrimitives::drawCircle(const Vec2& center, float radius, float angle, int segments,
+                                bool drawLineToCenter) {
+    if (segments < 1) return;
+    std::vector<Vec2> vertices;
+    vertices.reserve(size_t(segments) + 2);
+    const float step = kTurn / float(segments);
+    // The last corner is the first again, so that the strip closes.
+    for (int i = 0; i <= segments; ++i) {
+        const float a = angle + step * float(i % segments);
+        vertices.emplace_back(center.x + radius * std::cos(a), center.y + radius * std::sin(a));
+    }
+    if (drawLineToCenter) vertices.push_back(center);
+    drawVertices(vertices.data(), int(vertices.size()), GL_LINE_STRIP, s_stColor);
 }
 
 void DrawPrimitives::drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color) {

@@ -1,7 +1,7 @@
 #pragma once
 // Untextured drawing in the current model-view space, in one colour with its
 // alpha blended over what is there (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA): lines
-// at the current line width, rectangle outlines and filled rectangles. The draw
+// at the current line width, rectangle and circle outlines and filled rectangles. The draw
 // colour stays until it is set again (opaque white at start). GL thread only.
 #include "engine/base/Types.h"
 
@@ -18,6 +18,11 @@ public:
     static void drawLine(const Vec2& from, const Vec2& to);
     // The outline of the rectangle with corners origin and destination.
     static void drawRect(const Vec2& origin, const Vec2& destination);
+    // The outline of a circle as a polygon of `segments` sides, its first corner
+    // at `angle` radians (counter-clockwise from the x axis), with a line back
+    // from that corner to the centre when drawLineToCenter is set. Nothing for
+    // fewer than one segment.
+    static void drawCircle(const Vec2& center, float radius, float angle, int segments, bool drawLineToCenter);
     // Fills the rectangle in the colour given (the draw colour is left alone).
     static void drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color);
 

@@ -1,4 +1,4 @@
-// Lines, rectangle outlines and filled rectangles, read back.
+// Lines, rectangle and circle outlines and filled rectangles, read back.
 #include <gtest/gtest.h>
 
 #include "GLTestView.h"
@@ -80,6 +80,43 @@ TEST_F(PrimitivesTest, RectangleOutlineLeavesTheInsideAlone) {
     EXPECT_EQ(m_gl.countPixels(52, 0, 64, 64, isLit), 0);
 }
 
+// Lit pixels in the 3 x 3 box around (x, y).
+int litAround(xtest::GLTestView& gl, int x, int y) {
+    return gl.countPixels(x - 1, y - 1, x + 2, y + 2, isLit);
+}
+
+TEST_F(PrimitivesTest, CircleIsAnOutlineOfItsSegmentsWithTheLineToTheCentreAsAsked) {
+    const eng::Vec2 centre(32.5f, 32.5f);
+    struct Case {
+        float angle;
+        int segments;
+        bool toCentre;
+        eng::Vec2 lit, dark;  // a point on the outline or the centre line, and one that must stay dark
+    };
+    const Case cases[] = {
+        {0, 64, false, eng::Vec2(46, 46), eng::Vec2(42, 42)},    // 45 degrees lies on the round outline...
+        {0, 4, false, eng::Vec2(42, 42), eng::Vec2(46, 46)},     // ...and a square's edge cuts inside it
+        {0, 64, true, eng::Vec2(42, 32), eng::Vec2(32, 42)},     // the line back from the first corner at 0...
+        {1.57079633f, 64, true, eng::Vec2(32, 42), eng::Vec2(42, 32)},  // ...or at 90 degrees
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.angle << " " << c.segments << " " << c.toCentre);
+        m_gl.clear(kBlack);
+        DrawPrimitives::setDrawColor(eng::Color4B(0, 255, 0, 255));
+        DrawPrimitives::drawCircle(centre, 20, c.angle, c.segments, c.toCentre);
+        for (const eng::Vec2& edge : {eng::Vec2(52, 32), eng::Vec2(12, 32), eng::Vec2(32, 52), eng::Vec2(32, 12)})
+            EXPECT_GT(litAround(m_gl, int(edge.x), int(edge.y)), 0) << edge.x << "," << edge.y;
+        EXPECT_GT(litAround(m_gl, int(c.lit.x), int(c.lit.y)), 0);
+        EXPECT_EQ(litAround(m_gl, int(c.dark.x), int(c.dark.y)), 0);
+        EXPECT_EQ(m_gl.countPixels(0, 0, 64, 10, isLit), 0) << "nothing beyond the radius";
+        EXPECT_EQ(m_gl.countPixels(0, 0, 10, 64, isLit), 0);
+        EXPECT_TRUE(xtest::rgbNear(m_gl.pixel(52, 32), eng::Color4B(0, 255, 0, 255)));
+    }
+    m_gl.clear(kBlack);
+    DrawPrimitives::drawCircle(centre, 20, 0, 0, true);
+    EXPECT_EQ(m_gl.countPixels(0, 0, 64, 64, isLit), 0) << "no segments, nothing drawn";
+}
+
 TEST_F(PrimitivesTest, DrawingFollowsTheModelViewAndKeepsTheDrawColour) {
     DrawPrimitives::setDrawColor(eng::Color4F(0, 0, 1, 1));
     eng::MatrixStack::modelView().push();
@@ -105,6 +142,10 @@ TEST_F(PrimitivesTest, DrawingCountsItsVerticesAsBytesSentToTheGPU) {
     EXPECT_GT(line, 0u);
     EXPECT_EQ(outline, 2 * line) << "four corners against two ends";
     EXPECT_EQ(solid, outline);
+    DrawPrimitives::drawCircle(eng::Vec2(5, 5), 5, 0, 4, false);
+    EXPECT_EQ(eng::RenderStats::takeUploadBytes(), 5 * line / 2) << "four corners and the first again";
+    DrawPrimitives::drawCircle(eng::Vec2(5, 5), 5, 0, 4, true);
+    EXPECT_EQ(eng::RenderStats::takeUploadBytes(), 6 * line / 2) << "and the centre";
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ import static org.xclient.XJvmCheck.check;
 import static org.xclient.XJvmCheck.onOwnThread;
 
 // Drives libxclient.so as the activity would: load, surface created, SDK ready
-// (from a thread of its own), frames, background and back, surface made again,
-// and the exit, checking what the library asked of the Java side.
+// (from a thread of its own), frames, two fingers, background and back, surface
+// made again, and the exit, checking what the library asked of the Java side.
 // Arguments: the library's path and the external-storage folder it logs to.
 public final class XClientJvmTest {
     private XClientJvmTest() {}
@@ -27,6 +27,14 @@ public final class XClientJvmTest {
         frames(2);
         onOwnThread(XClientActivity::OnInitSuc, "sdk");
         frames(3);
+        // Two fingers through the renderer's touch natives, between frames.
+        XClientRenderer.nativeTouchBegan(0, 100f, 100f);
+        XClientRenderer.nativeTouchBegan(1, 1200f, 600f);
+        XClientRenderer.nativeTouchMoved(0, 140f, 120f);
+        frames(1);
+        XClientRenderer.nativeTouchEnded(0, 150f, 120f);
+        XClientRenderer.nativeTouchCancelled(1, 1200f, 600f);
+        frames(1);
         XClientRenderer.nativeOnPause();
         frames(1);
         XClientRenderer.nativeOnResume();

@@ -8,4 +8,9 @@ public final class XClientRenderer {
     public static native void nativeRender();
     public static native void nativeOnPause();
     public static native void nativeOnResume();
+    // A finger by its id, at a point in surface pixels.
+    public static native void nativeTouchBegan(int id, float x, float y);
+    public static native void nativeTouchMoved(int id, float x, float y);
+    public static native void nativeTouchEnded(int id, float x, float y);
+    public static native void nativeTouchCancelled(int id, float x, float y);
 }
