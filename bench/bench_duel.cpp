@@ -110,7 +110,7 @@ public:
     ~Fight() {
         for (XRole* role : m_apRoles) role->Cleanup();
         // The numbers and effects still out; each leaves the list as it goes.
-        while (XMapObj* obj = m_oMap.m_oObjList.m_pHead) {
+        while (XMapObj* obj = m_oMap.m_pHead) {
             m_oMap.DelMapObj(obj);
             obj->Cleanup();
         }
@@ -137,7 +137,7 @@ public:
     uint64_t Attacking() const { return m_qwAttacking; }
 
     // Everything on the map: roles, effects and the floating numbers of the hits.
-    uint32_t MapObjects() const { return m_oMap.m_oObjList.m_dwCount; }
+    uint32_t MapObjects() const { return m_oMap.m_dwCount; }
 
     static uint32_t LiveEffects() {
         auto* pool = XMemPool<XEffect>::GetMemPoolInst();

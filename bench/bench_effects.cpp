@@ -71,7 +71,7 @@ public:
     }
 
     void Tick() {
-        for (XMap& map : m_aMaps) map.ClearAreas();
+        for (XMap& map : m_aMaps) map.CollideClean();
         for (XEffect* effect : m_apEffects) {
             effect->OnFrame();
             effect->m_stAni.m_byEndState = 0;  // live for ever
@@ -108,7 +108,7 @@ public:
     }
 
     void Tick() {
-        for (XMap& map : m_aMaps) map.ClearAreas();
+        for (XMap& map : m_aMaps) map.CollideClean();
         constexpr float dt = 0.03f, scale = 1.0f;
         for (int i = 0; i < kEffects; ++i) {
             const uint16_t frame = m_awFrame[i] = uint16_t((m_awFrame[i] + 1) % kFrames);

@@ -42,6 +42,10 @@ uint32_t XGameStateManger::m_dwTouches[3] = {};
 uint32_t XGameStateManger::m_dwNetCloses = 0;
 uint8_t g_byLoadPerc = 0;
 
+XMap* XGameStateManger::m_pCurrMap = nullptr;
+
+XMap* XGameStateManger::GetCurrMap() { return m_pCurrMap; }
+
 int XGameStateManger::Init() { return XCallStamp::Mark(m_dwInitStamp); }
 
 void XGameStateManger::OnDraw() { m_dwDrawStamp = XCallStamp::Next(); }

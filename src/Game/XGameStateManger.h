@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
+class XMap;
+
 namespace eng {
 class Event;
 class Layer;
@@ -35,6 +37,11 @@ public:
     // request is carried out, the script timers run, then the charge results
     // become event 45.
     static void OnFrame();
+    // The map of the current state, null for none. Least form: the map put in
+    // m_pCurrMap; the states' issue gives each state its own.
+    static XMap* GetCurrMap();
+    static XMap* m_pCurrMap;
+
     // The game went to the background / came back: each raises event 0.
     static void OnEnterBackground();
     static void OnEnterForeground();

@@ -8,87 +8,59 @@
 #include "XBase/XMemLog.h"
 #include "Role/XEffect.h"
 #include "Role/XRole.h"
+#include "XControl/XJoystick.h"
+#include "XNumEffect/XComboEffect.h"
 #include "XRender/XDirector.h"
 #include "platform/Random.h"
 
-XMap::XMap() {
-    XMemLog::m_dwNew += uint32_t(sizeof(XMap));
-    LiveMaps().push_back(this);
-}
+uint8_t XMap::m_byIZMapState = 0;
+uint16_t XMap::m_wLogicID = 0;
+uint8_t XMap::m_byLogicState = 0;
+
+XMap::XMap() { XMemLog::m_dwNew += uint32_t(sizeof(XMap)); }
 
 XMap::~XMap() {
     try {
         // The objects stay where their owners keep them; only the links go.
-        while (m_oObjList.m_pHead) m_oObjList.XLM_DelLinkItem(m_oObjList.m_pHead);
-        std::vector<XMap*>& maps = LiveMaps();
-        maps.erase(std::find(maps.begin(), maps.end(), this));
+        while (m_pHead) XLM_DelLinkItem(m_pHead);
     } catch (...) {
         X_LOG_CATCH();
     }
     XMemLog::m_dwNew -= uint32_t(sizeof(XMap));
 }
 
+XMap* XMap::CreateByID(unsigned short) { return nullptr; }
+
+void XMap::ClearMapObj() {}
+
+void XMap::GetIZInfo(unsigned char&, unsigned char&) {}
+
+bool XMap::InitByID(unsigned short) { return false; }
+
+void XMap::Reset() {}
+
+bool XMap::LoadGuardMapInfo() { return false; }
+
+void XMap::OnStageChange() {}
+
+void XMap::ClearAllMapobj() {}
+
+void XMap::SetControl(XRole* role) {
+    m_pCtrlRole = role;
+    XJoystick::m_opCtrlRole = role;
+}
+
+uint8_t XMap::GetWeatherID() { return 0; }
+
 bool XMap::AddMapObj(XMapObj* obj) {
     try {
-        if (!obj || obj->m_pLinkOwner || !m_oObjList.XLM_AddLinkItem(obj)) return false;
+        if (!obj || obj->m_pLinkOwner || !XLM_AddLinkItem(obj)) return false;
         obj->OnEnterMap(this);
         return true;
     } catch (...) {
         X_LOG_CATCH();
     }
     return false;
-}
-
-bool XMap::CollideReg(unsigned char type, unsigned char camp, XCollisionArea const& area) {
-    try {
-        if (camp >= CAMPS) {
-            XDirector::DebugLog("XMap::CollideReg camp %d must be less than %d", camp, CAMPS);
-            return false;
-        }
-        if (type >= COLLIDE_TYPES) {
-            XDirector::DebugLog("XMap::CollideReg type %d must be less than %d", type, COLLIDE_TYPES);
-            return false;
-        }
-        uint32_t& count = m_adwAreaCount[type][camp];
-        if (count >= MAX_AREAS) return false;
-        XCollisionArea& stored = m_astArea[type][camp][count++];
-        stored = area;
-        if (stored.m_fX1 > stored.m_fX2) std::swap(stored.m_fX1, stored.m_fX2);
-        if (stored.m_fY1 > stored.m_fY2) std::swap(stored.m_fY1, stored.m_fY2);
-        return true;
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-    return false;
-}
-
-void XMap::ClearAreas() {
-    try {
-        for (auto& lists : m_adwAreaCount)
-            for (uint32_t& count : lists) count = 0;
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-}
-
-const XCollisionArea* XMap::GetAreas(unsigned char type, unsigned char camp) const {
-    try {
-        if (type >= COLLIDE_TYPES || camp >= CAMPS) return nullptr;
-        return m_astArea[type][camp];
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-    return nullptr;
-}
-
-uint32_t XMap::GetAreaCount(unsigned char type, unsigned char camp) const {
-    try {
-        if (type >= COLLIDE_TYPES || camp >= CAMPS) return 0;
-        return m_adwAreaCount[type][camp];
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-    return 0;
 }
 
 namespace {
@@ -125,7 +97,7 @@ bool XMap::DelMapObj(XMapObj* obj) {
     try {
         if (!IsListed(obj)) return false;
         obj->OnLeaveMap(this);
-        return m_oObjList.XLM_DelLinkItem(obj);
+        return XLM_DelLinkItem(obj);
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -155,9 +127,9 @@ void XMap::OnRoleDead(XRole*) {}
 int XMap::OnFrame() {
     try {
         if (XMapObj::m_bySlow) --XMapObj::m_bySlow;
-        ClearAreas();
+        CollideClean();
         XMapObj* kept = nullptr;
-        XMapObj* obj = m_oObjList.m_pHead;
+        XMapObj* obj = m_pHead;
         while (obj) {
             XMapObj* next = obj->m_pLinkNext;
             RunObj(obj);
@@ -188,14 +160,14 @@ bool XMap::MustStay(XMapObj* obj) {
 }
 
 XMapObj* XMap::ResumeAfter(XMapObj* kept) const {
-    if (!kept) return m_oObjList.m_pHead;
+    if (!kept) return m_pHead;
     return IsListed(kept) ? kept->m_pLinkNext : nullptr;
 }
 
 void XMap::DrawMapObj() {
     try {
-        for (XMapObj* obj = m_oObjList.m_pHead; obj; obj = obj->m_pLinkNext) obj->OnDrawShadow();
-        for (XMapObj* obj = m_oObjList.m_pHead; obj; obj = obj->m_pLinkNext) obj->OnDraw();
+        for (XMapObj* obj = m_pHead; obj; obj = obj->m_pLinkNext) obj->OnDrawShadow();
+        for (XMapObj* obj = m_pHead; obj; obj = obj->m_pLinkNext) obj->OnDraw();
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -203,11 +175,11 @@ void XMap::DrawMapObj() {
 
 void XMap::SortMapObj() {
     try {
-        if (m_oObjList.m_dwCount < 2) return;
+        if (m_dwCount < 2) return;
         m_apFirst.clear();
         m_apLast.clear();
         m_apDepth.clear();
-        for (XMapObj* obj = m_oObjList.m_pHead; obj; obj = obj->m_pLinkNext) {
+        for (XMapObj* obj = m_pHead; obj; obj = obj->m_pLinkNext) {
             if (obj->m_byDrawClass == 1)
                 m_apFirst.push_back(obj);
             else if (obj->m_byDrawClass == 2)
@@ -229,41 +201,16 @@ void XMap::SortMapObj() {
     }
 }
 
+void XMap::visit() { DrawMapObj(); }
+
+uint8_t XMap::GetLoadPerc() { return 0; }
+
 void XMap::Relink() {
-    while (m_oObjList.m_pHead) m_oObjList.XLM_DelLinkItem(m_oObjList.m_pHead);
-    for (XMapObj* obj : m_apDepth) m_oObjList.XLM_AddLinkItem(obj);
+    while (m_pHead) XLM_DelLinkItem(m_pHead);
+    for (XMapObj* obj : m_apDepth) XLM_AddLinkItem(obj);
     // Each first object goes to the head in turn, so they end up reversed.
-    for (XMapObj* obj : m_apFirst) m_oObjList.XLM_AddHeadItem(obj);
-    for (XMapObj* obj : m_apLast) m_oObjList.XLM_AddLinkItem(obj);
-}
-
-void XMap::CollideRun() {
-    try {
-        for (unsigned char camp = 0; camp < CAMPS; ++camp) {
-            const unsigned char other = uint8_t(1 - camp);
-            const uint32_t& attacks = m_adwAreaCount[COLLIDE_ATTACK][camp];
-            const uint32_t& bodies = m_adwAreaCount[COLLIDE_BODY][other];
-            for (uint32_t i = 0; i < attacks; ++i)
-                for (uint32_t j = 0; j < bodies; ++j) {
-                    XCollisionArea const& attack = m_astArea[COLLIDE_ATTACK][camp][i];
-                    XCollisionArea const& body = m_astArea[COLLIDE_BODY][other][j];
-                    if (IsCollide(attack, body)) OnCollide(attack, body);
-                }
-        }
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-}
-
-bool XMap::IsCollide(XCollisionArea const& a, XCollisionArea const& b) {
-    try {
-        return b.m_fDepth + b.m_fHalfDepth >= a.m_fDepth - a.m_fHalfDepth &&
-               b.m_fDepth - b.m_fHalfDepth <= a.m_fDepth + a.m_fHalfDepth && b.m_fX1 <= a.m_fX2 &&
-               b.m_fX2 >= a.m_fX1 && b.m_fY1 <= a.m_fY2 && b.m_fY2 >= a.m_fY1;
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-    return false;
+    for (XMapObj* obj : m_apFirst) XLM_AddHeadItem(obj);
+    for (XMapObj* obj : m_apLast) XLM_AddLinkItem(obj);
 }
 
 void XMap::OnCollide(XCollisionArea const& attack, XCollisionArea const& body) {
@@ -279,41 +226,8 @@ void XMap::OnCollide(XCollisionArea const& attack, XCollisionArea const& body) {
         const bool hit = role->OnHurt(effect, side);
         // The hit may have sent either back to its pool (a pick-up taken).
         if (!attack.m_pOwner || !body.m_pOwner) return;
-        if (effect->m_pOwner && effect->m_pOwner == m_pCtrlRole) ++m_dwComboHits;
+        if (effect->m_pOwner && effect->m_pOwner == XJoystick::m_opCtrlRole) XSingleton<XComboEffect>::InstancePtr()->CalLJNum();
         if (hit) effect->OnHit(role);
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-}
-
-std::vector<XMap*>& XMap::LiveMaps() {
-    static std::vector<XMap*> s_apMaps;
-    return s_apMaps;
-}
-
-void XMap::ForgetAreasOf(const XMapObj* obj) {
-    try {
-        for (XMap* map : LiveMaps())
-            for (uint8_t type = 0; type < COLLIDE_TYPES; ++type)
-                for (uint8_t camp = 0; camp < CAMPS; ++camp)
-                    for (uint32_t i = 0; i < map->m_adwAreaCount[type][camp]; ++i)
-                        if (map->m_astArea[type][camp][i].m_pOwner == obj) map->m_astArea[type][camp][i].m_pOwner = nullptr;
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-}
-
-void XMap::CollideCleanByRole(XRole* role, unsigned char camp, unsigned char type) {
-    try {
-        if (!role || camp >= CAMPS || type >= COLLIDE_TYPES) return;
-        XCollisionArea* areas = m_astArea[type][camp];
-        for (uint32_t i = 0; i < m_adwAreaCount[type][camp]; ++i) {
-            XMapObj* owner = areas[i].m_pOwner;
-            if (!owner) continue;
-            const XEffect* effect = type == COLLIDE_ATTACK ? dynamic_cast<const XEffect*>(owner) : nullptr;
-            const bool ours = type == COLLIDE_ATTACK ? effect && effect->m_pOwner == role : owner == role;
-            if (ours) areas[i].m_pOwner = nullptr;
-        }
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -328,6 +242,8 @@ XRole* XMap::FindCampObj(unsigned char camp, XRole* ref) {
     }
     return nullptr;
 }
+
+bool XMap::WouldHurtObj(XRole*) { return false; }
 
 XRole* XMap::CampCandidate(XMapObj* obj, unsigned char camp) {
     if (obj->m_byTypeA != kTypeRole || obj->m_byTypeB == 2 || obj->m_byCamp != camp) return nullptr;
@@ -345,7 +261,7 @@ bool XMap::IsNearCandidate(XRole* role) const {
 XRole* XMap::PickAmongFirst(unsigned char camp) {
     XRole* found[kPickAmong] = {};
     uint32_t count = 0;
-    for (XMapObj* obj = m_oObjList.m_pHead; obj && count < kPickAmong; obj = obj->m_pLinkNext) {
+    for (XMapObj* obj = m_pHead; obj && count < kPickAmong; obj = obj->m_pLinkNext) {
         if (XRole* role = CampCandidate(obj, camp)) found[count++] = role;
     }
     if (count < 2) return found[0];
@@ -355,7 +271,7 @@ XRole* XMap::PickAmongFirst(unsigned char camp) {
 XRole* XMap::PickNearest(unsigned char camp, XRole* ref) {
     XRole* best = nullptr;
     float bestDistance = kFarthest;
-    for (XMapObj* obj = m_oObjList.m_pHead; obj; obj = obj->m_pLinkNext) {
+    for (XMapObj* obj = m_pHead; obj; obj = obj->m_pLinkNext) {
         XRole* role = CampCandidate(obj, camp);
         if (!role || !IsNearCandidate(role)) continue;
         const float dx = role->m_fX - ref->m_fX;
@@ -369,4 +285,34 @@ XRole* XMap::PickNearest(unsigned char camp, XRole* ref) {
     return best;
 }
 
-bool XMap::IsListed(const XMapObj* obj) const { return obj && obj->m_pLinkOwner == &m_oObjList; }
+bool XMap::IsListed(const XMapObj* obj) const { return obj && obj->m_pLinkOwner == static_cast<const XLinkManager<XMapObj>*>(this); }
+
+bool XMap::ccTouchBegan(eng::Touch*, eng::Event*) { return false; }
+
+void XMap::ccTouchMoved(eng::Touch*, eng::Event*) {}
+
+void XMap::ccTouchEnded(eng::Touch*, eng::Event*) {}
+
+bool XMap::LoadMapInfo(const char*) { return false; }
+
+bool XMap::LoadAddMapInfo(const char*, unsigned char) { return false; }
+
+void XMap::ReleaseAddMapInfo() {}
+
+void XMap::RemoveAddNPCByIndex(unsigned char) {}
+
+void XMap::EnableSeeAddNpc(unsigned char) {}
+
+uint8_t XMap::GetAddIndexByRole(XRole*) { return 0xFF; }
+
+XRole* XMap::GetNpc(unsigned char) { return nullptr; }
+
+uint16_t XMap::GetNpcID(unsigned char) { return 0xFFFF; }
+
+void XMap::MoveToNpc(XRole*) {}
+
+void XMap::MoveToNpcId(unsigned short) {}
+
+XRole* XMap::GetRoleByTypeB(unsigned char) { return nullptr; }
+
+int XMap::GetRoleNumByTypeB(unsigned char) { return 0; }

@@ -1,34 +1,46 @@
 #pragma once
-// The map of a town, and the base of the other maps: the object list with its
-// frame, removal and drawing order, the collision lists of the current frame
-// with their pass, the target search of the AI and the fields the roles read.
-// Loading, decorations, touches and the weather come with the maps' own issue.
+// The layer that shows the world, and the town map: the decoration layers read
+// from the map's tables, the map objects (roles, effects, numbers) in depth
+// order, the NPCs, the collision lists of the current tick, the controlled role
+// and the walk band roles may stand in. The dungeon, role-creation and panel
+// maps derive from it.
 #include <cstdint>
 #include <vector>
 
 #include "XBase/XLogicObjMgr.h"
-#include "XMap/XCollisionArea.h"
+#include "XMap/XCollisionManager.h"
+#include "XMap/XMapSpriteObj.h"
+#include "XRender/XLayer.h"
 #include "Role/XMapObj.h"
 
+class XEffect;
 class XRole;
+struct XMapT;
+struct XMapInfoT;
 
-class XMap {
+class XMap : public XLayer, public XLogicObjMgr<XMapObj>, public XCollisionManager {
 public:
-    enum : uint8_t { COLLIDE_ATTACK = 0, COLLIDE_BODY = 1, COLLIDE_TYPES = 2, CAMPS = 2 };
-    // What GetType tells the roles.
+    // What GetType tells the roles and the scripts.
     enum : int { TYPE_TOWN = 0, TYPE_IZ = 1, TYPE_CREATE_ROLE = 2, TYPE_SIMPLE = 3, TYPE_EVENTS_IZ = 4 };
-    static constexpr uint32_t MAX_AREAS = 72;  // per list; further areas are dropped
+    static constexpr uint8_t LAYERS = 8;             // decoration layers
+    static constexpr uint16_t LAYER_ENTRIES = 256;   // entries per decoration layer
+    static constexpr uint8_t NPC_SLOTS = 20;
+    static constexpr uint8_t ADD_NPC_ROWS = 8;       // rows of an extra-NPC table
+    static constexpr uint16_t SORT_SLOTS = 1024;     // objects of one draw class the sort orders
 
     XMap();
-    virtual ~XMap();
-    XMap(const XMap&) = delete;
-    XMap& operator=(const XMap&) = delete;
+    ~XMap() override;
 
-    // 0 town, 1 instance dungeon, 2 role selection, 3 map view, 4 events dungeon.
+    // A new map loaded from its Map.xls row, with touches on; null when the
+    // row or its decoration table cannot be had.
+    static XMap* CreateByID(unsigned short mapId);
+
+    // --- the map's own operations, in their slot order ---
+    // 0 town, 1 instance dungeon, 2 role selection, 3 panel view, 4 events dungeon.
     virtual int GetType();
-    // The zone kind of a dungeon map (11 the endless zone); -1 for towns.
-    virtual int GetIZType();
-
+    // Empties the collision lists and takes out every object but the
+    // controlled role and its pets; the camera then follows that role at once.
+    virtual void ClearMapObj();
     // Appends the object and lets it know; false when it sits in another list.
     virtual bool AddMapObj(XMapObj* obj);
     // Lets the object know and unlinks it; false when it was not in this list.
@@ -38,64 +50,119 @@ public:
     virtual bool DelRole(XRole* role);
     // Told by a role's death handling; the town does nothing with it.
     virtual void OnRoleDead(XRole* role);
+    // Resolves one overlap: the role's OnHurt, then the effect's OnHit when
+    // the hit was taken; a combo hit for an effect of the controlled role.
+    void OnCollide(XCollisionArea const& attack, XCollisionArea const& body) override;
+    // A dungeon's stage count and boss flag; a town leaves both unchanged.
+    virtual void GetIZInfo(unsigned char& stages, unsigned char& boss);
+    // Loads the map's row, walk band, decorations and NPCs; false when the row
+    // or the decoration table cannot be had.
+    virtual bool InitByID(unsigned short mapId);
+    // Forgets the loaded map; keeps the controlled role, the objects, the
+    // marker and the zone switches.
+    virtual void Reset();
+    // Loads the town NPCs of the map's NPC table.
+    virtual bool LoadMapInfo(const char* file);
+    virtual bool LoadGuardMapInfo();
+    // The controlled role reached the stage trigger; a town does nothing.
+    virtual void OnStageChange();
+    // The zone kind of a dungeon map (11 the endless zone); -1 for towns.
+    virtual int GetIZType();
 
-    // One map frame: every object's OnFrame, the removal of finished objects,
-    // the depth order, then the collision pass; 0, or -1 after an exception.
-    virtual int OnFrame();
-    // Draws every object's shadow, then every object, in list order.
-    void DrawMapObj();
+    // --- the engine layer's entries ---
+    // One map tick; 0, or -1 after an exception.
+    int OnFrame() override;
+    // Draws the decorations, the objects, the marker and the combo counter.
+    void visit() override;
+    bool ccTouchBegan(eng::Touch* touch, eng::Event* event) override;
+    void ccTouchMoved(eng::Touch* touch, eng::Event* event) override;
+    void ccTouchEnded(eng::Touch* touch, eng::Event* event) override;
+
+    // Takes every object out and cleans it up and forgets the controlled role
+    // and the NPCs, for a reload of the game.
+    void ClearAllMapobj();
+    // The controlled role, for the map and for the stick.
+    void SetControl(XRole* role);
+    // A weather type drawn from the row's three chances; 0 when they do not
+    // add up to 100.
+    uint8_t GetWeatherID();
     // Puts draw class 1 at the head, 2 at the tail and the others by depth,
     // larger y first.
     void SortMapObj();
+    // Draws every object's shadow, then every object, in list order.
+    void DrawMapObj();
+    // The load percentage the states show, smoothed by halves.
+    uint8_t GetLoadPerc();
 
-    // Registers an area of the current frame (type 0 attack, 1 body) for a
-    // camp, with its ranges put in order; false when refused or dropped.
-    bool CollideReg(unsigned char type, unsigned char camp, XCollisionArea const& area);
-    // Drops every area registered so far, as each map frame starts.
-    void ClearAreas();
-    // Tests every attack area of one camp against every body area of the other.
-    void CollideRun();
-    // Whether the depth bands, the x ranges and the y ranges all overlap;
-    // touching edges count.
-    static bool IsCollide(XCollisionArea const& a, XCollisionArea const& b);
-    // Resolves one overlap: the role's OnHurt, then the effect's OnHit when
-    // the hit was taken; a combo point for a hit by the controlled role.
-    virtual void OnCollide(XCollisionArea const& attack, XCollisionArea const& body);
-    // Voids every area of the current frame that `obj` owns, on every map:
-    // an object going back to its pool must not be reached by the pass.
-    static void ForgetAreasOf(const XMapObj* obj);
-    // Voids, in one camp's lists, the attack areas of the role's effects
-    // (type 0) or the role's own body areas (type 1).
-    void CollideCleanByRole(XRole* role, unsigned char camp, unsigned char type);
-    // The areas registered so far in one list, and how many.
-    const XCollisionArea* GetAreas(unsigned char type, unsigned char camp) const;
-    uint32_t GetAreaCount(unsigned char type, unsigned char camp) const;
+    // Extra NPCs of a table picked by the scripts, mask bit 0x80 >> row.
+    bool LoadAddMapInfo(const char* file, unsigned char mask);
+    void ReleaseAddMapInfo();
+    void RemoveAddNPCByIndex(unsigned char mask);
+    void EnableSeeAddNpc(unsigned char see);
+    // Index of the role among the extra NPCs, 0xFF when it is none of them.
+    uint8_t GetAddIndexByRole(XRole* role);
+    XRole* GetNpc(unsigned char index);
+    uint16_t GetNpcID(unsigned char index);
+    // Sends the controlled role running to the NPC.
+    void MoveToNpc(XRole* npc);
+    void MoveToNpcId(unsigned short roleId);
+    XRole* GetRoleByTypeB(unsigned char typeB);
+    int GetRoleNumByTypeB(unsigned char typeB);
 
     // The AI's target search among the roles of a camp: without `ref` one of
     // the first four candidates at random, with it the nearest one; null when
     // none qualifies.
     XRole* FindCampObj(unsigned char camp, XRole* ref);
+    // Whether an effect or a skill of another camp faces the role near its depth.
+    bool WouldHurtObj(XRole* role);
 
-    XLogicObjMgr<XMapObj> m_oObjList;
+    static uint8_t m_byIZMapState;  // 0 normal, 238 no map draws, 255 a dungeon tick does nothing
+    static uint16_t m_wLogicID;     // story progress that hides town NPCs
+    static uint8_t m_byLogicState;
 
-    uint16_t m_wMapID = 0xFFFF;   // the Map.xls row id, 0xFFFF none
-    uint16_t m_wLeftX = 0;        // left edge of the walk band
-    uint32_t m_dwRightX = 0;      // right edge of the walk band
-    XRole* m_pCtrlRole = nullptr;  // the controlled role (the player)
-    uint8_t m_byShowMarker = 0;    // the ground marker is drawn at the controlled role's feet
+    uint16_t m_wLeftX = 0;          // left edge of the walk band
+    uint32_t m_dwRightX = 0;        // right edge of the walk band, the camera scene's width
+    uint16_t m_wTopY = 0;
+    uint16_t m_wBottomY = 0;
+    uint32_t m_dwRightXTarget = 0;  // what m_dwRightX grows to, 8 px a drawn frame
+    int32_t m_nScrollX = 0;         // endless zone: the auto-scroll position
+    uint16_t m_wMusicID = 0xFFFF;
+    uint16_t m_anSpriteNum[LAYERS] = {};
+    XMapSpriteObj m_astSprObj[LAYERS][LAYER_ENTRIES];
+    uint16_t m_wMapID = 0xFFFF;     // the Map.xls row id, 0xFFFF none
+    const XMapT* m_pMapT = nullptr;
+    XRole* m_pCtrlRole = nullptr;   // the controlled role (the player)
+    XRole* m_pTouchRole = nullptr;  // the NPC touched or run to
+    uint8_t m_byTouchEnable = 255;
+    uint8_t m_byMoveState = 0;      // 0 idle, 3 running to the NPC, 4 a ground touch taken
+    uint8_t m_byTouchAll = 0;       // any visible role counts as an NPC for touches
+    uint8_t m_byShowMarker = 0;     // the ground marker is shown (255)
+    XEffect* m_pMarkerEff = nullptr;
+    uint8_t m_byNpcNum = 0;
+    uint8_t m_byAddNpcNum = 0;      // the last entries in use are extra NPCs
+    XRole* m_apNpc[NPC_SLOTS] = {};
+    uint8_t m_byTouchTaken = 0;     // the map took the last touch start
+    uint32_t m_dwLoadBase = 0;
+    uint32_t m_dwLoadTotal = 0;
+    float m_fLoadPerc = 0;
+    uint32_t m_dwAttackTick = 0;    // next tick of the periodic damage event
+    uint16_t m_wStageTriggerX = 0;  // x the controlled role must reach, 0 none
+    uint16_t m_wScrollToX = 0;      // x the left edge scrolls to, 0 none
+    uint8_t m_byPlayerCount = 0;    // other players counted by the last tick
+    uint8_t m_byDrawPlayerNum = 50; // most other players drawn in a town
     // Zone switches the dungeon states set from the zone kind.
-    uint8_t m_byZoneSwitch1 = 0;   // damage tally: only the controlled role loses HP, kind 11
-                                   // is armoured and the player's damage to it is summed
-    uint8_t m_byZoneSwitch2 = 0;   // all armour: every role on the map has super armour
-    uint8_t m_byZoneSwitch3 = 0;   // show all numbers: other players' damage numbers are shown
-    uint32_t m_dwAttackSum = 0;    // the damage summed under the damage tally
-    uint8_t m_byBossDead = 0;      // instance map: set once its boss died (roles copy it in)
-    float m_fPassTick = 0;         // dungeon maps: ms fought, which stands still at the finish
-    uint32_t m_dwComboHits = 0;    // hits by the controlled role's effects, for the combo counter
+    uint8_t m_byZoneSwitch1 = 0;    // damage tally: only the controlled role loses HP, kind 11
+                                    // is armoured and the player's damage to it is summed
+    uint8_t m_byZoneSwitch2 = 0;    // all armour: every role on the map has super armour
+    uint8_t m_byZoneSwitch3 = 0;    // show all numbers: other players' damage numbers are shown
+    uint32_t m_dwAttackSum = 0;     // the damage summed under the damage tally
+    uint8_t m_byGuardNum = 0;       // guard stages pending
+    uint8_t m_byBossDead = 0;       // instance map: set once its boss died (roles copy it in)
+    float m_fPassTick = 0;          // dungeon maps: ms fought, which stands still at the finish
 
 private:
     bool IsListed(const XMapObj* obj) const;
-    // One object's turn in the map frame: its OnFrame, then its removal and
+    // One object's turn in the map tick: its OnFrame, then its removal and
     // clean-up when it is finished and need not stay.
     void RunObj(XMapObj* obj);
     bool MustStay(XMapObj* obj);
@@ -110,14 +177,9 @@ private:
     XRole* PickAmongFirst(unsigned char camp);
     XRole* PickNearest(unsigned char camp, XRole* ref);
     void Relink();
-    // Every map alive, for ForgetAreasOf.
-    static std::vector<XMap*>& LiveMaps();
 
-    // The sort's collections, kept between frames so a frame allocates nothing.
+    // The sort's collections, kept between ticks so a tick allocates nothing.
     std::vector<XMapObj*> m_apFirst;
     std::vector<XMapObj*> m_apLast;
     std::vector<XMapObj*> m_apDepth;
-
-    XCollisionArea m_astArea[COLLIDE_TYPES][CAMPS][MAX_AREAS];
-    uint32_t m_adwAreaCount[COLLIDE_TYPES][CAMPS] = {};
 };

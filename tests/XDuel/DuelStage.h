@@ -33,6 +33,7 @@
 #include "XHelper/XTable/XEdition.h"
 #include "XHelper/XTable/XTableFile.h"
 #include "XMap/XMap.h"
+#include "XNumEffect/XComboEffect.h"
 #include "XRender/XLayer.h"
 #include "XSprite/SpriteStage.h"
 #include "platform/Random.h"
@@ -156,6 +157,7 @@ protected:
                function hear(id) RegEvent(id, function(p) heard[#heard + 1] = id .. ':' .. who(p) end) end)");
         Frame();  // the scene starts running
         m_pMapLayer->m_nTicks = 0;
+        XSingleton<XComboEffect>::InstancePtr()->Reset();
     }
     ~DuelStage() override {
         LeaveAll();
@@ -206,7 +208,7 @@ protected:
     void LeaveAll() {
         for (XRole* role : m_apRoles) role->Cleanup();
         m_apRoles.clear();
-        while (XMapObj* obj = m_oMap.m_oObjList.m_pHead) {  // each leaves the list as it goes
+        while (XMapObj* obj = m_oMap.m_pHead) {  // each leaves the list as it goes
             m_oMap.DelMapObj(obj);
             obj->Cleanup();
         }

@@ -87,7 +87,7 @@ TEST_P(DuelDamage, TheFirstHitHurtsByTheRules) {
     EXPECT_TRUE(m_pBrute->m_byAct == 14 || m_pBrute->m_byAct == 15) << int(m_pBrute->m_byAct);
     EXPECT_EQ(m_pBrute->m_astAct[m_pBrute->m_byAct].m_wHold, row.skill ? 4 : 3) << "the victim's hit-stop";
     EXPECT_TRUE(m_oMap.m_aDead.empty());
-    EXPECT_EQ(m_oMap.m_dwComboHits, 1u) << "a hit of the controlled role's effect";
+    EXPECT_EQ(XSingleton<XComboEffect>::InstancePtr()->m_wComboNum, 1u) << "a hit of the controlled role's effect";
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DuelDamage, ::testing::ValuesIn(kHurtRows));

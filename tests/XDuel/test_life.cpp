@@ -26,7 +26,7 @@ protected:
         return false;
     }
     bool Listed(const XMapObj* obj) const {
-        for (XMapObj* o = m_oMap.m_oObjList.m_pHead; o; o = o->m_pLinkNext)
+        for (XMapObj* o = m_oMap.m_pHead; o; o = o->m_pLinkNext)
             if (o == obj) return true;
         return false;
     }

@@ -270,7 +270,7 @@ TEST_F(Effect, AFrameSpawnsItsEffectsAndStartsItsCameraEffect) {
     frame.m_wCameraID = 77;
     const uint32_t freeAtStart = FreeEffects();
     XEffect* effect = Skill(kId);
-    const uint32_t onMap = m_oMap.m_oObjList.m_dwCount;
+    const uint32_t onMap = m_oMap.m_dwCount;
     effect->OnFrame();
     EXPECT_EQ(XCamera::Instance()->m_wEffectID, 77);
     ASSERT_EQ(m_oOwner.m_lstEffect.m_dwCount, 2u);
@@ -281,7 +281,7 @@ TEST_F(Effect, AFrameSpawnsItsEffectsAndStartsItsCameraEffect) {
     EXPECT_EQ(unknown->m_wEffectID, XEffect::kNone);
     EXPECT_TRUE(unknown->NeedRemove());
     EXPECT_EQ(unknown->OnFrame(), 0);
-    EXPECT_EQ(m_oMap.m_oObjList.m_dwCount, onMap + 1);
+    EXPECT_EQ(m_oMap.m_dwCount, onMap + 1);
     EXPECT_EQ(FreeEffects(), freeAtStart - 4);
     EXPECT_EQ(m_rAni.m_dwRef, 3u) << "each skill effect holds the animation";
 
@@ -289,12 +289,12 @@ TEST_F(Effect, AFrameSpawnsItsEffectsAndStartsItsCameraEffect) {
     // the one without a record has no owner to leave, so it is taken out of
     // the list first, as the owner's check does.
     m_oOwner.m_lstEffect.DelObj(unknown);
-    XEffect* spawned[] = {bound, unknown, static_cast<XEffect*>(m_oMap.m_oObjList.m_pTail), effect};
+    XEffect* spawned[] = {bound, unknown, static_cast<XEffect*>(m_oMap.m_pTail), effect};
     for (XEffect* e : spawned) e->Cleanup();
     EXPECT_EQ(FreeEffects(), freeAtStart);
     EXPECT_EQ(m_rAni.m_dwRef, 0u);
     EXPECT_EQ(m_oOwner.m_lstEffect.m_dwCount, 0u);
-    EXPECT_EQ(m_oMap.m_oObjList.m_dwCount, onMap - 1);
+    EXPECT_EQ(m_oMap.m_dwCount, onMap - 1);
 }
 
 TEST_F(Effect, AnEffectIsDrawnAtItsPointWithItsOwnersScaleAndAdditiveByItsRow) {

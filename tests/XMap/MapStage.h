@@ -9,7 +9,9 @@
 
 #include "Role/XEffect.h"
 #include "Role/XRole.h"
+#include "XControl/XJoystick.h"
 #include "XMap/XMap.h"
+#include "XNumEffect/XComboEffect.h"
 
 namespace xtest {
 
@@ -106,7 +108,13 @@ inline XCollisionArea JournalRole::Body() { return Box(this, 0, 10); }
 
 class MapStage : public ::testing::Test {
 protected:
-    ~MapStage() override { XMapObj::m_bySlow = 0; }
+    MapStage() { XSingleton<XComboEffect>::InstancePtr()->Reset(); }
+    ~MapStage() override {
+        XMapObj::m_bySlow = 0;
+        XJoystick::m_opCtrlRole = nullptr;
+    }
+    // Hits counted by the combo counter so far.
+    static uint16_t ComboHits() { return XSingleton<XComboEffect>::InstancePtr()->m_wComboNum; }
 
     Journal m_aJournal;
     XMap m_oMap;

@@ -35,7 +35,7 @@ TEST(XMapIsCollide, OverlapNeedsXYAndDepthAllTouchingEdgesCount) {
         {Box(nullptr, 0, 30, -5, 50), body, true},  // encloses the body
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(XMap::IsCollide(c.attack, c.body), c.meet)
+        EXPECT_EQ(IsCollide(c.attack, c.body), c.meet)
             << c.attack.m_fX1 << "-" << c.attack.m_fX2 << " y " << c.attack.m_fY1 << "-" << c.attack.m_fY2
             << " depth " << c.attack.m_fDepth << "+-" << c.attack.m_fHalfDepth;
     }
@@ -44,11 +44,11 @@ TEST(XMapIsCollide, OverlapNeedsXYAndDepthAllTouchingEdgesCount) {
 class Collision : public MapStage {
 protected:
     Collision() {
-        m_oMap.m_pCtrlRole = &m_oPlayer;
+        m_oMap.SetControl(&m_oPlayer);
     }
     // An attack of the effect from x1 to x2 against the victim's body 10-20.
     void Hit(JournalEffect& effect, JournalRole& victim, float x1 = 12, float x2 = 30) {
-        m_oMap.ClearAreas();
+        m_oMap.CollideClean();
         ASSERT_TRUE(m_oMap.CollideReg(XMap::COLLIDE_ATTACK, effect.m_byCamp, Box(&effect, x1, x2)));
         ASSERT_TRUE(m_oMap.CollideReg(XMap::COLLIDE_BODY, victim.m_byCamp, Box(&victim, 10, 20)));
         m_oMap.CollideRun();
@@ -110,14 +110,14 @@ TEST_F(Collision, TheEffectHearsOfTheHitOnlyWhenTheRoleTookIt) {
 
 TEST_F(Collision, AnObjectCleanedUpBeforeOrDuringThePassIsReachedNoMore) {
     JournalRole second(m_aJournal, "second", 1);
-    m_oMap.ClearAreas();
+    m_oMap.CollideClean();
     ASSERT_TRUE(m_oMap.CollideReg(XMap::COLLIDE_ATTACK, 0, Box(&m_oSlash, 12, 30)));
     ASSERT_TRUE(m_oMap.CollideReg(XMap::COLLIDE_BODY, 1, Box(&m_oFoe, 10, 20)));
     ASSERT_TRUE(m_oMap.CollideReg(XMap::COLLIDE_BODY, 1, Box(&second, 10, 20)));
     m_oFoe.m_pCleansInHurt = &m_oSlash;
     m_oMap.CollideRun();
     EXPECT_EQ(m_aJournal, xtest::Journal{"foe hurt right"}) << "neither its hit nor a second body";
-    EXPECT_EQ(m_oMap.m_dwComboHits, 0u);
+    EXPECT_EQ(ComboHits(), 0u);
 
     m_aJournal.clear();
     m_oFoe.m_pCleansInHurt = nullptr;
@@ -144,12 +144,12 @@ TEST_F(Collision, AComboPointForEachHitOfTheControlledRolesEffectsTakenOrNot) {
     for (const Case& c : cases) {
         m_oFoe.m_bTakesHits = c.takes;
         Hit(*c.effect, m_oFoe);
-        EXPECT_EQ(m_oMap.m_dwComboHits, c.combo) << c.effect->m_szName << " " << c.takes;
+        EXPECT_EQ(ComboHits(), c.combo) << c.effect->m_szName << " " << c.takes;
     }
     // Without a controlled role an ownerless effect counts nothing either.
-    m_oMap.m_pCtrlRole = nullptr;
+    m_oMap.SetControl(nullptr);
     Hit(stray, m_oFoe);
-    EXPECT_EQ(m_oMap.m_dwComboHits, 2u);
+    EXPECT_EQ(ComboHits(), 2u);
 }
 
 TEST_F(Collision, AreasWithoutARoleAndAnEffectMeetingResolveNothing) {
@@ -166,20 +166,20 @@ TEST_F(Collision, AreasWithoutARoleAndAnEffectMeetingResolveNothing) {
         {Box(&m_oSlash, 12, 30), fakeRole},
     };
     for (const Case& c : cases) {
-        m_oMap.ClearAreas();
+        m_oMap.CollideClean();
         m_oMap.CollideReg(XMap::COLLIDE_ATTACK, 0, c.attack);
         m_oMap.CollideReg(XMap::COLLIDE_BODY, 1, c.body);
         m_oMap.CollideRun();
     }
     EXPECT_TRUE(m_aJournal.empty());
-    EXPECT_EQ(m_oMap.m_dwComboHits, 0u);
+    EXPECT_EQ(ComboHits(), 0u);
 }
 
 TEST_F(Collision, CleaningByRoleVoidsItsEffectsAttacksOrItsOwnBodyInOneCampOnly) {
     JournalEffect kick(m_aJournal, "kick", &m_oPlayer);
     JournalEffect bite(m_aJournal, "bite", &m_oFoe);
     auto fill = [&] {
-        m_oMap.ClearAreas();
+        m_oMap.CollideClean();
         for (unsigned char camp = 0; camp < 2; ++camp) {
             for (JournalEffect* effect : {&m_oSlash, &bite, &kick})
                 m_oMap.CollideReg(XMap::COLLIDE_ATTACK, camp, Box(effect, 0, 1));
@@ -219,7 +219,7 @@ TEST_F(Collision, CleaningByRoleVoidsItsEffectsAttacksOrItsOwnBodyInOneCampOnly)
         EXPECT_EQ(owned(), c.left) << int(c.camp) << " " << int(c.type);
     }
     // Voided areas stay listed and hit nothing.
-    m_oMap.ClearAreas();
+    m_oMap.CollideClean();
     for (JournalEffect* effect : {&m_oSlash, &kick}) m_oMap.CollideReg(XMap::COLLIDE_ATTACK, 0, Box(effect, 0, 1));
     m_oMap.CollideReg(XMap::COLLIDE_BODY, 1, Box(&m_oFoe, 0, 1));
     m_oMap.CollideCleanByRole(&m_oPlayer, 0, 0);

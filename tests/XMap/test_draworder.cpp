@@ -22,7 +22,7 @@ protected:
     }
     std::string Order() const {
         std::string text;
-        for (XMapObj* obj = m_oMap.m_oObjList.m_pHead; obj; obj = obj->m_pLinkNext)
+        for (XMapObj* obj = m_oMap.m_pHead; obj; obj = obj->m_pLinkNext)
             text += static_cast<JournalRole*>(obj)->m_szName + " ";
         return text;
     }
@@ -54,9 +54,9 @@ TEST_F(DrawOrder, FirstClassLeadsLastClassTrailsAndTheRestGoFromTheBackLargerYFi
         }
         m_oMap.SortMapObj();
         EXPECT_EQ(Order(), c.order);
-        EXPECT_EQ(m_oMap.m_oObjList.m_dwCount, c.objs.size());
-        EXPECT_EQ(m_oMap.m_oObjList.m_pTail->m_pLinkNext, nullptr);
-        EXPECT_EQ(m_oMap.m_oObjList.m_pHead->m_pLinkPrev, nullptr);
+        EXPECT_EQ(m_oMap.m_dwCount, c.objs.size());
+        EXPECT_EQ(m_oMap.m_pTail->m_pLinkNext, nullptr);
+        EXPECT_EQ(m_oMap.m_pHead->m_pLinkPrev, nullptr);
     }
 }
 

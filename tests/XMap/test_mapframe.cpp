@@ -19,7 +19,7 @@ TEST_F(MapFrame, EachObjectRunsThenAFinishedOneLeavesAndIsCleanedUpBeforeTheNext
     EXPECT_EQ(m_oMap.OnFrame(), 0);
     const xtest::Journal expected = {"a frame", "b frame", "b leave", "b cleanup", "c frame"};
     EXPECT_EQ(m_aJournal, expected);
-    EXPECT_EQ(m_oMap.m_oObjList.m_dwCount, 2u);
+    EXPECT_EQ(m_oMap.m_dwCount, 2u);
     EXPECT_EQ(b.m_pMap, nullptr);
     EXPECT_EQ(b.m_pLinkOwner, nullptr);
     EXPECT_EQ(a.m_pMap, &m_oMap);
@@ -80,7 +80,7 @@ TEST_F(MapFrame, ATurnThatTakesTheNextObjectOutLeavesTheRestOfTheWalkWhole) {
     m_oMap.OnFrame();
     const xtest::Journal expected = {"a frame", "a leave", "a cleanup", "c frame"};
     EXPECT_EQ(m_aJournal, expected);
-    EXPECT_EQ(m_oMap.m_oObjList.m_dwCount, 1u);
+    EXPECT_EQ(m_oMap.m_dwCount, 1u);
 }
 
 TEST_F(MapFrame, ATurnThatTakesOutTheLastKeptObjectAndTheNextEndsTheWalkForThisFrame) {
@@ -92,7 +92,7 @@ TEST_F(MapFrame, ATurnThatTakesOutTheLastKeptObjectAndTheNextEndsTheWalkForThisF
     m_oMap.OnFrame();
     const xtest::Journal expected = {"a frame", "b frame", "b leave", "b cleanup"};
     EXPECT_EQ(m_aJournal, expected);
-    EXPECT_EQ(m_oMap.m_oObjList.m_pHead, &d);
+    EXPECT_EQ(m_oMap.m_pHead, &d);
     m_aJournal.clear();
     m_oMap.OnFrame();
     EXPECT_EQ(m_aJournal, xtest::Journal{"d frame"});
@@ -117,7 +117,7 @@ TEST(XMapKind, RemovingRolesAndObjectsAnswersWhetherTheyWereHere) {
     EXPECT_TRUE(map.DelRole(&role));
     EXPECT_EQ(journal, xtest::Journal{"r leave"});
     EXPECT_EQ(role.m_pMap, nullptr);
-    EXPECT_EQ(map.m_oObjList.m_dwCount, 0u);
+    EXPECT_EQ(map.m_dwCount, 0u);
 }
 
 }  // namespace

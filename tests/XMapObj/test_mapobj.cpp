@@ -76,12 +76,12 @@ TEST(XMap, AddMapObjAppendsAndEnters) {
     StubMapObj second;
     EXPECT_TRUE(map.AddMapObj(&first));
     EXPECT_TRUE(map.AddMapObj(&second));
-    EXPECT_EQ(map.m_oObjList.m_dwCount, 2u);
-    EXPECT_EQ(map.m_oObjList.m_pHead, &first);
-    EXPECT_EQ(map.m_oObjList.m_pTail, &second);
+    EXPECT_EQ(map.m_dwCount, 2u);
+    EXPECT_EQ(map.m_pHead, &first);
+    EXPECT_EQ(map.m_pTail, &second);
     EXPECT_EQ(first.m_pMap, &map);
     EXPECT_EQ(second.m_pMap, &map);
-    EXPECT_EQ(map.m_oObjList.ChildrenOnFrame(), 2);
+    EXPECT_EQ(map.ChildrenOnFrame(), 2);
     EXPECT_EQ(first.m_nFrames, 1);
     EXPECT_EQ(second.m_nFrames, 1);
 }
@@ -96,7 +96,7 @@ TEST(XMap, AddMapObjRefusesTwiceAndNull) {
     EXPECT_FALSE(other.AddMapObj(&obj));
     EXPECT_EQ(obj.m_nEntered, 1);
     EXPECT_EQ(obj.m_pMap, &map);
-    EXPECT_EQ(map.m_oObjList.m_dwCount, 1u);
+    EXPECT_EQ(map.m_dwCount, 1u);
     obj.OnLeaveMap(&map);
     EXPECT_EQ(obj.m_pMap, nullptr);
 }
@@ -120,8 +120,8 @@ TEST(XMap, DestroyedObjectLeavesTheList) {
         StubMapObj gone;
         map.AddMapObj(&gone);
     }
-    EXPECT_EQ(map.m_oObjList.m_dwCount, 1u);
-    EXPECT_EQ(map.m_oObjList.m_pTail, &kept);
+    EXPECT_EQ(map.m_dwCount, 1u);
+    EXPECT_EQ(map.m_pTail, &kept);
     EXPECT_EQ(kept.m_pLinkNext, nullptr);
 }
 

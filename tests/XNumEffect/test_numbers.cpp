@@ -70,11 +70,11 @@ TEST(XNumEffect, OnAMapANumberRisesFadesAndGoesBackToItsPoolWhenGone) {
         ASSERT_NE(number, nullptr);
         ASSERT_TRUE(map.AddMapObj(number));
         for (int tick = 1; tick < c.ticks; ++tick) map.OnFrame();
-        ASSERT_EQ(map.m_oObjList.m_dwCount, 1u) << "crit " << c.crit;
+        ASSERT_EQ(map.m_dwCount, 1u) << "crit " << c.crit;
         EXPECT_GT(number->m_byAlpha, 0);
         EXPECT_FLOAT_EQ(number->m_fRise + (c.crit ? 2.5f : 1.5f), c.rise);
         map.OnFrame();
-        EXPECT_EQ(map.m_oObjList.m_dwCount, 0u) << "crit " << c.crit;
+        EXPECT_EQ(map.m_dwCount, 0u) << "crit " << c.crit;
         EXPECT_EQ(FreeCount<XNumEffect>(), free);
     }
 }
@@ -144,9 +144,9 @@ TEST(XSupplyNum, OnAMapItStaysThirtyTicksThenFadesOutOverTwentyTwoAndGoesBack) {
     EXPECT_EQ(number->m_byAlpha, 255);
     for (int tick = 31; tick < 52; ++tick) map.OnFrame();
     EXPECT_EQ(number->m_byAlpha, 3);
-    EXPECT_EQ(map.m_oObjList.m_dwCount, 1u);
+    EXPECT_EQ(map.m_dwCount, 1u);
     map.OnFrame();
-    EXPECT_EQ(map.m_oObjList.m_dwCount, 0u);
+    EXPECT_EQ(map.m_dwCount, 0u);
     EXPECT_EQ(FreeCount<XSupplyNum>(), free);
 }
 

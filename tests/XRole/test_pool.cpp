@@ -89,7 +89,7 @@ TEST_F(RolePool, ARoleBackInItsPoolLeavesNoLink) {
     EXPECT_EQ(other->m_apElf[1], nullptr);
     EXPECT_EQ(m_oMap.m_pCtrlRole, nullptr);
     EXPECT_EQ(XJoystick::m_opCtrlRole, nullptr);
-    EXPECT_EQ(m_oMap.m_oObjList.m_dwCount, 0u);
+    EXPECT_EQ(m_oMap.m_dwCount, 0u);
     EXPECT_EQ(free->m_pOwner, nullptr) << "its free effect hurts no one";
     EXPECT_EQ(gain->m_pRole, nullptr) << "its gain number follows no one";
     EXPECT_EQ(FreeEffects(), effects + 1) << "the bound one went back";

@@ -25,7 +25,7 @@ protected:
     }
     ~FrameStage() override {
         m_rRole.CleanEffect();
-        while (XMapObj* obj = m_oMap.m_oObjList.m_pHead) obj->Cleanup();
+        while (XMapObj* obj = m_oMap.m_pHead) obj->Cleanup();
         for (uint16_t id : m_aRecords) XEffect::m_oastEffInfo[id] = XEffect::tagEffInfo{};
         XTableFile::stConfig.Clear();
         XMapObj::m_bySlow = 0;

@@ -316,7 +316,7 @@ TEST_F(RoleFrame, AFrameWithABoxRegistersTheBodyForTheRolesCamp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         OnMap(c.map);
-        m_oMap.ClearAreas();
+        m_oMap.CollideClean();
         m_rRole.m_byTypeB = c.kind;
         m_rRole.m_byFlip = c.flip;
         m_rRole.m_fRoleScale = 2;

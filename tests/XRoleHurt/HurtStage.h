@@ -88,7 +88,7 @@ protected:
     }
     // Every object the hits put on the map, cleaned up.
     void ClearMap() {
-        for (XMapObj* obj = m_oMap.m_oObjList.m_pHead; obj; obj = m_oMap.m_oObjList.m_pHead) {
+        for (XMapObj* obj = m_oMap.m_pHead; obj; obj = m_oMap.m_pHead) {
             m_oMap.DelMapObj(obj);
             obj->Cleanup();
         }
@@ -196,7 +196,7 @@ protected:
     // The floating numbers on the map as "value@style", in list order.
     std::string Numbers() const {
         std::string text;
-        for (XMapObj* obj = m_oMap.m_oObjList.m_pHead; obj; obj = obj->m_pLinkNext) {
+        for (XMapObj* obj = m_oMap.m_pHead; obj; obj = obj->m_pLinkNext) {
             if (const auto* number = dynamic_cast<const XNumEffect*>(obj))
                 text += (text.empty() ? "" : " ") + std::to_string(number->m_nValue) + "@" +
                         std::to_string(number->m_byStyle);

@@ -24,7 +24,7 @@ protected:
     // Effects of id `id` on the map.
     int OnMapOf(uint16_t id) const {
         int n = 0;
-        for (XMapObj* obj = m_oMap.m_oObjList.m_pHead; obj; obj = obj->m_pLinkNext)
+        for (XMapObj* obj = m_oMap.m_pHead; obj; obj = obj->m_pLinkNext)
             if (const auto* effect = dynamic_cast<const XEffect*>(obj)) n += effect->m_wEffectID == id;
         return n;
     }
@@ -82,7 +82,7 @@ TEST_F(OnHit, TheDerivedEffectComesOnceAtTheTarget) {
     Hit(&m_rRole);
     EXPECT_EQ(OnMapOf(701), 1);
     EXPECT_EQ(m_oEffect.m_byDerived, 255);
-    for (XMapObj* obj = m_oMap.m_oObjList.m_pHead; obj; obj = obj->m_pLinkNext)
+    for (XMapObj* obj = m_oMap.m_pHead; obj; obj = obj->m_pLinkNext)
         if (const auto* effect = dynamic_cast<const XEffect*>(obj)) {
             EXPECT_FLOAT_EQ(effect->m_fX, 420.0f);
             EXPECT_EQ(effect->m_pOwner, &m_rOwner);

@@ -1,0 +1,56 @@
+#pragma once
+// The collision lists of one map tick: the body and attack areas each camp's
+// roles and effects register, tested attack against body of the other camp
+// once per tick. The map that holds them resolves each overlap.
+#include <cstdint>
+#include <vector>
+
+#include "XMap/XCollisionArea.h"
+#include "engine/base/Types.h"
+
+class XMapObj;
+class XRole;
+
+class XCollisionManager {
+public:
+    enum : uint8_t { COLLIDE_ATTACK = 0, COLLIDE_BODY = 1, COLLIDE_TYPES = 2, CAMPS = 2 };
+    static constexpr uint16_t MAX_AREAS = 72;  // per list; further areas are refused
+
+    XCollisionManager();
+    virtual ~XCollisionManager();
+    XCollisionManager(const XCollisionManager&) = delete;
+    XCollisionManager& operator=(const XCollisionManager&) = delete;
+
+    // Registers an area of the current tick (type 0 attack, 1 body) for a
+    // camp, with its ranges put in order; false when refused or the list is full.
+    bool CollideReg(unsigned char type, unsigned char camp, XCollisionArea const& area);
+    // Tests every attack area of one camp against every body area of the other.
+    void CollideRun();
+    // Drops every area registered so far, as each map tick starts.
+    void CollideClean();
+    // Voids, in one camp's lists, the attack areas of the role's effects
+    // (type 0) or the role's own body areas (type 1).
+    void CollideCleanByRole(XRole* role, unsigned char camp, unsigned char type);
+    // Resolves one overlap found by CollideRun.
+    virtual void OnCollide(XCollisionArea const& attack, XCollisionArea const& body) = 0;
+
+    // Voids every area of the current tick that `obj` owns, in every list
+    // alive: an object going back to its pool must not be reached by a pass.
+    static void ForgetAreasOf(const XMapObj* obj);
+
+    // The areas registered so far in one list, and how many.
+    const XCollisionArea* GetAreas(unsigned char type, unsigned char camp) const;
+    uint16_t GetAreaCount(unsigned char type, unsigned char camp) const;
+
+private:
+    static std::vector<XCollisionManager*>& LiveLists();
+
+    XCollisionArea m_astArea[COLLIDE_TYPES][CAMPS][MAX_AREAS];
+    uint16_t m_awAreaCount[COLLIDE_TYPES][CAMPS] = {};
+};
+
+// Whether the depth bands, the x ranges and the y ranges all overlap; touching
+// edges count.
+bool IsCollide(XCollisionArea const& a, XCollisionArea const& b);
+// Whether a world point lies in the area, its heights taken above its ground line.
+bool TouchCollide(eng::Vec2 const& point, XCollisionArea const& area);
