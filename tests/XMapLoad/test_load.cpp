@@ -3,11 +3,14 @@
 // stops or refuses a load.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "MapTownStage.h"
 #include "Role/XEffect.h"
 #include "Role/XRole.h"
 #include "XMap/XMapT.h"
 #include "XRender/XLoader/XResLoader.h"
+#include "XTable/TableTestUtil.h"
 #include "support/LogCapture.h"
 
 namespace xtest {
@@ -116,6 +119,23 @@ TEST_F(MapLoad, AMissingRowOrDecorationTableFailsTheLoad) {
         EXPECT_TRUE(map->m_aInfoFiles.empty());
         for (uint16_t count : map->m_anSpriteNum) EXPECT_EQ(count, 0);
     }
+}
+
+TEST_F(MapLoad, ATableByAnAbsoluteNameIsRefusedWhereTheFileExists) {
+    // The file utility would read an absolute name straight from the disk.
+    const std::string file = MapTownDir() + "/pack/MapTown/town_spr.xls";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    ASSERT_EQ(LoadBytes(XTableFile::stMap,
+                        CrLf({"DTD\tBYTE\tWORD\tWORD\tWORD\tWORD\tWORD\tBYTE\tBYTE\tBYTE\tBYTE\tBYTE\tBYTE\tWORD\tSTRING\tSTRING",
+                              "NAM\ta\tb\tc\td\te\tf\tg\th\ti\tj\tk\tl\tm\tn\to",
+                              "RAN\t[0,255]\t[0,65535]\t[0,65535]\t[0,65535]\t[0,65535]\t[0,65535]\t[0,255]\t[0,255]"
+                              "\t[0,255]\t[0,255]\t[0,255]\t[0,255]\t[0,65535]\t[0,0]\t[0,0]",
+                              "1\t0\t0\t300\t5120\t200\t0\t1\t100\t2\t0\t3\t0\t0\t" + file})),
+              1);
+    LogCapture log;
+    RecordingMapPtr map = Load(1, false);
+    EXPECT_TRUE(log.contains("[XMap::InitByID] Table " + file + " leaves the data directory!"));
+    EXPECT_EQ(map->m_anSpriteNum[kHillsLayer], 0);
 }
 
 TEST_F(MapLoad, CreateByIDSwitchesTouchesOn) {
