@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "MapTownStage.h"
+#include "Role/XEffect.h"
+#include "XBase/XScreenGlobals.h"
 
 namespace xtest {
 namespace {
@@ -101,6 +103,52 @@ TEST_F(MapDraw, ThePanelViewDrawsAtItsOriginAndScale) {
         };
         Frame();
         for (const Probe& p : c.probes) EXPECT_TRUE(rgbNear(Pixel(p.x, p.y), p.colour, 2)) << p.x << ", " << p.y;
+    }
+}
+
+TEST_F(MapDraw, AnEffectEntryAdvancesOnlyWhileTheCameraSeesIt) {
+    XMapSpriteObj& entry = m_pMap->m_astSprObj[kEffectLayer][0];
+    ASSERT_NE(entry.m_pEffect, nullptr);
+    XCamera::Instance()->m_fX = 3000;  // far past it
+    entry.OnFrame();
+    EXPECT_EQ(entry.m_pEffect->m_stAni.m_wFrame, XAnimation::kNone);
+    XCamera::Instance()->m_fX = 0;
+    entry.OnFrame();
+    EXPECT_EQ(entry.m_pEffect->m_stAni.m_wFrame, 0);  // its first step
+}
+
+// A map of the dungeon kind the scroll wraps in.
+class ZoneMap : public XMap {
+public:
+    explicit ZoneMap(int kind) : m_nKind(kind) {}
+    int GetIZType() override { return m_nKind; }
+    int m_nKind;
+};
+
+TEST_F(MapDraw, CopiesLeftBehindInAnEndlessZoneJumpAhead) {
+    struct Case {
+        int kind;
+        int32_t scrollX;
+        int32_t x;  // of the first ground copy after its draw
+    };
+    const int32_t behind = 256 + SCR_W / 2;  // the copy's right edge plus half a screen
+    const Case cases[] = {{11, behind + 1, 5120}, {11, behind, 0}, {1, behind + 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " scroll " << c.scrollX);
+        ZoneMap zone(c.kind);
+        zone.m_nScrollX = c.scrollX;
+        XGameStateManger::m_pCurrMap = &zone;
+        XMapSpriteObj& entry = m_pMap->m_astSprObj[kGroundLayer][0];
+        entry.m_nX = 0;
+        entry.m_nWrapStep = 5120;
+        XCamera::Instance()->m_fX = 3000;
+        entry.Draw();
+        EXPECT_EQ(entry.m_nX, c.x);
+        XCamera::Instance()->m_fX = 0;
+        entry.m_nX = 0;
+        entry.Draw();  // on screen it stays
+        EXPECT_EQ(entry.m_nX, 0);
+        XGameStateManger::m_pCurrMap = nullptr;
     }
 }
 
