@@ -1,16 +1,16 @@
 #pragma once
-// The stage of the map loading and drawing tests: the sprite stage's director
-// on a headless view of the town's design size (one unit a pixel) with the
-// fixture town of fixtures/CMakeLists.txt: Map.xls and Texture.xls loaded into
+// The stage of the map loading and drawing tests: the animation stage's
+// director on a headless view of the town's design size (one unit a pixel),
+// with its node that runs the test's draw inside each frame, and the fixture
+// town of fixtures/CMakeLists.txt: Map.xls and Texture.xls loaded into
 // the game's tables, the texture objects made from them, and the decoration
 // and NPC tables and the layer pictures put into the test's pack under their
-// own names. A node of the stage runs the test's draw inside each frame.
+// own names.
 // Everything the town put into the game's tables is taken out after the test.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -22,9 +22,7 @@
 #include "XControl/XJoystick.h"
 #include "XHelper/XTable/XTableFile.h"
 #include "XMap/XMap.h"
-#include "XSprite/SpriteStage.h"
-#include "engine/2d/Node.h"
-#include "support/TablesLoadedScope.h"
+#include "XAniDraw/AniDrawStage.h"
 
 namespace xtest {
 
@@ -68,12 +66,12 @@ using RecordingMapPtr = std::unique_ptr<RecordingMap, MapRelease>;
 enum MapTownTexture : uint16_t { kSkyTex = 0, kHillsTex = 1, kGroundTex = 2, kFrontTex = 3, kWideTex = 4 };
 enum MapTownLayer : int { kSkyLayer = 0, kHillsLayer = 2, kGroundLayer = 4, kEffectLayer = 5, kFrontLayer = 6 };
 
-class MapTownStage : public SpriteStage {
+class MapTownStage : public AniDrawStage {
 protected:
     static constexpr int kViewW = 1066;
     static constexpr int kViewH = 600;
 
-    explicit MapTownStage(int width = kViewW, int height = kViewH) : SpriteStage(width, height) {
+    explicit MapTownStage(int width = kViewW, int height = kViewH) : AniDrawStage(width, height) {
         EXPECT_EQ(1, XTableFile::stMap.LoadTableFromFile((MapTownDir() + "/Map.xls").c_str()));
         EXPECT_EQ(1, XTableFile::stTblXSpr.LoadTableFromFile((MapTownDir() + "/Texture.xls").c_str()));
         XDrawTex::Initialize();
@@ -86,9 +84,6 @@ protected:
         }
         StartPacks();
         XCamera::Instance()->SetViewSize(kViewW, kViewH);
-        Painter* node = new Painter(*this);
-        m_pLayer->addChild(node);
-        node->release();
     }
 
     ~MapTownStage() override {
@@ -99,7 +94,6 @@ protected:
             if (tex && tex->m_dwRef) tex->OnRelease();  // what a failed test left loaded
         XDrawTex::ClearTable();
         XTableFile::stMap.Clear();
-        XTableFile::stTblXSpr.Clear();
         XCamera& camera = *XCamera::Instance();
         camera.m_fX = camera.m_fY = camera.m_fShakeX = camera.m_fShakeY = 0;
     }
@@ -117,23 +111,6 @@ protected:
     // Loads the four layer pictures the town references: the frame after
     // their decoding delivers them.
     void DeliverPictures() { FrameAfterDecode(4); }
-
-    // What every frame draws, inside the director's pass.
-    std::function<void()> m_fnDraw;
-
-private:
-    class Painter : public eng::Node {
-    public:
-        explicit Painter(MapTownStage& stage) : m_rStage(stage) {}
-        void visit() override {
-            if (m_rStage.m_fnDraw) m_rStage.m_fnDraw();
-        }
-
-    private:
-        MapTownStage& m_rStage;
-    };
-
-    TablesLoadedScope m_oGate;
 };
 
 }  // namespace xtest
