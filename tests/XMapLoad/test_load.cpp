@@ -29,7 +29,7 @@ TEST_F(MapLoad, TheTownRowGivesTheWalkBandTheSceneAndTheMarker) {
     EXPECT_EQ(map->m_wMusicID, 7);
     EXPECT_EQ(map->m_wMapID, kTownMap);
     ASSERT_NE(map->m_pMapT, nullptr);
-    EXPECT_EQ(map->m_pMapT->m_wWidth, 5120);
+    EXPECT_EQ(uint16_t{map->m_pMapT->m_wWidth}, 5120);  // a copy: the row is packed
     const XCamera& camera = *XCamera::Instance();
     EXPECT_EQ(camera.m_nSceneW, 5120);
     EXPECT_EQ(camera.m_nSceneH, 200);
