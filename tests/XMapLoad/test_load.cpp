@@ -40,6 +40,21 @@ TEST_F(MapLoad, TheTownRowGivesTheWalkBandTheSceneAndTheMarker) {
     EXPECT_EQ(map->m_aInfoFiles, std::vector<std::string>{"MapTown/town_npc.xls"});
 }
 
+TEST_F(MapLoad, ThePanelViewLeavesTheCameraAlone) {
+    class PanelMap : public XMap {
+    public:
+        int GetType() override { return TYPE_SIMPLE; }
+    };
+    XCamera& camera = *XCamera::Instance();
+    camera.SetSceneWidth(0, 0, 3000, 600);
+    camera.m_fX = 900;
+    MapPtr map(new PanelMap);
+    EXPECT_TRUE(map->InitByID(kTownMap));
+    EXPECT_EQ(camera.m_nSceneW, 3000);
+    EXPECT_EQ(camera.m_fX, 900.0f);
+    EXPECT_EQ(map->m_anSpriteNum[kHillsLayer], 6);
+}
+
 TEST_F(MapLoad, CopiesAreLaidSideBySideByWidthAndParallax) {
     RecordingMapPtr map = Load(kTownMap);
     struct Layer {
