@@ -114,7 +114,7 @@ public:
     // none qualifies.
     XRole* FindCampObj(unsigned char camp, XRole* ref);
     // Whether an effect or a skill of another camp faces the role near its depth.
-    bool WouldHurtObj(XRole* role);
+    virtual bool WouldHurtObj(XRole* role);
 
     static uint8_t m_byIZMapState;  // 0 normal, 238 no map draws, 255 a dungeon tick does nothing
     static uint16_t m_wLogicID;     // story progress that hides town NPCs
