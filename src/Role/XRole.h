@@ -528,7 +528,9 @@ private:
     void RegisterBody(const XFrameInfo& frame);
     void StepMarkers();
 
-    // AI helpers. Whether the role has a walk or run speed.
+    // AI helpers.
+    void DropGoneTarget();
+    // Whether the role has a walk or run speed.
     bool CanMove() const;
     // Turns toward x (TypeB 15 and 17 always face right).
     void FacePoint(float x);

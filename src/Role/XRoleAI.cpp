@@ -140,8 +140,12 @@ void XRole::StopWalk(bool force) {
     Wait(force);
 }
 
+// A target back in its pool is no target, whoever holds it.
+void XRole::DropGoneTarget() { m_pAITarget = Linked(m_pAITarget); }
+
 bool XRole::AICommon() {
     try {
+        DropGoneTarget();
         if (m_wRoleID == kNone || !m_pRoleT || !m_pAIData) return false;
         if (!m_dwHP && m_byTypeB != kSkillKind) return false;
         if (!m_obyAIEnabled) {
@@ -273,6 +277,7 @@ void XRole::FollowGoal(float& x, float& y) const {
 
 uint8_t XRole::AILogic_Follow() {
     try {
+        DropGoneTarget();
         if (!m_pAITarget) return 5;
         m_byThinkCD = 0;
         float gx = 0, gy = 0;
@@ -308,6 +313,7 @@ bool XRole::PetCasts() {
 uint8_t XRole::AILogic_AIFollow() {
     try {
         if (!XEditionIs100()) return 5;
+        DropGoneTarget();
         if (!m_pAITarget || !m_pAIData || !m_pMap) return 6;
         if (PetCasts()) return 6;
         m_byThinkCD = 0;
@@ -494,6 +500,7 @@ void XRole::PAI_Strike() {
 
 void XRole::PAI_Update() {
     try {
+        DropGoneTarget();
         if (!PAI_Ready() || !PAI_Prepare() || !PAI_Approach()) return;
         PAI_Strike();
     } catch (...) {

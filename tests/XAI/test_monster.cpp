@@ -284,14 +284,23 @@ TEST_F(MonsterAI, AFailedHandlerLeavesTheAIIdleWithTheCatchLine) {
 }
 
 TEST_F(MonsterAI, ATargetGoingBackToItsPoolIsDroppedAndTheMonsterLooksAgain) {
+    // The pool's clean-up reaches pooled thinkers; the AI itself drops it for any other.
     XRole* player = Player(210, 400);
-    XRole* monster = Monster(kOften, 200, 400);
-    monster->m_pAITarget = player;
-    monster->m_byAIState = 2;
+    XRole* pooled = Monster(kOften, 200, 400);
+    NotingRole& own = Noting(kOften, 200, 400);
+    own.m_bObeys = false;
+    for (XRole* monster : {pooled, static_cast<XRole*>(&own)}) {
+        monster->m_pAITarget = player;
+        monster->m_byAIState = 2;
+    }
     player->Cleanup();
-    EXPECT_EQ(monster->m_pAITarget, nullptr);
+    EXPECT_EQ(pooled->m_pAITarget, nullptr);
     Tick();
-    EXPECT_EQ(monster->m_byAIState, 0);
+    for (XRole* monster : {pooled, static_cast<XRole*>(&own)}) {
+        EXPECT_EQ(monster->m_pAITarget, nullptr);
+        EXPECT_EQ(monster->m_byAIState, 0);
+    }
+    EXPECT_EQ(own.Commands(), "") << "no attack on the pooled one";
 }
 
 TEST_F(MonsterAI, ADeadThinkerDropsItsTargetAndAHurtOneDropsADeadTarget) {
