@@ -16,12 +16,11 @@
 
 #include "Role/Animation/XDrawAnimation.h"
 #include "Role/Animation/XFrameInfo.h"
-#include "Role/Animation/XTexInitThread.h"
 #include "Role/XRole.h"
+#include "XBenchTable.h"
 #include "XBenchTicks.h"
 #include "XHelper/XTable/XTableFile.h"
 #include "XMap/XMap.h"
-#include "xtable/XTableWriter.h"
 
 namespace {
 
@@ -48,21 +47,6 @@ public:
     uint64_t m_qwCmds = 0;
 };
 
-// A table of BYTE columns from one row of bytes.
-template <size_t N>
-void LoadBytes(XTable& table, uint16_t id, const std::array<long, N>& row) {
-    std::string text = "DTD", names = "NAM", ranges = "RAN", cells = std::to_string(id);
-    for (size_t i = 0; i < N; ++i) {
-        text += "\tBYTE";
-        names += "\tc" + std::to_string(i);
-        ranges += "\t[0,255]";
-        cells += "\t" + std::to_string(row[i]);
-    }
-    text += "\n" + names + "\n" + ranges + "\n" + cells + "\n";
-    std::string bytes, error;
-    if (xtable::writeTable(text, {}, bytes, error)) table.LoadTableFromMemory(&bytes[0], bytes.size());
-}
-
 class Stage {
 public:
     Stage() {
@@ -78,14 +62,14 @@ public:
         role[15] = 20;
         for (size_t at : {22, 23, 69, 70, 73, 74, 75, 76, 77, 78}) role[at] = 0xFF;
         role[72] = 100;
-        LoadBytes(XTableFile::stTblRole, kRoleID, role);
+        xbench::LoadByteRow(XTableFile::stTblRole, kRoleID, role);
         // Thinks every tick, may flee, skills 1 and 2 at 2,500 in 10,000 each.
         std::array<long, sizeof(XAIT)> ai{};
         ai[1] = 1;
         ai[6] = ai[8] = 2500 & 0xFF;
         ai[7] = ai[9] = 2500 >> 8;
         ai[14] = ai[16] = 255;  // no threshold skills
-        LoadBytes(XTableFile::stTblAI, kAIID, ai);
+        xbench::LoadByteRow(XTableFile::stTblAI, kAIID, ai);
         XRole::tagRoleInfo& info = XRole::m_oastRoleInfo[kRoleID];
         info.m_pRoleT = static_cast<const XRoleT*>(XTableFile::stTblRole.GetRowData(kRoleID, sizeof(XRoleT)));
         for (uint8_t act = 0; act < XRole::kActs; ++act) info.m_astAct[act].m_wAniID = kAni;
@@ -165,11 +149,4 @@ BENCHMARK(BM_AIThink60Monsters);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    XTexInitThread::_byLoaded.store(255);  // the tables are filled by hand, no loader runs
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

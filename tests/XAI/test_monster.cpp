@@ -218,6 +218,23 @@ TEST_F(MonsterAI, ThresholdAOfZeroFiresOnceUntilAThinkInWaitingSeesFullHPAgain) 
     }
 }
 
+TEST_F(MonsterAI, AKindFourRoleThinksAtZeroHPCastingSkillOneByItsChanceThenWaitsAgain) {
+    NotingRole& role = Noting(kChances, 200, 400);
+    role.m_bObeys = false;
+    role.m_byTypeB = 4;
+    role.m_dwHP = 0;
+    role.m_astAct[0].m_byEndState = XAnimation::kEnded;
+    for (const auto& [draw, commands] : {std::pair<long, const char*>{2499, "skill 1"}, {2500, ""}}) {
+        SCOPED_TRACE(draw);
+        role.m_aCmds.clear();
+        plat::ScriptedRandom scripted{draw};
+        plat::ScopedRandom scope(scripted);
+        EXPECT_EQ(role.AILogic_Wait(), 3);
+        EXPECT_EQ(role.Commands(), commands);
+        EXPECT_EQ(role.AILogic_Skill(), 0);
+    }
+}
+
 TEST_F(MonsterAI, SetAIIgnoresTheReservedIdsStoresOrLoadsOthersAndPutsPetsIntoFollowing) {
     XRole& role = *Monster(kPlain, 200, 400);
     const XAIT* row = role.m_pAIData;
