@@ -216,6 +216,38 @@ TEST_F(AutoBattle, ATargetLeavingTheFightIsDroppedAndTheCountStartsOver) {
     }
 }
 
+TEST_F(AutoBattle, PastTheBandsRightEdgeTheRoleHoldsBack) {
+    struct Case {
+        const char* what;
+        float targetX, moveToX;
+        uint32_t rightTarget;
+        uint8_t act;
+        const char* orders;
+    };
+    const Case cases[] = {
+        {"target past the edge that has grown: step aside", 1100, 0, 1000, 0, "move 200 290 run"},
+        {"target past an edge still growing: wait for it", 1100, 0, 1500, 0, ""},
+        {"a walk past the edge is stopped", 600, 1200, 1000, 2, "wait!"},
+        {"an idle role aiming past it is left alone", 600, 1200, 1000, 0, ""},
+    };
+    XRole* monster = Spawn(kMover, 1, 0, 600, 400);
+    m_rPlayer.m_bObeys = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        monster->m_fX = c.targetX;
+        m_rPlayer.m_fToX = c.moveToX;
+        m_oBand.m_dwRightXTarget = c.rightTarget;
+        m_rPlayer.ChangeAct(c.act, true, 9);
+        m_rPlayer.m_fVX = c.act ? 100.0f : 0.0f;
+        m_rPlayer.m_byMoving = c.act ? 1 : 0;
+        m_rPlayer.m_pAITarget = monster;
+        m_rPlayer.m_aOrders.clear();
+        m_rPlayer.PAI_Update();
+        EXPECT_EQ(m_rPlayer.Orders(), c.orders);
+        EXPECT_EQ(m_rPlayer.m_pAITarget, monster);
+    }
+}
+
 TEST_F(AutoBattle, ATargetGoingBackToItsPoolIsDropped) {
     XRole* monster = Spawn(kMover, 1, 0, 230, 400);
     m_rPlayer.m_pAITarget = monster;
