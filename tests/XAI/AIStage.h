@@ -71,6 +71,7 @@ public:
         }
         return text;
     }
+    std::string LastOrder() const { return m_aOrders.empty() ? "" : m_aOrders.back(); }
     std::string Orders() const {
         std::string text;
         for (const std::string& order : m_aOrders) text += (text.empty() ? "" : ", ") + order;

@@ -115,8 +115,7 @@ TEST_F(AutoBattle, TheFourthHitIsTheFirstReadySkillFromARandomDirectionOrElseANo
         plat::ScriptedRandom draws{c.start};
         plat::ScopedRandom scope(draws);
         m_rPlayer.PAI_Update();
-        const std::string orders = m_rPlayer.Orders();
-        EXPECT_EQ(orders.substr(orders.rfind(", ") == std::string::npos ? 0 : orders.rfind(", ") + 2), c.skill);
+        EXPECT_EQ(m_rPlayer.LastOrder(), c.skill);
         EXPECT_EQ(m_rPlayer.m_byPAIStep, 1);
         EXPECT_EQ(m_rPlayer.m_byFlip, 0) << "turned to the target";
         EXPECT_EQ(draws.drawCount(), 1u);
@@ -209,8 +208,7 @@ TEST_F(AutoBattle, ATargetLeavingTheFightIsDroppedAndTheCountStartsOver) {
         m_rPlayer.m_aOrders.clear();
         m_rPlayer.ChangeAct(0, true, 9);
         m_rPlayer.PAI_Update();
-        const std::string orders = m_rPlayer.Orders();
-        EXPECT_EQ(orders.substr(orders.rfind(", ") == std::string::npos ? 0 : orders.rfind(", ") + 2), c.orders);
+        EXPECT_EQ(m_rPlayer.LastOrder(), c.orders);
         EXPECT_EQ(m_rPlayer.m_pAITarget, nullptr);
         EXPECT_EQ(m_rPlayer.m_byPAIStep, c.step);
     }
