@@ -8,6 +8,7 @@
 #include "XMap/XMap.h"
 #include "XNumEffect/XNumEffect.h"
 #include "XNumEffect/XSupplyNum.h"
+#include "support/NumberGlyphs.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ uint32_t FreeCount() {
 }
 
 TEST(XNumEffect, EachFactoryHandsOutAPooledNumberWithItsValuePlaceAndStyle) {
+    xtest::NumberGlyphsScope glyphs;
     struct Case {
         XNumEffect* (*make)();
         int value;
@@ -57,6 +59,7 @@ TEST(XNumEffect, TheGlyphsAreTheSignAndTheDigitsOfTheMagnitude) {
 }
 
 TEST(XNumEffect, OnAMapANumberRisesFadesAndGoesBackToItsPoolWhenGone) {
+    xtest::NumberGlyphsScope glyphs;
     struct Case {
         bool crit;
         int ticks;  // the tick on which it is gone
@@ -80,6 +83,7 @@ TEST(XNumEffect, OnAMapANumberRisesFadesAndGoesBackToItsPoolWhenGone) {
 }
 
 TEST(XNumEffect, ANormalNumberStartsFadingOnItsTwentyFirstTickAtScaleOnePointTwo) {
+    xtest::NumberGlyphsScope glyphs;
     XNumEffect* number = XNumEffect::Create(-1, 0, 0);
     ASSERT_NE(number, nullptr);
     for (int tick = 1; tick <= 20; ++tick) number->OnFrame();
@@ -91,6 +95,7 @@ TEST(XNumEffect, ANormalNumberStartsFadingOnItsTwentyFirstTickAtScaleOnePointTwo
 }
 
 TEST(XNumEffect, ACriticalNumberSwellsThreeStepsAndShrinksBackInPlace) {
+    xtest::NumberGlyphsScope glyphs;
     XNumEffect* number = XNumEffect::CreateCrit(-1, 0, 0, false);
     ASSERT_NE(number, nullptr);
     for (float scale : {1.2f, 1.4f, 1.6f, 1.4f, 1.2f, 1.0f, 1.0f}) {
@@ -109,6 +114,7 @@ TEST(XNumEffect, ACriticalNumberSwellsThreeStepsAndShrinksBackInPlace) {
 }
 
 TEST(XSupplyNum, TheFactoryHandsOutAPooledNumberOverTheRoleTintedByItsKind) {
+    xtest::NumberGlyphsScope glyphs;
     struct Case {
         unsigned char kind;
         eng::Color3B tint;
@@ -135,6 +141,7 @@ TEST(XSupplyNum, TheFactoryHandsOutAPooledNumberOverTheRoleTintedByItsKind) {
 }
 
 TEST(XSupplyNum, OnAMapItStaysThirtyTicksThenFadesOutOverTwentyTwoAndGoesBack) {
+    xtest::NumberGlyphsScope glyphs;
     const uint32_t free = FreeCount<XSupplyNum>();
     XMap map;
     XSupplyNum* number = XSupplyNum::Create(5, nullptr, 0);
