@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 
 #include "Role/XRole.h"
 #include "XMap/XMap.h"
@@ -56,6 +57,59 @@ TEST(XNumEffect, EachFactoryHandsOutAPooledNumberWithItsValuePlaceAndStyle) {
 TEST(XNumEffect, TheGlyphsAreTheSignAndTheDigitsOfTheMagnitude) {
     const std::pair<int, uint8_t> cases[] = {{0, 2}, {-9, 2}, {10, 3}, {-1234, 5}, {INT_MAX, 11}, {INT_MIN, 11}};
     for (const auto& c : cases) EXPECT_EQ(XNumEffect::GlyphCount(c.first), c.second) << c.first;
+}
+
+TEST(XNumEffect, EachGlyphIsTheSetsGlyphOfItsCharacterTheSmallestIntToo) {
+    xtest::NumberGlyphsScope glyphs;
+    struct Case {
+        int value;
+        const char* printed;
+    };
+    const Case cases[] = {{-1234, "1234"}, {0, "0"}, {INT_MAX, "2147483647"}, {INT_MIN, "2147483648"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        XNumEffect* number = XNumEffect::Create(c.value, 0, 0);
+        ASSERT_NE(number, nullptr);
+        const size_t digits = std::strlen(c.printed);
+        ASSERT_EQ(number->m_byNumLen, digits + 1);
+        EXPECT_EQ(number->m_apNum[0], XNumEffect::m_apNumSprite[0]) << "the sign first";
+        for (size_t i = 0; i < digits; ++i)
+            EXPECT_EQ(number->m_apNum[i + 1], XNumEffect::m_apNumSprite[c.printed[i] - '0' + 1]) << "digit " << i;
+        if (digits + 1 < XNumGlyphs::kGlyphs) {
+            EXPECT_EQ(number->m_apNum[digits + 1], nullptr);
+        }
+        number->Cleanup();
+    }
+}
+
+TEST(XNumEffect, AFactoryWhoseSetHasNoSignGlyphGivesNullAndKeepsThePool) {
+    struct Case {
+        XSprite** set;
+        XNumEffect* (*make)();
+    };
+    const Case cases[] = {
+        {XNumEffect::m_apSelfCritNumSprite, [] { return XNumEffect::CreateCrit(-5, 0, 0, true); }},
+        {XNumEffect::m_apCritNumSprite, [] { return XNumEffect::CreateCrit(-5, 0, 0, false); }},
+        {XNumEffect::m_apNumSprite, [] { return XNumEffect::Create(-5, 0, 0); }},
+        {XNumEffect::m_apSelfNumSprite, [] { return XNumEffect::CreateSelf(-5, 0, 0); }},
+    };
+    for (const Case& c : cases) {
+        xtest::NumberGlyphsScope glyphs;
+        XSprite* const sign = c.set[0];
+        c.set[0] = nullptr;
+        const uint32_t free = FreeCount<XNumEffect>();
+        EXPECT_EQ(c.make(), nullptr);
+        EXPECT_EQ(FreeCount<XNumEffect>(), free);
+        c.set[0] = sign;
+        XNumEffect* number = c.make();
+        EXPECT_NE(number, nullptr);
+        if (number) number->Cleanup();
+    }
+    xtest::NumberGlyphsScope glyphs;
+    XSupplyNum::m_apNumSprite[0] = nullptr;
+    const uint32_t free = FreeCount<XSupplyNum>();
+    EXPECT_EQ(XSupplyNum::Create(5, nullptr, 0), nullptr);
+    EXPECT_EQ(FreeCount<XSupplyNum>(), free);
 }
 
 TEST(XNumEffect, OnAMapANumberRisesFadesAndGoesBackToItsPoolWhenGone) {
