@@ -69,9 +69,9 @@ void XComboEffect::LoadLabel(const char* path, unsigned char look) {
 bool XComboEffect::LoadDigits(const char* path, unsigned char look) {
     const float w = IsKoToEn() ? 75.0f : 42.0f;
     const float h = XEditionIs100() ? 55.0f : 75.0f;
+    // Digits replaced are kept, not given back: a shown count may still draw them.
     for (uint8_t i = 0; i < kDigits; ++i) {
         XSprite*& digit = m_apNumSpr[look][i];
-        if (digit) digit->cleanup();
         digit = XNumGlyphs::Cut(path, float(i) * w, w, h);
         if (!digit) return false;
     }

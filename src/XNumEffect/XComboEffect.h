@@ -62,6 +62,6 @@ private:
     void LoadLabel(const char* path, unsigned char look);
     bool LoadDigits(const char* path, unsigned char look);
     void Pop();
-    // Where digit i of the count goes, by edition, from the background's place.
+    // The count's digits into the batch, placed by edition from the background's corner.
     void PlaceDigits(float px, float py);
 };
