@@ -2,8 +2,9 @@
 // iteration on the headless GL view: through the number's own drawing, whose
 // glyphs go through the quad batch, against the plain alternative of the same
 // work, each shared glyph sprite placed, scaled, faded and drawn on its own
-// (which the engine's quad renderer merges where it can). The counter
-// draw_calls is what one number asks of GL.
+// (which the engine's quad renderer merges where it can; "Unmerged" shows the
+// same with its merging off, a draw call a glyph). The counter draw_calls is
+// what one number asks of GL.
 //
 // Two times of the same frame: wall time with GL finished (Mesa's software
 // rasteriser included), and the GL thread's own CPU time ("GLThread": what the
@@ -25,6 +26,7 @@
 #include "engine/gl/GLStateCache.h"
 #include "engine/gl/GLView.h"
 #include "engine/gl/MatrixStack.h"
+#include "engine/gl/QuadRenderer.h"
 #include "engine/gl/RenderStats.h"
 #include "engine/gl/Texture2D.h"
 
@@ -110,11 +112,17 @@ void GlyphByGlyph(XNumEffect& number) {
 
 void BM_NumberQuadBatch(benchmark::State& state) { Measure(state, Clock::Wall, OwnDraw); }
 void BM_NumberGlyphByGlyph(benchmark::State& state) { Measure(state, Clock::Wall, GlyphByGlyph); }
+void BM_NumberGlyphByGlyphUnmerged(benchmark::State& state) {
+    eng::QuadRenderer::setMerging(false);
+    Measure(state, Clock::Wall, GlyphByGlyph);
+    eng::QuadRenderer::setMerging(true);
+}
 void BM_NumberQuadBatchGLThread(benchmark::State& state) { Measure(state, Clock::GLThread, OwnDraw); }
 void BM_NumberGlyphByGlyphGLThread(benchmark::State& state) { Measure(state, Clock::GLThread, GlyphByGlyph); }
 
 BENCHMARK(BM_NumberQuadBatch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NumberGlyphByGlyph)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NumberGlyphByGlyphUnmerged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NumberQuadBatchGLThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NumberGlyphByGlyphGLThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -126,5 +134,6 @@ int main(int argc, char** argv) {
     benchmark::AddCustomContext("LP_NUM_THREADS", std::getenv("LP_NUM_THREADS"));
     return xbench::RunWithRatios(argc, argv,
                                  {{"BM_NumberQuadBatch", "BM_NumberGlyphByGlyph"},
+                                  {"BM_NumberQuadBatch", "BM_NumberGlyphByGlyphUnmerged"},
                                   {"BM_NumberQuadBatchGLThread", "BM_NumberGlyphByGlyphGLThread"}});
 }
