@@ -40,6 +40,7 @@
 #include "platform/ScriptedRandom.h"
 #include "support/LuaChunks.h"
 #include "support/LuaEval.h"
+#include "support/NumberGlyphs.h"
 #include "support/TablesLoadedScope.h"
 #include "xtable/XTableWriter.h"
 
@@ -245,6 +246,7 @@ protected:
         role->SendCmd(XRoleCmd{type, flag, a, b});
     }
 
+    NumberGlyphsScope m_oGlyphs;  // the hits' numbers are made
     DuelMap m_oMap;
 
 private:
