@@ -108,7 +108,7 @@ public:
 };
 
 // A layer of the scene's logic list: each tick one map frame; each draw the
-// map's objects.
+// map.
 class MapLayer : public XLayer {
 public:
     explicit MapLayer(XMap& map) : m_rMap(map) {}
@@ -118,7 +118,7 @@ public:
     }
     // Roles draw only when a test shows them.
     void visit() override {
-        if (m_bDraw) m_rMap.DrawMapObj();
+        if (m_bDraw) m_rMap.visit();
     }
 
     int m_nTicks = 0;
