@@ -126,12 +126,6 @@ uint16_t XCollisionManager::GetAreaCount(unsigned char type, unsigned char camp)
     return 0;
 }
 
-bool IsCollide(XCollisionArea const& a, XCollisionArea const& b) {
-    return b.m_fDepth + b.m_fHalfDepth >= a.m_fDepth - a.m_fHalfDepth &&
-           b.m_fDepth - b.m_fHalfDepth <= a.m_fDepth + a.m_fHalfDepth && b.m_fX1 <= a.m_fX2 && b.m_fX2 >= a.m_fX1 &&
-           b.m_fY1 <= a.m_fY2 && b.m_fY2 >= a.m_fY1;
-}
-
 bool TouchCollide(eng::Vec2 const& point, XCollisionArea const& area) {
     return area.m_fX1 <= point.x && point.x <= area.m_fX2 && area.m_fDepth + area.m_fY1 <= point.y &&
            point.y <= area.m_fDepth + area.m_fY2;

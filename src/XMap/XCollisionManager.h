@@ -49,8 +49,12 @@ private:
     uint16_t m_awAreaCount[COLLIDE_TYPES][CAMPS] = {};
 };
 
-// Whether the depth bands, the x ranges and the y ranges all overlap; touching
-// edges count.
-bool IsCollide(XCollisionArea const& a, XCollisionArea const& b);
+// Whether the x ranges, the depth bands and the y ranges all overlap; touching
+// edges count. Inline: the pass runs it up to 2 x 72 x 72 times a tick, and
+// the x ranges, tested first, part most pairs.
+inline bool IsCollide(XCollisionArea const& a, XCollisionArea const& b) {
+    return b.m_fX1 <= a.m_fX2 && b.m_fX2 >= a.m_fX1 && b.m_fDepth + b.m_fHalfDepth >= a.m_fDepth - a.m_fHalfDepth &&
+           b.m_fDepth - b.m_fHalfDepth <= a.m_fDepth + a.m_fHalfDepth && b.m_fY1 <= a.m_fY2 && b.m_fY2 >= a.m_fY1;
+}
 // Whether a world point lies in the area, its heights taken above its ground line.
 bool TouchCollide(eng::Vec2 const& point, XCollisionArea const& area);
