@@ -928,7 +928,7 @@ void XRole::Cleanup() {
         Release();
         XMap::ForgetAreasOf(this);
         if (m_pLinkOwner) m_pLinkOwner->XLM_DelLinkItem(this);
-        if (m_pMap && m_pMap->m_pCtrlRole == this) m_pMap->m_pCtrlRole = nullptr;
+        XMap::ForgetObj(this);
         m_pMap = nullptr;
         if (!m_pMemPoolData) return;
         XRole* self = this;

@@ -29,10 +29,15 @@ uint8_t XMap::m_byIZMapState = 0;
 uint16_t XMap::m_wLogicID = 0;
 uint8_t XMap::m_byLogicState = 0;
 
-XMap::XMap() { XMemLog::m_dwNew += uint32_t(sizeof(XMap)); }
+XMap::XMap() {
+    XMemLog::m_dwNew += uint32_t(sizeof(XMap));
+    LiveMaps().push_back(this);
+}
 
 XMap::~XMap() {
     try {
+        std::vector<XMap*>& maps = LiveMaps();
+        maps.erase(std::find(maps.begin(), maps.end(), this));
         // The objects stay where their owners keep them; only the links go.
         while (m_pHead) XLM_DelLinkItem(m_pHead);
     } catch (...) {
@@ -598,6 +603,25 @@ XRole* XMap::GetNpc(unsigned char index) { return index < NPC_SLOTS ? m_apNpc[in
 uint16_t XMap::GetNpcID(unsigned char index) {
     XRole* npc = GetNpc(index);
     return npc ? npc->m_wRoleID : 0xFFFF;
+}
+
+std::vector<XMap*>& XMap::LiveMaps() {
+    static std::vector<XMap*> s_apMaps;
+    return s_apMaps;
+}
+
+void XMap::ForgetObj(const XMapObj* obj) {
+    try {
+        if (!obj) return;
+        for (XMap* map : LiveMaps()) {
+            if (map->m_pCtrlRole == obj) map->m_pCtrlRole = nullptr;
+            if (map->m_pTouchRole == obj) map->m_pTouchRole = nullptr;
+            for (XRole*& npc : map->m_apNpc)
+                if (npc == obj) npc = nullptr;
+        }
+    } catch (...) {
+        X_LOG_CATCH();
+    }
 }
 
 void XMap::MoveToNpc(XRole* npc) {

@@ -237,4 +237,30 @@ TEST_F(TownNpcs, BadExtraTablesAreRefused) {
     EXPECT_TRUE(Logged("NPC Num is over!"));
 }
 
+TEST_F(TownNpcs, ARoleBackInItsPoolLeavesNoPointerInAnyMap) {
+    TownAndExtras(2, 1, 0x80);
+    XRole* npc = m_oMap.GetNpc(0);
+    XRole* extra = m_oMap.GetNpc(2);
+    XRole* kept = m_oMap.GetNpc(1);
+    m_oMap.MoveToNpc(npc);
+    xtest::KindMap other;
+    other.m_pTouchRole = extra;
+    other.m_apNpc[7] = extra;
+    npc->Cleanup();
+    extra->Cleanup();
+    EXPECT_EQ(m_oMap.GetNpc(0), nullptr);
+    EXPECT_EQ(m_oMap.GetNpc(2), nullptr);
+    EXPECT_EQ(m_oMap.m_pTouchRole, nullptr);
+    EXPECT_EQ(other.m_pTouchRole, nullptr);
+    EXPECT_EQ(other.GetNpc(7), nullptr);
+    EXPECT_EQ(m_oMap.GetNpc(1), kept);
+    // The next role the pool hands out is reached by none of them.
+    XRole* reused = Take();
+    m_oMap.MoveToNpcId(kGuardRole);
+    EXPECT_EQ(m_oMap.m_pTouchRole, kept);
+    EXPECT_EQ(m_oMap.GetAddIndexByRole(reused), 0xFF);
+    m_pPlayer->Cleanup();
+    EXPECT_EQ(m_oMap.m_pCtrlRole, nullptr);
+}
+
 }  // namespace
