@@ -552,7 +552,8 @@ void XMap::ReleaseAddMapInfo() {
     try {
         if (!m_byAddNpcNum) return;
         const uint8_t first = FirstAddNpc();
-        for (uint8_t entry = first; entry < m_byNpcNum; ++entry) {
+        // The last entry leaves first.
+        for (uint8_t entry = m_byNpcNum; entry-- > first;) {
             if (m_apNpc[entry]) m_apNpc[entry]->Disappear();
             m_apNpc[entry] = nullptr;
         }

@@ -15,6 +15,7 @@
 #include "XCamera/XCamera.h"
 #include "XEvent/XEventID.h"
 #include "XMap/MapStage.h"
+#include "XRender/XDirector.h"
 #include "XRole/RoleStage.h"
 #include "XUI/XUIManger.h"
 #include "engine/FileTestRoots.h"
@@ -61,6 +62,7 @@ protected:
             << error;
         EXPECT_EQ(1, XTableFile::stSvrLang.LoadTableFromMemory(bytes.data(), bytes.size()));
 
+        XDirector::sharedDirector();  // made first: its first call installs it as the director
         m_pPrevious = eng::Director::getInstance();
         eng::PoolManager::getInstance()->pop();
         m_pDirector = std::make_unique<eng::Director>();
