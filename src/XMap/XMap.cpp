@@ -448,17 +448,21 @@ bool XMap::LoadMapInfo(const char* file) {
     return false;
 }
 
+bool XMap::OpenNpcTable(XTable& table, const char* file, uint32_t most, uint32_t& rows) {
+    if (!IsLocalName(file) || !table.LoadTable(file, 0)) return false;
+    // Counted whole: a table of 260 rows is too long, not one of 4.
+    rows = table.GetMaxRowID();
+    if (rows <= most) return true;
+    XDirector::DebugLog("NPC Num is over!");
+    return false;
+}
+
 bool XMap::LoadTownNpcs(const char* file) {
-    if (!IsLocalName(file)) return false;
+    if (!file || !*file) return false;
     m_wStageTriggerX = 0;
     XTable table;
-    if (!table.LoadTable(file, 0)) return false;
-    // Counted whole: a table of 260 rows is too long, not one of 4.
-    const uint32_t rows = table.GetMaxRowID();
-    if (rows > NPC_SLOTS) {
-        XDirector::DebugLog("NPC Num is over!");
-        return false;
-    }
+    uint32_t rows = 0;
+    if (!OpenNpcTable(table, file, NPC_SLOTS, rows)) return false;
     m_byNpcNum = uint8_t(rows);
     for (uint32_t i = 0; i < rows; ++i) {
         XRole* role = LoadNpcRow(table, file, i, uint8_t(i), kTownNpc, true);
@@ -523,14 +527,9 @@ bool XMap::LoadAddMapInfo(const char* file, unsigned char mask) {
 }
 
 bool XMap::LoadAddNpcs(const char* file, unsigned char mask) {
-    if (!IsLocalName(file)) return false;
     XTable table;
-    if (!table.LoadTable(file, 0)) return false;
-    const uint32_t rows = table.GetMaxRowID();
-    if (rows > ADD_NPC_ROWS) {
-        XDirector::DebugLog("NPC Num is over!");
-        return false;
-    }
+    uint32_t rows = 0;
+    if (!OpenNpcTable(table, file, ADD_NPC_ROWS, rows)) return false;
     // Rows past the last entry are refused; the town's own NPCs come first.
     const uint32_t fit = std::min<uint32_t>(rows, uint32_t(NPC_SLOTS - std::min(m_byNpcNum, NPC_SLOTS)));
     for (uint32_t i = fit; i < rows; ++i) XDirector::DebugLog("table [%s] ID[%d] has no NPC entry left!", file, int(i));

@@ -199,6 +199,8 @@ private:
     // or null when the row is missing or the pool is empty.
     XRole* LoadNpcRow(XTable const& table, const char* file, uint32_t row, uint8_t entry, uint8_t typeB, bool loadAI);
     static void ShowTownNpcLooks(XRole* role, XMapInfoT const& row);
+    // Loads an NPC table of at most `most` rows; false, logged when too long.
+    static bool OpenNpcTable(XTable& table, const char* file, uint32_t most, uint32_t& rows);
     bool LoadTownNpcs(const char* file);
     bool LoadAddNpcs(const char* file, unsigned char mask);
     // The first entry of the extra NPCs.
