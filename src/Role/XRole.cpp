@@ -927,8 +927,9 @@ void XRole::Cleanup() {
         if (m_pMemPoolData && !m_byInUse) return;  // already back in its pool
         Release();
         XMap::ForgetAreasOf(this);
-        if (m_pLinkOwner) m_pLinkOwner->XLM_DelLinkItem(this);
         XMap::ForgetObj(this);
+        if (m_pLinkOwner) m_pLinkOwner->XLM_DelLinkItem(this);
+        if (m_pMap && m_pMap->m_pCtrlRole == this) m_pMap->m_pCtrlRole = nullptr;
         m_pMap = nullptr;
         if (!m_pMemPoolData) return;
         XRole* self = this;

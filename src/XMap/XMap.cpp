@@ -29,6 +29,16 @@ uint8_t XMap::m_byIZMapState = 0;
 uint16_t XMap::m_wLogicID = 0;
 uint8_t XMap::m_byLogicState = 0;
 
+namespace {
+
+// Every map alive, for the links that must go when an object goes back to its pool.
+std::vector<XMap*>& LiveMaps() {
+    static std::vector<XMap*> s_apMaps;
+    return s_apMaps;
+}
+
+}  // namespace
+
 XMap::XMap() {
     XMemLog::m_dwNew += uint32_t(sizeof(XMap));
     LiveMaps().push_back(this);
@@ -68,6 +78,24 @@ void XMap::SetControl(XRole* role) {
 }
 
 uint8_t XMap::GetWeatherID() { return 0; }
+
+void XMap::ForgetObj(const XMapObj* obj) {
+    try {
+        if (!obj) return;
+        for (XMap* map : LiveMaps()) {
+            if (map->m_pCtrlRole == obj) map->m_pCtrlRole = nullptr;
+            if (map->m_pTouchRole == obj) map->m_pTouchRole = nullptr;
+            for (XRole*& npc : map->m_apNpc)
+                if (npc == obj) npc = nullptr;
+            if (map->m_pMarkerEff == obj) {
+                map->m_pMarkerEff = nullptr;
+                map->m_byShowMarker = 0;
+            }
+        }
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
 
 bool XMap::AddMapObj(XMapObj* obj) {
     try {
@@ -603,25 +631,6 @@ XRole* XMap::GetNpc(unsigned char index) { return index < NPC_SLOTS ? m_apNpc[in
 uint16_t XMap::GetNpcID(unsigned char index) {
     XRole* npc = GetNpc(index);
     return npc ? npc->m_wRoleID : 0xFFFF;
-}
-
-std::vector<XMap*>& XMap::LiveMaps() {
-    static std::vector<XMap*> s_apMaps;
-    return s_apMaps;
-}
-
-void XMap::ForgetObj(const XMapObj* obj) {
-    try {
-        if (!obj) return;
-        for (XMap* map : LiveMaps()) {
-            if (map->m_pCtrlRole == obj) map->m_pCtrlRole = nullptr;
-            if (map->m_pTouchRole == obj) map->m_pTouchRole = nullptr;
-            for (XRole*& npc : map->m_apNpc)
-                if (npc == obj) npc = nullptr;
-        }
-    } catch (...) {
-        X_LOG_CATCH();
-    }
 }
 
 void XMap::MoveToNpc(XRole* npc) {

@@ -115,9 +115,11 @@ public:
     // none qualifies.
     XRole* FindCampObj(unsigned char camp, XRole* ref);
     // Whether an effect or a skill of another camp faces the role near its depth.
-    bool WouldHurtObj(XRole* role);
-    // An object going back to its pool: every map forgets it as its
-    // controlled role, its touched role and its NPC entries.
+    virtual bool WouldHurtObj(XRole* role);
+
+    // Drops every link of every live map to `obj` (controlled and touched
+    // role, NPC entries, marker): an object going back to its pool must not
+    // be reached through a map.
     static void ForgetObj(const XMapObj* obj);
 
     static uint8_t m_byIZMapState;  // 0 normal, 238 no map draws, 255 a dungeon tick does nothing
@@ -205,9 +207,6 @@ private:
     bool LoadAddNpcs(const char* file, unsigned char mask);
     // The first entry of the extra NPCs.
     uint8_t FirstAddNpc() const { return uint8_t(m_byNpcNum - m_byAddNpcNum); }
-    // Every map alive, for ForgetObj.
-    static std::vector<XMap*>& LiveMaps();
-
     // The sort's collections, kept between ticks so a tick allocates nothing.
     std::vector<XMapObj*> m_apFirst;
     std::vector<XMapObj*> m_apLast;

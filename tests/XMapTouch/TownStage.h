@@ -104,6 +104,7 @@ protected:
         XMap::m_wLogicID = 0;
         XMap::m_byLogicState = 0;
         m_oMap.SetControl(nullptr);
+        m_oMap.m_pMarkerEff = nullptr;  // the stage's own, gone before the map
         ReturnMapRoles();
         XTableFile::stSvrLang.Clear();
     }
