@@ -14,6 +14,7 @@
 #include "XControl/XJoystick.h"
 #include "XEvent/XEventID.h"
 #include "XEvent/XEventManger.h"
+#include "XHelper/XPackFile.h"
 #include "XHelper/XTable/XEdition.h"
 #include "XHelper/XTable/XTable.h"
 #include "XHelper/XTable/XTableFile.h"
@@ -369,9 +370,7 @@ constexpr const char* kLoadAddMapInfo = "bool XMap::LoadAddMapInfo(char const*, 
 bool IsNpcKind(uint8_t typeB) { return typeB == kTownNpc || typeB == kAddNpc; }
 
 // Table names come with the downloaded map data: they stay below the roots.
-bool IsLocalName(const char* file) {
-    return file && *file && *file != '/' && *file != '\\' && !std::strstr(file, "..");
-}
+bool IsLocalName(const char* file) { return file && *file && XPackFile::StaysInDataDir(file, std::strlen(file)); }
 
 // A world coordinate as the unsigned 16-bit point of a move command.
 unsigned short ToWord(float value) {
