@@ -249,8 +249,8 @@ int SetDefSkl(lua_State* L) {
 int GetDefSkl(lua_State* L) {
     return Method(L, "GetDefSkl", "", [](XRole& r, lua_State*) { return r.m_dwDefSkl; });
 }
-// The critical rates are kept by the server: the setters take a number and
-// keep nothing, the getters give 0.
+// Scripts still call the critical-rate accessors, but a role keeps no such
+// rates: the setters take a number and keep nothing, the getters give 0.
 int SetCritRate(lua_State* L) { return Method(L, "SetCritRate", "n", [](XRole&, lua_State*) {}); }
 int GetCritRate(lua_State* L) { return Method(L, "GetCritRate", "", [](XRole&, lua_State*) { return 0; }); }
 int SetCritRateCoefficient(lua_State* L) {
