@@ -342,11 +342,11 @@ int GetIZFinishTick(lua_State* L) {
 }
 // The combo counter belongs to no role: the role argument is only checked.
 int GetComboMaxNum(lua_State* L) {
-    return Method(L, "GetComboMaxNum", "", [](XRole&, lua_State*) { return XComboEffect::Instance()->m_wComboMax; });
+    return Method(L, "GetComboMaxNum", "", [](XRole&, lua_State*) { return XComboEffect::Instance()->GetComboMaxNum(); });
 }
 int SetComboTimer(lua_State* L) {
     return Method(L, "SetComboTimer", "n",
-                  [](XRole&, lua_State* S) { XComboEffect::Instance()->m_wComboTime = U<uint16_t>(S, 2); });
+                  [](XRole&, lua_State* S) { XComboEffect::Instance()->SetComboTimer(U<uint16_t>(S, 2)); });
 }
 int Revive(lua_State* L) {
     return Method(L, "Revive", "", [](XRole& r, lua_State*) { r.Revive(); });
