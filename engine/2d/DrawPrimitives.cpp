@@ -16,6 +16,7 @@ constexpr float kTurn = 6.28318531f;  // a full turn in radians
 }  // namespace
 
 Color4F DrawPrimitives::s_stColor;
+BlendFunc DrawPrimitives::s_stBlendFunc = kBlendFuncAlphaNonPremultiplied;
 
 void DrawPrimitives::setDrawColor(const Color4F& color) {
     s_stColor = color;
@@ -28,6 +29,7 @@ void DrawPrimitives::setLineWidth(float width) {
 
 void DrawPrimitives::reset() {
     s_stColor = Color4F();
+    s_stBlendFunc = kBlendFuncAlphaNonPremultiplied;
 }
 
 void DrawPrimitives::drawVertices(const Vec2* vertices, int count, unsigned mode, const Color4F& color) {
@@ -37,7 +39,7 @@ void DrawPrimitives::drawVertices(const Vec2* vertices, int count, unsigned mode
     program->use();
     program->setUniformsForBuiltins();
     GLProgram::setUniform4f(program->uniformLocation("u_color"), color.r, color.g, color.b, color.a);
-    GLStateCache::blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    GLStateCache::blendFunc(s_stBlendFunc.src, s_stBlendFunc.dst);
     GLStateCache::enableVertexAttribs(GLStateCache::kVertexAttribFlagPosition);
     glVertexAttribPointer(GLProgram::kAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), vertices);
     glDrawArrays(GLenum(mode), 0, count);

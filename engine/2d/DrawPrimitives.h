@@ -1,9 +1,12 @@
 #pragma once
 // Untextured drawing in the current model-view space, in one colour with its
-// alpha blended over what is there (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA): lines
-// at the current line width, rectangle and circle outlines and filled rectangles. The draw
-// colour stays until it is set again (opaque white at start). GL thread only.
+// alpha blended over what is there (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, or the
+// blend function set): lines at the current line width, rectangle and circle
+// outlines and filled rectangles. The draw colour and the blend function stay
+// until they are set again (opaque white and straight alpha at start). GL
+// thread only.
 #include "engine/base/Types.h"
+#include "engine/gl/VertexTypes.h"
 
 namespace eng {
 
@@ -12,6 +15,10 @@ public:
     static void setDrawColor(const Color4F& color);
     static void setDrawColor(const Color4B& color) { setDrawColor(Color4F(color)); }
     static const Color4F& getDrawColor() { return s_stColor; }
+    // How the drawing is blended from now on (kBlendFuncAdditive for glows);
+    // whoever changes it puts kBlendFuncAlphaNonPremultiplied back after.
+    static void setBlendFunc(const BlendFunc& blendFunc) { s_stBlendFunc = blendFunc; }
+    static const BlendFunc& getBlendFunc() { return s_stBlendFunc; }
     // The GL line width for the lines and outlines drawn after it.
     static void setLineWidth(float width);
 
@@ -26,13 +33,14 @@ public:
     // Fills the rectangle in the colour given (the draw colour is left alone).
     static void drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color);
 
-    // Back to opaque white (the engine's purge).
+    // Back to opaque white and straight alpha (the engine's purge).
     static void reset();
 
 private:
     static void drawVertices(const Vec2* vertices, int count, unsigned mode, const Color4F& color);
 
     static Color4F s_stColor;
+    static BlendFunc s_stBlendFunc;
 };
 
 }  // namespace eng

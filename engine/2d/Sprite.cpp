@@ -153,6 +153,10 @@ BlendFunc Sprite::blendFuncForTexture(const Texture2D* texture) {
                                                        : kBlendFuncAlphaNonPremultiplied;
 }
 
+BlendFunc Sprite::additiveBlendFuncForTexture(const Texture2D* texture) {
+    return texture && texture->hasPremultipliedAlpha() ? kBlendFuncAdditivePremultiplied : kBlendFuncAdditive;
+}
+
 void Sprite::applyTextureLook() {
     m_stBlendFunc = blendFuncForTexture(m_pTexture);
     m_bOpacityModifyRGB = m_pTexture && m_pTexture->hasPremultipliedAlpha();

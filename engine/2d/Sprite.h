@@ -127,6 +127,8 @@ public:
     const BlendFunc& getBlendFunc() const { return m_stBlendFunc; }
     // The blend function that suits a texture (straight alpha without one).
     static BlendFunc blendFuncForTexture(const Texture2D* texture);
+    // The additive blend function that suits a texture (straight alpha without one).
+    static BlendFunc additiveBlendFuncForTexture(const Texture2D* texture);
     // Not owned (programs live in the program cache or with their owner); NULL
     // goes back to the engine's textured program.
     void setShaderProgram(GLProgram* program) { m_pShaderProgram = program; }

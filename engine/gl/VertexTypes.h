@@ -52,6 +52,10 @@ struct BlendFunc {
 constexpr BlendFunc kBlendFuncAlphaPremultiplied(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 // For textures with straight alpha.
 constexpr BlendFunc kBlendFuncAlphaNonPremultiplied(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+// Additive: the colour, weighted by its alpha, added to what is there (glows).
+constexpr BlendFunc kBlendFuncAdditive(GL_SRC_ALPHA, GL_ONE);
+// The same for premultiplied texels, whose colour carries the alpha already.
+constexpr BlendFunc kBlendFuncAdditivePremultiplied(GL_ONE, GL_ONE);
 // Blending off (GLStateCache::blendFunc disables GL_BLEND for this pair).
 constexpr BlendFunc kBlendFuncDisable(GL_ONE, GL_ZERO);
 

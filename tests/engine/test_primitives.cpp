@@ -149,3 +149,23 @@ TEST_F(PrimitivesTest, DrawingCountsItsVerticesAsBytesSentToTheGPU) {
 }
 
 }  // namespace
+
+TEST_F(PrimitivesTest, AdditiveBlendingAddsTheColourUntilStraightAlphaIsBack) {
+    struct Case {
+        eng::BlendFunc blend;
+        eng::Color4B expected;  // 0.4 white over (100, 50, 0)
+    };
+    // Straight alpha again after the additive draw: the state cache must
+    // hand the change to GL, not keep the additive pair.
+    const Case cases[] = {{eng::kBlendFuncAdditive, eng::Color4B(202, 152, 102, 255)},
+                          {eng::kBlendFuncAlphaNonPremultiplied, eng::Color4B(162, 132, 102, 255)},
+                          {eng::kBlendFuncAdditive, eng::Color4B(202, 152, 102, 255)}};
+    for (const Case& c : cases) {
+        m_gl.clear(eng::Color4B(100, 50, 0, 255));
+        DrawPrimitives::setBlendFunc(c.blend);
+        DrawPrimitives::drawSolidRect(eng::Vec2(8, 8), eng::Vec2(40, 24), eng::Color4F(1, 1, 1, 0.4f));
+        EXPECT_TRUE(xtest::rgbNear(m_gl.pixel(20, 16), c.expected));
+    }
+    DrawPrimitives::reset();
+    EXPECT_EQ(DrawPrimitives::getBlendFunc(), eng::kBlendFuncAlphaNonPremultiplied) << "the purge puts it back";
+}
