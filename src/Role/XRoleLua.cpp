@@ -5,6 +5,7 @@
 #include "Role/XRole.h"
 #include "XBase/XCatch.h"
 #include "XHelper/XLua/XLuaArgs.h"
+#include "XHelper/XLua/XLuaMethod.h"
 #include "XHelper/XLua/XLuaReg.h"
 
 namespace {
@@ -15,40 +16,14 @@ const char* const kEffect = "XEffect";
 using Body = void (*)(XRole& role, lua_State* L);
 using StaticBody = void (*)(lua_State* L);
 
-// The argument kinds after the role: 'n' number, 'b' boolean, 'r' role (nil
-// allowed), as tolua++ checks them.
-bool Check(XLuaArgs& args, const char* kinds) {
-    for (; *kinds; ++kinds) {
-        if (*kinds == 'n') args.Number();
-        if (*kinds == 'b') args.Boolean();
-        if (*kinds == 'r') args.User(kRole);
-    }
-    return args.End();
-}
-
-// A method: the role, the checked arguments, then `body`.
+// Argument kinds after the role: 'n' number, 'b' boolean, 'u' role (nil allowed).
 int Method(lua_State* L, const char* name, const char* kinds, Body body) {
-    XLuaArgs args(L);
-    if (!Check(args.Self(kRole), kinds)) return args.Fail(name);
-    XRole* role = XLuaArgs::SelfOf<XRole>(L, name);
-    try {
-        body(*role, L);
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-    return 0;
+    return XLuaMethod::Call<XRole>(L, kRole, name, kinds, kRole, body);
 }
 
 // A static: called on the class table.
 int Static(lua_State* L, const char* name, const char* kinds, StaticBody body) {
-    XLuaArgs args(L);
-    if (!Check(args.Table(kRole), kinds)) return args.Fail(name);
-    try {
-        body(L);
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-    return 0;
+    return XLuaMethod::Static(L, kRole, name, kinds, kRole, body);
 }
 
 template <typename Field>
@@ -142,7 +117,7 @@ int SetBornActID(lua_State* L) {
     return Method(L, "SetBornActID", "n", [](XRole& r, lua_State* S) { r.m_byBornAct = U<uint8_t>(S, 2); });
 }
 int SetRoleElf(lua_State* L) {
-    return Method(L, "SetRoleElf", "nr", [](XRole& r, lua_State* S) {
+    return Method(L, "SetRoleElf", "nu", [](XRole& r, lua_State* S) {
         const uint32_t slot = U<uint32_t>(S, 2);
         if (slot == 1 || slot == 2) r.m_apElf[slot - 1] = XLuaArgs::Object<XRole>(S, 3);
     });
@@ -180,7 +155,7 @@ int ResetPAI(lua_State* L) {
     });
 }
 int SetAITarget(lua_State* L) {
-    return Method(L, "SetAITarget", "r", [](XRole& r, lua_State* S) {
+    return Method(L, "SetAITarget", "u", [](XRole& r, lua_State* S) {
         XRole* target = XLuaArgs::Object<XRole>(S, 2);
         r.m_pAITarget = target;
         if (target && r.GetTypeB() == 2) target->m_apElf[r.GetTypeC() == 1 ? 0 : 1] = &r;

@@ -3,6 +3,7 @@
 #include "Role/XRole.h"
 #include "XBase/XCatch.h"
 #include "XHelper/XLua/XLuaArgs.h"
+#include "XHelper/XLua/XLuaMethod.h"
 #include "XHelper/XLua/XLuaReg.h"
 #include "XMap/XMap.h"
 
@@ -15,40 +16,14 @@ const char* const kRole = "XRole";
 using Body = int (*)(XMap& map, lua_State* L);
 using StaticBody = void (*)(lua_State* L);
 
-// The argument kinds after the map: 'n' number, 'b' boolean, 's' string,
-// 'r' role (nil allowed), as tolua++ checks them.
-bool Check(XLuaArgs& args, const char* kinds) {
-    for (; *kinds; ++kinds) {
-        if (*kinds == 'n') args.Number();
-        if (*kinds == 'b') args.Boolean();
-        if (*kinds == 's') args.String();
-        if (*kinds == 'r') args.User(kRole);
-    }
-    return args.End();
-}
-
+// Argument kinds after the map: 'n' number, 'b' boolean, 's' string, 'u' role.
 int Method(lua_State* L, const char* name, const char* kinds, Body body) {
-    XLuaArgs args(L);
-    if (!Check(args.Self(kMap), kinds)) return args.Fail(name);
-    XMap* map = XLuaArgs::SelfOf<XMap>(L, name);
-    try {
-        return body(*map, L);
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-    return 0;
+    return XLuaMethod::Call<XMap>(L, kMap, name, kinds, kRole, body);
 }
 
 // A static: called on the class table, never on a map.
 int Static(lua_State* L, const char* name, const char* kinds, StaticBody body) {
-    XLuaArgs args(L);
-    if (!Check(args.Table(kMap), kinds)) return args.Fail(name);
-    try {
-        body(L);
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-    return 0;
+    return XLuaMethod::Static(L, kMap, name, kinds, kRole, body);
 }
 
 // Script numbers as the parameter's unsigned width.
@@ -73,13 +48,13 @@ int Push(lua_State* L, lua_Number value) {
 }
 
 int AddRole(lua_State* L) {
-    return Method(L, "AddRole", "r", [](XMap& m, lua_State* S) { return Push(S, m.AddRole(RoleAt(S, 2))); });
+    return Method(L, "AddRole", "u", [](XMap& m, lua_State* S) { return Push(S, m.AddRole(RoleAt(S, 2))); });
 }
 int DelRole(lua_State* L) {
-    return Method(L, "DelRole", "r", [](XMap& m, lua_State* S) { return Push(S, m.DelRole(RoleAt(S, 2))); });
+    return Method(L, "DelRole", "u", [](XMap& m, lua_State* S) { return Push(S, m.DelRole(RoleAt(S, 2))); });
 }
 int SetControl(lua_State* L) {
-    return Method(L, "SetControl", "r", [](XMap& m, lua_State* S) {
+    return Method(L, "SetControl", "u", [](XMap& m, lua_State* S) {
         m.SetControl(RoleAt(S, 2));
         return 0;
     });
@@ -94,7 +69,7 @@ int GetNpc(lua_State* L) {
     return Method(L, "GetNpc", "n", [](XMap& m, lua_State* S) { return Push(S, m.GetNpc(U<uint8_t>(S, 2))); });
 }
 int MoveToNpc(lua_State* L) {
-    return Method(L, "MoveToNpc", "r", [](XMap& m, lua_State* S) {
+    return Method(L, "MoveToNpc", "u", [](XMap& m, lua_State* S) {
         m.MoveToNpc(RoleAt(S, 2));
         return 0;
     });
@@ -136,7 +111,7 @@ int RemoveAddNPCByIndex(lua_State* L) {
     });
 }
 int GetAddIndexByRole(lua_State* L) {
-    return Method(L, "GetAddIndexByRole", "r",
+    return Method(L, "GetAddIndexByRole", "u",
                   [](XMap& m, lua_State* S) { return Push(S, lua_Number(m.GetAddIndexByRole(RoleAt(S, 2)))); });
 }
 int SetDrawPlayerNum(lua_State* L) {
