@@ -12,17 +12,17 @@ namespace {
 const char* const kMap = "XMap";
 const char* const kRole = "XRole";
 
-// A method's work on its map; it pushes its results and gives their count.
-using Body = int (*)(XMap& map, lua_State* L);
-using StaticBody = void (*)(lua_State* L);
-
-// Argument kinds after the map: 'n' number, 'b' boolean, 's' string, 'u' role.
+// A method's work on its map: it pushes its results and gives their count,
+// or gives nothing. Argument kinds after the map: 'n' number, 'b' boolean,
+// 's' string, 'u' role.
+template <typename Body>
 int Method(lua_State* L, const char* name, const char* kinds, Body body) {
     return XLuaMethod::Call<XMap>(L, kMap, name, kinds, kRole, body);
 }
 
 // A static: called on the class table, never on a map.
-int Static(lua_State* L, const char* name, const char* kinds, StaticBody body) {
+template <typename Body>
+int Static(lua_State* L, const char* name, const char* kinds, Body body) {
     return XLuaMethod::Static(L, kMap, name, kinds, kRole, body);
 }
 
@@ -54,10 +54,7 @@ int DelRole(lua_State* L) {
     return Method(L, "DelRole", "u", [](XMap& m, lua_State* S) { return Push(S, m.DelRole(RoleAt(S, 2))); });
 }
 int SetControl(lua_State* L) {
-    return Method(L, "SetControl", "u", [](XMap& m, lua_State* S) {
-        m.SetControl(RoleAt(S, 2));
-        return 0;
-    });
+    return Method(L, "SetControl", "u", [](XMap& m, lua_State* S) { m.SetControl(RoleAt(S, 2)); });
 }
 int GetType(lua_State* L) {
     return Method(L, "GetType", "", [](XMap& m, lua_State* S) { return Push(S, lua_Number(m.GetType())); });
@@ -69,25 +66,18 @@ int GetNpc(lua_State* L) {
     return Method(L, "GetNpc", "n", [](XMap& m, lua_State* S) { return Push(S, m.GetNpc(U<uint8_t>(S, 2))); });
 }
 int MoveToNpc(lua_State* L) {
-    return Method(L, "MoveToNpc", "u", [](XMap& m, lua_State* S) {
-        m.MoveToNpc(RoleAt(S, 2));
-        return 0;
-    });
+    return Method(L, "MoveToNpc", "u", [](XMap& m, lua_State* S) { m.MoveToNpc(RoleAt(S, 2)); });
 }
 int GetNpcID(lua_State* L) {
     return Method(L, "GetNpcID", "n",
                   [](XMap& m, lua_State* S) { return Push(S, lua_Number(m.GetNpcID(U<uint8_t>(S, 2)))); });
 }
 int MoveToNpcId(lua_State* L) {
-    return Method(L, "MoveToNpcId", "n", [](XMap& m, lua_State* S) {
-        m.MoveToNpcId(U<uint16_t>(S, 2));
-        return 0;
-    });
+    return Method(L, "MoveToNpcId", "n", [](XMap& m, lua_State* S) { m.MoveToNpcId(U<uint16_t>(S, 2)); });
 }
 int ShowGroundEffect(lua_State* L) {
     return Method(L, "ShowGroundEffect", "b", [](XMap& m, lua_State* S) {
         m.m_byShowMarker = XLuaArgs::Bool(S, 2) ? 255 : 0;
-        return 0;
     });
 }
 int SetMapState(lua_State* L) {
@@ -99,15 +89,11 @@ int LoadAddMapInfo(lua_State* L) {
     });
 }
 int ReleaseAddMapInfo(lua_State* L) {
-    return Method(L, "ReleaseAddMapInfo", "", [](XMap& m, lua_State*) {
-        m.ReleaseAddMapInfo();
-        return 0;
-    });
+    return Method(L, "ReleaseAddMapInfo", "", [](XMap& m, lua_State*) { m.ReleaseAddMapInfo(); });
 }
 int RemoveAddNPCByIndex(lua_State* L) {
     return Method(L, "RemoveAddNPCByIndex", "n", [](XMap& m, lua_State* S) {
         m.RemoveAddNPCByIndex(U<uint8_t>(S, 2));
-        return 0;
     });
 }
 int GetAddIndexByRole(lua_State* L) {
@@ -115,20 +101,14 @@ int GetAddIndexByRole(lua_State* L) {
                   [](XMap& m, lua_State* S) { return Push(S, lua_Number(m.GetAddIndexByRole(RoleAt(S, 2)))); });
 }
 int SetDrawPlayerNum(lua_State* L) {
-    return Method(L, "SetDrawPlayerNum", "n", [](XMap& m, lua_State* S) {
-        m.m_byDrawPlayerNum = U<uint8_t>(S, 2);
-        return 0;
-    });
+    return Method(L, "SetDrawPlayerNum", "n", [](XMap& m, lua_State* S) { m.m_byDrawPlayerNum = U<uint8_t>(S, 2); });
 }
 int GetDrawPlayerNum(lua_State* L) {
     return Method(L, "GetDrawPlayerNum", "",
                   [](XMap& m, lua_State* S) { return Push(S, lua_Number(m.m_byDrawPlayerNum)); });
 }
 int EnableSeeAddNpc(lua_State* L) {
-    return Method(L, "EnableSeeAddNpc", "n", [](XMap& m, lua_State* S) {
-        m.EnableSeeAddNpc(U<uint8_t>(S, 2));
-        return 0;
-    });
+    return Method(L, "EnableSeeAddNpc", "n", [](XMap& m, lua_State* S) { m.EnableSeeAddNpc(U<uint8_t>(S, 2)); });
 }
 int GetRoleByTypeB(lua_State* L) {
     return Method(L, "GetRoleByTypeB", "n",
