@@ -225,6 +225,7 @@ void XEffect::SetDrawAni(unsigned short aniId) {
 void XEffect::DelGameEffect() {
     try {
         m_stAni.DelRef();
+        XMap::ForgetObj(this);
         XEffect* self = this;
         ReleaseToPool(self, kSource, kCleanupLine);
     } catch (...) {
@@ -408,6 +409,7 @@ void XEffect::Cleanup() {
         if (m_pMemPoolData && !m_byInUse) return;  // already back in its pool
         Release();
         XMap::ForgetAreasOf(this);
+        XMap::ForgetObj(this);
         // Nothing may reach an effect back in its pool.
         if (m_pLinkOwner) m_pLinkOwner->XLM_DelLinkItem(this);
         m_pMap = nullptr;

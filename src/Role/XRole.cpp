@@ -927,6 +927,7 @@ void XRole::Cleanup() {
         if (m_pMemPoolData && !m_byInUse) return;  // already back in its pool
         Release();
         XMap::ForgetAreasOf(this);
+        XMap::ForgetObj(this);
         if (m_pLinkOwner) m_pLinkOwner->XLM_DelLinkItem(this);
         if (m_pMap && m_pMap->m_pCtrlRole == this) m_pMap->m_pCtrlRole = nullptr;
         m_pMap = nullptr;

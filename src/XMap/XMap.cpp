@@ -1,27 +1,186 @@
 #include "XMap/XMap.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <initializer_list>
 #include <utility>
 
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
+#include "Role/Animation/XDrawTex.h"
+#include "Role/Animation/XTexRows.h"
 #include "Role/XEffect.h"
 #include "Role/XRole.h"
+#include "XCamera/XCamera.h"
 #include "XControl/XJoystick.h"
+#include "XHelper/XPackFile.h"
+#include "XHelper/XTable/XTableFile.h"
+#include "XMap/XMapSprT.h"
+#include "XMap/XMapT.h"
 #include "XNumEffect/XComboEffect.h"
 #include "XRender/XDirector.h"
+#include "XRender/XLoader/XResLoader.h"
 #include "platform/Random.h"
 
 uint8_t XMap::m_byIZMapState = 0;
 uint16_t XMap::m_wLogicID = 0;
 uint8_t XMap::m_byLogicState = 0;
 
-XMap::XMap() { XMemLog::m_dwNew += uint32_t(sizeof(XMap)); }
+namespace {
+
+constexpr uint16_t kMarkerEffect = 26050;  // the ground marker a tap leaves
+constexpr uint8_t kLayerBits = 0x7F;       // bit 7 of a row's layer byte is not read
+constexpr uint16_t kRowNone = 0xFFFF;
+
+// Every map alive, for the links that must go when an object goes back to its pool.
+std::vector<XMap*>& LiveMaps() {
+    static std::vector<XMap*> s_apMaps;
+    return s_apMaps;
+}
+
+// A row's file name, null for none.
+const char* RowFile(uint32_t handle) {
+    const char* name = XTableFile::stMap.GetStringByHandle(handle);
+    return name && *name ? name : nullptr;
+}
+
+// What one decoration row did to the reading of its table.
+enum class RowEnd { GoOn, Stop };
+
+// A layer of the map's eight, or false after the log line.
+bool LayerInRange(int layer) {
+    if (layer < XMap::LAYERS) return true;
+    XDirector::DebugLog("[XMap::InitByID] XMSLayerType[%d] over!", layer);
+    return false;
+}
+
+bool LayerFull(const XMap& map, int layer) {
+    if (map.m_anSpriteNum[layer] < XMap::LAYER_ENTRIES) return false;
+    XDirector::DebugLog("[XMap::InitByID] m_anSpriteNum[%d] over!", layer);
+    return true;
+}
+
+// The next free entry of the layer with the row's place and look.
+XMapSpriteObj& TakeEntry(XMap& map, int layer, const XMapSprT& row, int64_t x, uint8_t kind) {
+    XMapSpriteObj& entry = map.m_astSprObj[layer][map.m_anSpriteNum[layer]++];
+    entry.m_nX = int32_t(x);
+    entry.m_nY = row.m_sY;
+    entry.m_nOffX = row.m_sOffX;
+    entry.m_nOffY = row.m_sOffY;
+    entry.m_nParallax = row.m_wParallax;
+    entry.m_byKind = kind;
+    return entry;
+}
+
+// How far the next copy of a texture `width` wide starts: far layers scroll
+// slower, so their copies stand wider apart in the world.
+int64_t CopyStep(uint16_t width, uint16_t parallax) {
+    return parallax ? int64_t(width / (parallax * 0.001)) : int64_t(width);
+}
+
+RowEnd PlaceTexture(XMap& map, const XMapSprT& row) {
+    const int layer = 2 * (row.m_byLayer & kLayerBits);
+    if (!LayerInRange(layer)) return RowEnd::GoOn;
+    if (LayerFull(map, layer)) return RowEnd::Stop;
+    const void* data = XTableFile::stTblXSpr.GetRowData(row.m_wID, XTextureT::kSize);
+    if (!data) {
+        XDirector::DebugLog("[XMap::InitByID] XTextureT Faild!");
+        return RowEnd::GoOn;
+    }
+    const XTextureT tex(data);
+    int64_t offset = 0;
+    for (uint8_t copy = 0; copy < row.m_byRepeat; ++copy, offset += CopyStep(tex.m_wWidth, row.m_wParallax)) {
+        const int64_t x = row.m_sX + offset;
+        if (x > INT32_MAX) {
+            XDirector::DebugLog("[XMap::InitByID] copy %d of texture %d at x %lld is out of range!", int(copy),
+                                int(row.m_wID), static_cast<long long>(x));
+            return RowEnd::GoOn;  // the offset only grows: the later copies lie further still
+        }
+        XMapSpriteObj& entry = TakeEntry(map, layer, row, x, XMapSpriteObj::KIND_TEXTURE);
+        entry.m_nW = tex.m_wWidth;
+        entry.m_nH = tex.m_wHeight;
+        entry.m_wTexID = row.m_wID;
+        if (XDrawTex* object = XDrawTex::m_oapTex[row.m_wID]) object->AddRef();
+        if (map.m_anSpriteNum[layer] >= XMap::LAYER_ENTRIES) return RowEnd::Stop;
+    }
+    return RowEnd::GoOn;
+}
+
+RowEnd PlaceEffect(XMap& map, const XMapSprT& row) {
+    const int layer = 2 * (row.m_byLayer & kLayerBits) + 1;
+    if (!LayerInRange(layer)) return RowEnd::GoOn;
+    if (LayerFull(map, layer)) return RowEnd::Stop;
+    XMapSpriteObj& entry = TakeEntry(map, layer, row, row.m_sX, XMapSpriteObj::KIND_EFFECT);
+    entry.m_pEffect = XEffect::CreateGameEffect(0, 0, row.m_wID);
+    return RowEnd::GoOn;
+}
+
+// Lays every row of the decoration table out on the layers.
+void PlaceRows(XMap& map, const XTable& table) {
+    // A table of other columns has no row to give: say so once, not per row.
+    if (table.GetRowSize() != sizeof(XMapSprT)) {
+        XDirector::DebugLog("[XMap::InitByID] table %s has %d-byte rows, not %d!", table.GetName(),
+                            int(table.GetRowSize()), int(sizeof(XMapSprT)));
+        return;
+    }
+    for (uint32_t id = 0; id < table.GetMaxRowID(); ++id) {
+        const auto* row = static_cast<const XMapSprT*>(table.GetRowData(id, sizeof(XMapSprT)));
+        if (!row) continue;
+        RowEnd end = RowEnd::GoOn;
+        if (row->m_byKind == XMapSpriteObj::KIND_TEXTURE) end = PlaceTexture(map, *row);
+        if (row->m_byKind == XMapSpriteObj::KIND_EFFECT) end = PlaceEffect(map, *row);
+        if (end == RowEnd::Stop) return;
+    }
+}
+
+// The decoration table: false when it cannot be made, read or may not be read.
+bool LoadDecorations(XMap& map, const char* file) {
+    XTable* table = GetXTable();
+    if (!table) {
+        XDirector::DebugLog("[XMap::InitByID] New Table %s Failed!", file);
+        return false;
+    }
+    // Downloaded rows name the file: it must stay inside the data's root.
+    const bool inRoot = XPackFile::StaysInDataDir(file, std::strlen(file));
+    if (!inRoot) XDirector::DebugLog("[XMap::InitByID] Table %s leaves the data directory!", file);
+    if (!inRoot || !table->LoadTable(file, 0)) {
+        XDirector::DebugLog("[XMap::InitByID] Load Table %s Failed!", file);
+        DelXTable(table);
+        return false;
+    }
+    PlaceRows(map, *table);
+    DelXTable(table);
+    return true;
+}
+
+// Every object of the list, for walks whose steps take others out of it.
+std::vector<XMapObj*> Snapshot(XMapObj* head) {
+    std::vector<XMapObj*> objs;
+    for (XMapObj* obj = head; obj; obj = obj->m_pLinkNext) objs.push_back(obj);
+    return objs;
+}
+
+// Players and pets belong to others: they leave the map but stay out of the pool.
+bool IsPlayerOrPet(const XMapObj* obj) {
+    return obj->m_byTypeA == 1 && obj->m_byTypeB >= 1 && obj->m_byTypeB <= 3;
+}
+
+}  // namespace
+
+XMap::XMap() {
+    XMemLog::m_dwNew += uint32_t(sizeof(XMap));
+    LiveMaps().push_back(this);
+}
 
 XMap::~XMap() {
     try {
-        // The objects stay where their owners keep them; only the links go.
+        std::vector<XMap*>& maps = LiveMaps();
+        maps.erase(std::find(maps.begin(), maps.end(), this));
+        Reset();
+        // The marker is the map's own; the objects stay where their owners keep them.
+        if (XEffect* marker = std::exchange(m_pMarkerEff, nullptr)) marker->DelGameEffect();
         while (m_pHead) XLM_DelLinkItem(m_pHead);
     } catch (...) {
         X_LOG_CATCH();
@@ -29,28 +188,167 @@ XMap::~XMap() {
     XMemLog::m_dwNew -= uint32_t(sizeof(XMap));
 }
 
-XMap* XMap::CreateByID(unsigned short) { return nullptr; }
+XMap* XMap::CreateByID(unsigned short mapId) {
+    try {
+        XMap* map = new XMap;
+        if (!map->InitByID(mapId)) {
+            map->release();
+            return nullptr;
+        }
+        map->setTouchEnabled(true);
+        return map;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return nullptr;
+}
 
-void XMap::ClearMapObj() {}
+void XMap::ClearMapObj() {
+    try {
+        CollideClean();
+        XRole* ctrl = m_pCtrlRole;
+        if (!ctrl) return;
+        for (XMapObj* obj : Snapshot(m_pHead)) {
+            // A clean-up before may have taken this one out already (a role's effects).
+            if (!IsListed(obj) || obj == ctrl || obj == ctrl->m_apElf[0] || obj == ctrl->m_apElf[1]) continue;
+            DelMapObj(obj);
+            obj->Release();
+            if (!IsPlayerOrPet(obj)) obj->Cleanup();
+        }
+        XCamera::Instance()->UpdatePosition(ctrl->m_fX, ctrl->m_fY, ctrl->m_fH, false);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
 
 void XMap::GetIZInfo(unsigned char&, unsigned char&) {}
 
-bool XMap::InitByID(unsigned short) { return false; }
+bool XMap::InitByID(unsigned short mapId) {
+    try {
+        Reset();
+        const auto* row = static_cast<const XMapT*>(XTableFile::stMap.GetRowData(mapId, sizeof(XMapT)));
+        if (!row) {
+            XDirector::DebugLog("[XMap::InitByID] GetRowData[%d] Failed!", int(mapId));
+            return false;
+        }
+        m_byZoneSwitch1 = m_byZoneSwitch2 = m_byZoneSwitch3 = 0;
+        m_wLeftX = row->m_wX0;
+        m_dwRightX = m_dwRightXTarget = uint32_t(row->m_wX0) + row->m_wWidth;
+        m_wTopY = row->m_wY0;
+        m_wBottomY = uint16_t(row->m_wY0 - row->m_wHeight);
+        m_wMusicID = row->m_wMusicID;
+        if (GetType() != TYPE_SIMPLE) XCamera::Instance()->SetSceneWidth(0, 0, row->m_wWidth, row->m_wHeight);
+        if (const char* file = RowFile(row->m_dwSprFile); file && !LoadDecorations(*this, file)) return false;
+        if (m_byGuardNum) {
+            LoadGuardMapInfo();
+        } else if (const char* file = RowFile(row->m_dwInfoFile)) {
+            LoadMapInfo(file);
+        }
+        m_wMapID = mapId;
+        m_pMapT = row;
+        XMapObj::m_bySlow = 0;
+        if (!m_pMarkerEff) m_pMarkerEff = XEffect::CreateGameEffect(0, 0, kMarkerEffect);
+        m_byShowMarker = 0;
+        return XLayer::init();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return false;
+}
 
-void XMap::Reset() {}
+void XMap::Reset() {
+    try {
+        m_wMusicID = kRowNone;
+        m_wStageTriggerX = m_wScrollToX = m_wLeftX = m_wTopY = m_wBottomY = 0;
+        m_dwRightX = 0;
+        m_pTouchRole = nullptr;
+        m_byMoveState = m_byTouchAll = m_byNpcNum = m_byAddNpcNum = 0;
+        std::fill(std::begin(m_apNpc), std::end(m_apNpc), nullptr);
+        m_byPlayerCount = 0;
+        for (uint8_t layer = 0; layer < LAYERS; ++layer) {
+            const uint16_t count = std::min(m_anSpriteNum[layer], LAYER_ENTRIES);
+            for (uint16_t i = 0; i < count; ++i) m_astSprObj[layer][i].Reset();
+            m_anSpriteNum[layer] = 0;
+        }
+        m_wMapID = kRowNone;
+        m_pMapT = nullptr;
+        m_fLoadPerc = 0;
+        m_dwAttackSum = 0;
+        m_dwLoadBase = XResLoader::_dwTotal;
+        m_byTouchTaken = 0;
+        m_byTouchEnable = 255;
+        m_nScrollX = 0;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
 
 bool XMap::LoadGuardMapInfo() { return false; }
 
 void XMap::OnStageChange() {}
 
-void XMap::ClearAllMapobj() {}
-
-void XMap::SetControl(XRole* role) {
-    m_pCtrlRole = role;
-    XJoystick::m_opCtrlRole = role;
+void XMap::ClearAllMapobj() {
+    try {
+        CollideClean();
+        if (!m_pCtrlRole || !m_pHead) return;
+        for (XMapObj* obj : Snapshot(m_pHead)) {
+            if (!IsListed(obj)) continue;
+            DelMapObj(obj);
+            obj->Cleanup();
+        }
+        m_pCtrlRole = m_pTouchRole = nullptr;
+        XJoystick::m_opCtrlRole = nullptr;
+        std::fill(std::begin(m_apNpc), std::end(m_apNpc), nullptr);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
 }
 
-uint8_t XMap::GetWeatherID() { return 0; }
+void XMap::SetControl(XRole* role) {
+    try {
+        m_pCtrlRole = role;
+        XJoystick::m_opCtrlRole = role;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+uint8_t XMap::GetWeatherID() {
+    try {
+        if (!m_pMapT) return 0;
+        const XMapT& row = *m_pMapT;
+        const uint8_t sum = uint8_t(row.m_byChance1 + row.m_byChance2 + row.m_byChance3);
+        if (sum != 100) {
+            XDirector::DebugLog("three map weather random value not equal 100");
+            return 0;
+        }
+        const long r = plat::nextRandom() % 100;
+        if (r <= row.m_byChance1) return row.m_byWeather1;
+        if (r <= row.m_byChance1 + row.m_byChance2) return row.m_byWeather2;
+        if (r <= sum) return row.m_byWeather3;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 0;
+}
+
+void XMap::ForgetObj(const XMapObj* obj) {
+    try {
+        if (!obj) return;
+        for (XMap* map : LiveMaps()) {
+            if (map->m_pCtrlRole == obj) map->m_pCtrlRole = nullptr;
+            if (map->m_pTouchRole == obj) map->m_pTouchRole = nullptr;
+            for (XRole*& npc : map->m_apNpc)
+                if (npc == obj) npc = nullptr;
+            if (map->m_pMarkerEff == obj) {
+                map->m_pMarkerEff = nullptr;
+                map->m_byShowMarker = 0;
+            }
+        }
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
 
 bool XMap::AddMapObj(XMapObj* obj) {
     try {

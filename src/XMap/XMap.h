@@ -116,6 +116,11 @@ public:
     // Whether an effect or a skill of another camp faces the role near its depth.
     bool WouldHurtObj(XRole* role);
 
+    // Drops every link of every live map to `obj` (controlled and touched
+    // role, NPC entries, marker): an object going back to its pool must not
+    // be reached through a map.
+    static void ForgetObj(const XMapObj* obj);
+
     static uint8_t m_byIZMapState;  // 0 normal, 238 no map draws, 255 a dungeon tick does nothing
     static uint16_t m_wLogicID;     // story progress that hides town NPCs
     static uint8_t m_byLogicState;

@@ -39,4 +39,10 @@ public:
         uint16_t m_wTexID;    // kind 0: the Texture.xls row
         XEffect* m_pEffect;   // kind 1
     };
+
+private:
+    void DrawTexture();
+    // An endless zone's copy that has left the view behind jumps ahead.
+    void WrapAhead();
+    void DrawEffect();
 };

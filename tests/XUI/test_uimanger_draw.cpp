@@ -3,6 +3,7 @@
 // the waiting overlay and the top layer over it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "UIMangerStage.h"
@@ -193,6 +194,12 @@ TEST_F(UIMangerDraw, HigherLayersDrawOverLowerOnesAndTheTopLayerOverTheWaiting) 
     }
 }
 
+// Idle controls take their knob half way back to the centre on each draw, so
+// the knob's distance tells how often they were drawn.
+constexpr float kKnobStart = 1024;
+
+int Draws(const XJoystick* control) { return int(std::lround(std::log2(kKnobStart / control->m_fKnobX))); }
+
 TEST_F(UIMangerDraw, StickAndPadDrawRightAfterLayerZeroInTheirStates) {
     XJSControl* stick = XSingleton<XJSControl>::Instance();
     XJSGesture* pad = XSingleton<XJSGesture>::Instance();
@@ -210,17 +217,21 @@ TEST_F(UIMangerDraw, StickAndPadDrawRightAfterLayerZeroInTheirStates) {
         SCOPED_TRACE(testing::Message() << "edition " << c.edition << " state " << int(c.state));
         g_wChannelNum = c.edition;
         XGameStateManger::m_byState = c.state;
-        const uint32_t stickBefore = stick->m_dwDrawCount, padBefore = pad->m_dwDrawCount;
-        uint32_t stickAtZero = 0, stickAtOne = 0;
-        if (c.layerZero) Probe(0, 0, 8, 8, nullptr, 0)->m_fnOnDraw = [&] { stickAtZero = stick->m_dwDrawCount; };
-        Probe(0, 0, 8, 8, nullptr, 1)->m_fnOnDraw = [&] { stickAtOne = stick->m_dwDrawCount; };
-        Frame();
-        EXPECT_EQ(stick->m_dwDrawCount - stickBefore, c.drawn ? 1u : 0u);
-        EXPECT_EQ(pad->m_dwDrawCount - padBefore, c.drawn ? 1u : 0u);
-        if (c.layerZero) {
-            EXPECT_EQ(stickAtZero, stickBefore);
+        for (XJoystick* control : {static_cast<XJoystick*>(stick), static_cast<XJoystick*>(pad)}) {
+            control->m_stCentre = eng::Vec2(0, 0);
+            control->m_byTouching = 0;
+            control->m_fKnobX = kKnobStart;
         }
-        EXPECT_EQ(stickAtOne, stick->m_dwDrawCount);
+        int stickAtZero = -1, stickAtOne = -1;
+        if (c.layerZero) Probe(0, 0, 8, 8, nullptr, 0)->m_fnOnDraw = [&] { stickAtZero = Draws(stick); };
+        Probe(0, 0, 8, 8, nullptr, 1)->m_fnOnDraw = [&] { stickAtOne = Draws(stick); };
+        Frame();
+        EXPECT_EQ(Draws(stick), c.drawn ? 1 : 0);
+        EXPECT_EQ(Draws(pad), c.drawn ? 1 : 0);
+        if (c.layerZero) {
+            EXPECT_EQ(stickAtZero, 0);
+        }
+        EXPECT_EQ(stickAtOne, Draws(stick));
         ClearLayers();
     }
 }
