@@ -5,9 +5,9 @@
 
 XSimpleMap* XSimpleMap::CreateByID(unsigned short mapId) {
     try {
-        XSimpleMap* map = new XSimpleMap();
+        XSimpleMap* map = new XSimpleMap;
         if (!map->InitByID(mapId)) {
-            delete map;
+            map->release();
             return nullptr;
         }
         map->setTouchEnabled(true);
