@@ -87,6 +87,15 @@ void XCreateRoleMap::Reset() {
     }
 }
 
+void XCreateRoleMap::ForgetLinksTo(const XMapObj* obj) {
+    try {
+        for (XRole*& role : m_apShowRole)
+            if (role == obj) role = nullptr;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
 int XCreateRoleMap::OnFrame() {
     try {
         if (!m_dwLoadTotal) m_dwLoadTotal = XResLoader::_dwTotal;

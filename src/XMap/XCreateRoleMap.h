@@ -22,6 +22,8 @@ public:
     // Cleans up the last display role added, then lets `role` leave; false.
     bool DelRole(XRole* role) override;
     void Reset() override;
+    // A display role going back to its pool leaves its slot empty.
+    void ForgetLinksTo(const XMapObj* obj) override;
 
     // Ticks the listed objects and takes out the finished ones that are no
     // players or pets; no sort, collision, camera or weather here.

@@ -3,20 +3,7 @@
 #include "XBase/XCatch.h"
 #include "XRender/XDirector.h"
 
-XSimpleMap* XSimpleMap::CreateByID(unsigned short mapId) {
-    try {
-        XSimpleMap* map = new XSimpleMap;
-        if (!map->InitByID(mapId)) {
-            map->release();
-            return nullptr;
-        }
-        map->setTouchEnabled(true);
-        return map;
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-    return nullptr;
-}
+XSimpleMap* XSimpleMap::CreateByID(unsigned short mapId) { return CreateLoaded<XSimpleMap>(mapId); }
 
 int XSimpleMap::GetType() { return TYPE_SIMPLE; }
 

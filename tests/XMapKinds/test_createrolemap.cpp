@@ -92,6 +92,29 @@ TEST_F(CreateRoleMap, DelRoleCleansUpTheLastRoleAddedAndLetsTheNamedOneLeave) {
     EXPECT_EQ(m_pMap->m_byShowRoleNum, 0);
 }
 
+// Another owner cleans a display role up and the pool hands it out again:
+// the map must neither reach it nor clean it up.
+TEST_F(CreateRoleMap, ADisplayRoleBackInItsPoolLeavesNoSlotBehind) {
+    XRole* pooled = XRole::TakeFromPool();
+    ASSERT_NE(pooled, nullptr);
+    Hold(1);
+    m_pMap->AddRole(pooled);
+    m_pMap->AddRole(&Role(1));
+    pooled->Cleanup();
+    EXPECT_EQ(m_pMap->m_apShowRole[1], nullptr);
+    EXPECT_EQ(m_pMap->m_apShowRole[0], &Role(0));
+    EXPECT_EQ(m_pMap->m_apShowRole[2], &Role(1));
+    XRole* reused = XRole::TakeFromPool();
+    ASSERT_NE(reused, nullptr);
+    m_aJournal.clear();
+    m_pMap->ClearMapObj();
+    EXPECT_EQ(m_aJournal, (Journal{"A cleanup", "B cleanup"}));
+    bool inUse = false;
+    XMemPool<XRole>::ForEachInUse([&](XRole* role) { inUse = inUse || role == reused; });
+    EXPECT_TRUE(inUse) << "the role handed out again stays with its new owner";
+    reused->Cleanup();
+}
+
 TEST_F(CreateRoleMap, ResetForgetsTheDisplayRolesWithoutCleaningThemUp) {
     Hold(3);
     m_pMap->m_dwLoadTotal = 9;
