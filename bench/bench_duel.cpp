@@ -27,6 +27,7 @@
 #include "Role/XEffect.h"
 #include "Role/XRole.h"
 #include "XHelper/XTable/XTableFile.h"
+#include "XBenchTable.h"
 #include "XBenchTicks.h"
 #include "XMap/XMap.h"
 #include "xtable/XTableWriter.h"
@@ -169,16 +170,7 @@ private:
         row[7] = 200;
         for (size_t at : {22, 23, 69, 70, 73, 74, 75, 76, 77, 78}) row[at] = 0xFF;
         row[72] = 100;
-        std::string text = "DTD", names = "NAM", ranges = "RAN", cells = std::to_string(kRoleID);
-        for (size_t i = 0; i < row.size(); ++i) {
-            text += "\tBYTE";
-            names += "\tc" + std::to_string(i);
-            ranges += "\t[0,255]";
-            cells += "\t" + std::to_string(row[i]);
-        }
-        text += "\n" + names + "\n" + ranges + "\n" + cells + "\n";
-        std::string bytes, error;
-        if (xtable::writeTable(text, {}, bytes, error)) XTableFile::stTblRole.LoadTableFromMemory(&bytes[0], bytes.size());
+        xbench::LoadByteRow(XTableFile::stTblRole, kRoleID, row);
     }
     // New effects for the ones that ended, owned by the roles in turn.
     void TopUp() {

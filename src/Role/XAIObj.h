@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Role/XAIT.h"
+#include "XBase/XCatch.h"
 
 template <typename T>
 class XAIObj {
@@ -15,28 +16,29 @@ public:
     XAIObj() = default;
     virtual ~XAIObj() = default;
 
-    // One think step of `role`.
+    // One think step of `role`; a state above 7 (a failed handler's 255)
+    // leaves the machine idle.
     void UpdateAI(T* role) {
-        if (!m_pAIData || m_byAIState >= kStates) return;
-        if (m_wStateTicks != 0xFFFF) ++m_wStateTicks;  // a long stay stays long
-        if (m_byThinkCD) {
-            --m_byThinkCD;
-            return;
+        try {
+            if (!m_pAIData || m_byAIState >= kStates) return;
+            if (m_byThinkCD) {
+                --m_byThinkCD;
+                return;
+            }
+            const Handler handler = m_astHandler[m_byAIState];
+            if (!handler) return;  // the countdown stays 0: asked again next tick
+            m_byThinkCD = m_pAIData->m_byThink;
+            m_byAIState = (role->*handler)();
+        } catch (...) {
+            X_LOG_CATCH_IN("Role/XRoleAI");
         }
-        const Handler handler = m_astHandler[m_byAIState];
-        if (!handler) return;  // the countdown stays 0: asked again next tick
-        m_byThinkCD = m_pAIData->m_byThink;
-        const uint8_t before = m_byAIState;
-        m_byAIState = (role->*handler)();
-        if (m_byAIState != before) m_wStateTicks = 0;
     }
 
     const XAIT* m_pAIData = nullptr;  // null: no AI
     uint8_t m_byThinkCD = 0;
-    uint16_t m_wStateTicks = 0;       // ticks spent in the current state
     uint8_t m_byAIState = 0;          // 255 after a failure
-    uint8_t m_byHPRatio = 0;
-    uint8_t m_byLastHPRatio = 0;
-    uint8_t m_byPetSklCD = 0;
+    uint8_t m_byHPRatio = 0;          // HP / MaxHP in whole numbers: 1 at full HP, else 0
+    uint8_t m_byLastHPRatio = 0;      // the ratio the last threshold check saw
+    uint8_t m_byPetSklCD = 0;         // edition-100 pet: ticks before its next skill
     Handler m_astHandler[kStates] = {};
 };

@@ -1082,10 +1082,7 @@ void XRole::FrameUnheld() {
         m_stKnock = tagKnock{};
         StopMotion();
     }
-    if (m_byAIPause)
-        --m_byAIPause;
-    else
-        UpdateAI(this);
+    UpdateAI(this);
     PAI_Update();
     bool started = false;
     if (m_byLifeState < kHitState)
@@ -2627,60 +2624,3 @@ void XRole::OnUIRoleDraw(float x, float y, float, unsigned char) {
         X_ROLE_CATCH();
     }
 }
-
-// ---- AI ----------------------------------------------------------------------
-
-void XRole::ResetAI() {
-    m_pAIData = nullptr;
-    m_byThinkCD = m_byAIState = m_byHPRatio = m_byLastHPRatio = m_byPetSklCD = 0;
-    m_wStateTicks = 0;
-    m_pAITarget = nullptr;
-    m_byFleeCnt = 0;
-    m_wAIID = kNone;
-    m_fPetFramePer = 1.0f;
-    m_astHandler[0] = &XRole::AILogic_Wait;
-    m_astHandler[1] = &XRole::AILogic_MoveTo;
-    m_astHandler[2] = &XRole::AILogic_Attack;
-    m_astHandler[3] = &XRole::AILogic_Skill;
-    m_astHandler[4] = &XRole::AILogic_Flee;
-    m_astHandler[5] = &XRole::AILogic_Follow;
-    m_astHandler[6] = &XRole::AILogic_AIFollow;
-    m_astHandler[7] = nullptr;
-}
-
-void XRole::SetAI(unsigned short id, bool load) {
-    try {
-        if (id == 65500 || id == kNone) return;
-        m_wAIID = id;
-        if (!load) return;
-        m_pAIData = static_cast<const XAIT*>(XTableFile::stTblAI.GetRowData(id, int(sizeof(XAIT))));
-        if (!m_pAIData) {
-            XDebugLog::Log("[ERROR]XRole::SetAI %d is not exist!", id);
-            return;
-        }
-        if (m_byTypeB == 2) m_byAIState = XEditionIs100() ? 6 : 5;
-    } catch (...) {
-        X_ROLE_CATCH();
-    }
-}
-
-void XRole::AIGetUp() {
-    try {
-        if (!m_pAIData || !m_pAIData->m_byGetUpRate) return;
-        if (Draw() % 100 >= m_pAIData->m_byGetUpRate) return;
-        SendCmd(XRoleCmd{XRoleCmd::SKILL, m_pAIData->m_byGetUpSkill, 0, 0});
-    } catch (...) {
-        X_ROLE_CATCH();
-    }
-}
-
-// Idle while the auto-battle is off; its own step drives the role.
-void XRole::PAI_Update() {}
-
-uint8_t XRole::AILogic_Wait() { return 0; }
-uint8_t XRole::AILogic_MoveTo() { return 1; }
-uint8_t XRole::AILogic_Attack() { return 2; }
-uint8_t XRole::AILogic_Skill() { return 3; }
-uint8_t XRole::AILogic_Flee() { return 4; }
-uint8_t XRole::AILogic_Follow() { return 5; }
-uint8_t XRole::AILogic_AIFollow() { return 6; }

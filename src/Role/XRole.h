@@ -213,7 +213,16 @@ public:
     void SetAI(unsigned short id, bool load);
     void ResetAI();
     void AIGetUp();
+    // The guard of states 0-4; false when the role may not think now.
+    bool AICommon();
+    // A walk to a random point of the band away from the target.
+    void AIFlee();
+    // Auto-battle: one step, the nearest enemy, a run to the band's nearer
+    // vertical edge, and the dodge check (true when a threat was answered).
     void PAI_Update();
+    XRole* PAI_FindEnemy();
+    void PAI_Flee();
+    bool PAI_FleeForEff();
     uint8_t AILogic_Wait();
     uint8_t AILogic_MoveTo();
     uint8_t AILogic_Attack();
@@ -320,7 +329,6 @@ public:
 
     // AI.
     uint16_t m_wAIID = kNone;
-    uint8_t m_byAIPause = 0;
     uint8_t m_byFleeCnt = 0;
     float m_fPetFramePer = 1.0f;
     XRole* m_apElf[2] = {};             // pet slots 1 and 2
@@ -519,4 +527,28 @@ private:
     void KnockUp(float dir, int distance, int up, bool skipped);
     void RegisterBody(const XFrameInfo& frame);
     void StepMarkers();
+
+    // AI helpers.
+    void DropGoneTarget();
+    // Whether the role has a walk or run speed.
+    bool CanMove() const;
+    // Turns toward x (TypeB 15 and 17 always face right).
+    void FacePoint(float x);
+    bool TargetInRange() const;
+    // The walk command to (x, y), sent as the controls send theirs.
+    void SendWalk(double x, double y);
+    void SendSkill(uint8_t n);
+    // The pet's goal beside its owner.
+    void FollowGoal(float& x, float& y) const;
+    // Whether the edition-100 pet casts this think (and so does nothing else).
+    bool PetCasts();
+    // Auto-battle steps: the ones before the fight, the walk up, the hits.
+    bool PAI_Ready() const;
+    bool PAI_Prepare();
+    bool PAI_Approach();
+    void PAI_Strike();
+    void PAI_Attack();
+    void PAI_Skill();
+    bool ActMayBeLeft() const;
+    void StopWalk(bool force);
 };

@@ -47,7 +47,7 @@ TEST_F(RoleFrame, AHeldActNeitherMovesThinksNorStartsSkillsButItsEffectsAndTimer
     const XAnimation& effectAni = m_rRole.m_lstEffect.m_pHead->m_stAni;
     XAIT ai{};
     m_rRole.m_pAIData = &ai;
-    m_rRole.m_astHandler[0] = nullptr;  // the ticks count all the same
+    m_rRole.m_byThinkCD = 5;  // counted down only by a think step
     Place(1, 1);
     m_rRole.m_fVX = 100;
     m_rRole.m_byMoveMode = 1;
@@ -62,7 +62,7 @@ TEST_F(RoleFrame, AHeldActNeitherMovesThinksNorStartsSkillsButItsEffectsAndTimer
         SCOPED_TRACE(frame);
         m_rRole.OnFrame();
         EXPECT_EQ(m_rRole.m_fX, 0) << "no move";
-        EXPECT_EQ(m_rRole.m_wStateTicks, 0) << "no thought";
+        EXPECT_EQ(m_rRole.m_byThinkCD, 5) << "no thought";
         EXPECT_EQ(m_rRole.m_byPendingSkill, 0) << "no skill start";
         EXPECT_EQ(m_rRole.m_byAct, 1);
         EXPECT_EQ(m_rRole.m_astAct[1].m_wHold, 2 - frame);
@@ -74,7 +74,7 @@ TEST_F(RoleFrame, AHeldActNeitherMovesThinksNorStartsSkillsButItsEffectsAndTimer
     EXPECT_EQ(int8_t(m_rRole.m_byShake), 2);
     m_rRole.OnFrame();
     EXPECT_EQ(m_rRole.m_byAct, 4) << "the hold is over";
-    EXPECT_EQ(m_rRole.m_wStateTicks, 1);
+    EXPECT_EQ(m_rRole.m_byThinkCD, 4);
 }
 
 TEST_F(RoleFrame, TheShakeSwingsBackToRest) {
@@ -372,7 +372,7 @@ public:
     int m_nRuns = 0;
 };
 
-TEST_F(RoleFrame, TheAIThinksOnceEveryThinkPlusOneFramesAfterItsPauseCountingTheTicksInItsState) {
+TEST_F(RoleFrame, TheAIThinksOnceEveryThinkPlusOneFrames) {
     ThinkingRole role;
     role.SetRoleID(1);
     role.m_pMap = &m_oMap;
@@ -383,16 +383,12 @@ TEST_F(RoleFrame, TheAIThinksOnceEveryThinkPlusOneFramesAfterItsPauseCountingThe
     role.m_pAIData = &ai;
     const auto think = static_cast<XAIObj<XRole>::Handler>(&ThinkingRole::Think);
     role.m_astHandler[0] = role.m_astHandler[3] = think;
-    role.m_byAIPause = 2;
     std::string cadence;
     for (int i = 0; i < 9; ++i) {
         role.OnFrame();
-        cadence += std::to_string(role.m_nRuns) + "/" + std::to_string(role.m_byAIState) + "/" +
-                   std::to_string(role.m_wStateTicks) + " ";
+        cadence += std::to_string(role.m_nRuns) + "/" + std::to_string(role.m_byAIState) + " ";
     }
-    EXPECT_EQ(cadence, "0/0/0 0/0/0 1/3/0 1/3/1 1/3/2 2/3/3 2/3/4 2/3/5 3/3/6 ");
-    role.ResetAI();
-    EXPECT_EQ(role.m_wStateTicks, 0);
+    EXPECT_EQ(cadence, "1/3 1/3 1/3 2/3 2/3 2/3 3/3 3/3 3/3 ");
     role.m_pMap = nullptr;
     role.Release();
 }
