@@ -8,7 +8,7 @@ namespace {
 
 constexpr uint8_t kTypeRole = 1;
 
-// Players and pets stay on the map when finished; the screen lets them go.
+// Players and pets stay on the map when they are finished.
 bool IsPlayerOrPet(const XMapObj* obj) {
     return obj->m_byTypeA == kTypeRole && obj->m_byTypeB >= 1 && obj->m_byTypeB <= 3;
 }
