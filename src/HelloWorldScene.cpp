@@ -45,7 +45,6 @@
 #include "engine/script/LuaEngine.h"
 #include "engine/text/LabelTTF.h"
 
-uint8_t g_byMI = 0;
 uint8_t g_byReload = HelloWorld::RELOAD_IDLE;
 
 namespace {

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "Game/XThreadCheck.h"
+#include "XBase/XScreenGlobals.h"
 #include "XRender/XLayer.h"
 
 class XScene;
@@ -19,8 +20,6 @@ class LabelTTF;
 class Ref;
 }  // namespace eng
 
-// 255 when the device name begins with "MI" (read by the maps); 0 otherwise.
-extern uint8_t g_byMI;
 // The GL rebuild request: 0 idle, 254 requested, 255 armed by a draw (the next
 // tick rebuilds).
 extern uint8_t g_byReload;

@@ -10,7 +10,7 @@ struct XRoleT {
     uint16_t m_wWalkSpd;      // 5: pixels per second before the speed scale
     uint16_t m_wRunSpd;       // 7
     uint16_t m_wJumpSpd;      // 9
-    uint8_t m_abyPad1[2];
+    uint16_t m_wWalkBand;     // 11: 0xFFFF the map holds the role in its walk band, else it may leave
     uint16_t m_wAttRangeX;    // 13
     uint16_t m_wAttRangeY;    // 15
     int16_t m_sPlateH;        // 17: name plate height

@@ -4,6 +4,7 @@
 
 uint16_t SCR_W = 800;
 uint16_t SCR_H = 600;
+uint8_t g_byMI = 0;
 uint16_t SCRPIX_W = 800;
 uint16_t SCRPIX_H = 600;
 float SCR_SCALE = 1.0f;

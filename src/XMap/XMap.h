@@ -5,7 +5,6 @@
 // and the walk band roles may stand in. The dungeon, role-creation and panel
 // maps derive from it.
 #include <cstdint>
-#include <vector>
 
 #include "XBase/XCatch.h"
 #include "XBase/XLogicObjMgr.h"
@@ -76,7 +75,8 @@ public:
     // --- the engine layer's entries ---
     // One map tick; 0, or -1 after an exception.
     int OnFrame() override;
-    // Draws the decorations, the objects, the marker and the combo counter.
+    // Draws the decorations, the objects in list order, the marker, the
+    // weather and the combo counter, through the screen effect when it is on.
     void visit() override;
     bool ccTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void ccTouchMoved(eng::Touch* touch, eng::Event* event) override;
@@ -93,8 +93,6 @@ public:
     // Puts draw class 1 at the head, 2 at the tail and the others by depth,
     // larger y first.
     void SortMapObj();
-    // Draws every object's shadow, then every object, in list order.
-    void DrawMapObj();
     // The load percentage the states show, smoothed by halves.
     uint8_t GetLoadPerc();
 
@@ -180,6 +178,36 @@ private:
     // Where the walk goes on when the object it meant to visit next left the
     // list meanwhile: behind the last visited object still listed.
     XMapObj* ResumeAfter(XMapObj* kept) const;
+    // Edition 100: the left edge, the camera and its scene scroll right
+    // towards m_wScrollToX, 7 px a tick.
+    void ScrollLeftEdge();
+    // Keeps a role of no exemption inside the walk band.
+    void ClampToBand(XRole* role);
+    bool HeldAtRightEdge(const XRole* role) const;
+    void ClampLeft(XRole* role, float& x, float low);
+    // The camera follows the controlled role; the stage trigger and the
+    // monsters' start.
+    void FollowCtrlRole();
+    void RunDecorations();
+    void RunWeather();
+    // The controlled role standing idle: arrival at the NPC run to and the
+    // ground marker hidden; else a shown marker animates.
+    void RunArrival();
+    // After a stage change: 8 px more of the band a drawn frame.
+    void GrowRightEdge();
+    // Everything but the combo counter, into the screen copy when `capture`.
+    void DrawMap(bool capture);
+    // The entries in use of a layer, cut to its size with a log of `where`.
+    uint16_t LayerCount(uint8_t layer, const char* where);
+    void DrawLayer(uint8_t layer);
+    // What goes between the decorations of layer 5 and those of layer 6: the
+    // light flash, the rain splashes, the shadows, the marker, the objects.
+    void DrawOverLayer5();
+    void DrawLightFlash();
+    // The first object pass: visibility on a town map, then every shadow.
+    void DrawShadows();
+    void ShowInTown(XMapObj* obj, uint32_t& players);
+    void DrawObjects();
     // The object as a role the search may find in the camp (no pet, alive or
     // without maximum HP, not passed over), or null; then the further rules
     // of the search by distance.
@@ -187,12 +215,12 @@ private:
     bool IsNearCandidate(XRole* role) const;
     XRole* PickAmongFirst(unsigned char camp);
     XRole* PickNearest(unsigned char camp, XRole* ref);
-    void Relink();
-
-    // The sort's collections, kept between ticks so a tick allocates nothing.
-    std::vector<XMapObj*> m_apFirst;
-    std::vector<XMapObj*> m_apLast;
-    std::vector<XMapObj*> m_apDepth;
+    // One sort's objects by draw class, in the sort's fixed arrays.
+    struct XSortBins;
+    // False, and the list is left as it is, when it ends early or a class
+    // holds more than SORT_SLOTS objects.
+    bool CollectSortBins(XSortBins& bins) const;
+    void Relink(const XSortBins& bins);
 };
 
 template <class M>

@@ -42,6 +42,12 @@ void XWeather::Rebuild() {
     }
 }
 
+void XWeather::Run(short, float) {}
+
+void XWeather::DrawFront() {}
+
+void XWeather::DrawSplashes() {}
+
 void XWeather::Built() {
     if (m_byReloading) ++m_dwBuiltReloading;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the floating numbers share: a pooled map object of kind 2/2 that
-// fades out and goes back to its pool when its map removes it. The drawing
-// of the digits comes with the floating numbers' own issue.
+// fades out and goes back to its pool when its map removes it; each kind
+// draws its own glyphs.
 #include <cstdint>
 #include <cstdio>
 
@@ -41,7 +41,6 @@ public:
             X_LOG_CATCH_IN(T::kSource);
         }
     }
-    void OnDraw() override {}
     void OnRelease() override {}
     void OnException(const char* file, int line, const char* text) override {
         try {

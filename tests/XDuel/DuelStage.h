@@ -40,6 +40,7 @@
 #include "platform/ScriptedRandom.h"
 #include "support/LuaChunks.h"
 #include "support/LuaEval.h"
+#include "support/NumberGlyphs.h"
 #include "support/TablesLoadedScope.h"
 #include "xtable/XTableWriter.h"
 
@@ -107,7 +108,7 @@ public:
 };
 
 // A layer of the scene's logic list: each tick one map frame; each draw the
-// map's objects.
+// map.
 class MapLayer : public XLayer {
 public:
     explicit MapLayer(XMap& map) : m_rMap(map) {}
@@ -117,7 +118,7 @@ public:
     }
     // Roles draw only when a test shows them.
     void visit() override {
-        if (m_bDraw) m_rMap.DrawMapObj();
+        if (m_bDraw) m_rMap.visit();
     }
 
     int m_nTicks = 0;
@@ -245,6 +246,7 @@ protected:
         role->SendCmd(XRoleCmd{type, flag, a, b});
     }
 
+    NumberGlyphsScope m_oGlyphs;  // the hits' numbers are made
     DuelMap m_oMap;
 
 private:

@@ -66,7 +66,7 @@ TEST_F(DrawOrder, TheFrameSortsAndTheDrawGoesShadowsFirstThenObjectsInThatOrder)
     Add("far", 20);
     m_oMap.OnFrame();
     m_aJournal.clear();
-    m_oMap.DrawMapObj();
+    m_oMap.visit();
     const xtest::Journal expected = {"near shadow", "far shadow", "top shadow",
                                      "near draw",   "far draw",   "top draw"};
     EXPECT_EQ(m_aJournal, expected);

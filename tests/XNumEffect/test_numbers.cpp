@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 
 #include "Role/XRole.h"
 #include "XMap/XMap.h"
 #include "XNumEffect/XNumEffect.h"
 #include "XNumEffect/XSupplyNum.h"
+#include "support/NumberGlyphs.h"
 
 namespace {
 
@@ -17,6 +19,7 @@ uint32_t FreeCount() {
 }
 
 TEST(XNumEffect, EachFactoryHandsOutAPooledNumberWithItsValuePlaceAndStyle) {
+    xtest::NumberGlyphsScope glyphs;
     struct Case {
         XNumEffect* (*make)();
         int value;
@@ -56,7 +59,61 @@ TEST(XNumEffect, TheGlyphsAreTheSignAndTheDigitsOfTheMagnitude) {
     for (const auto& c : cases) EXPECT_EQ(XNumEffect::GlyphCount(c.first), c.second) << c.first;
 }
 
+TEST(XNumEffect, EachGlyphIsTheSetsGlyphOfItsCharacterTheSmallestIntToo) {
+    xtest::NumberGlyphsScope glyphs;
+    struct Case {
+        int value;
+        const char* printed;
+    };
+    const Case cases[] = {{-1234, "1234"}, {0, "0"}, {INT_MAX, "2147483647"}, {INT_MIN, "2147483648"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        XNumEffect* number = XNumEffect::Create(c.value, 0, 0);
+        ASSERT_NE(number, nullptr);
+        const size_t digits = std::strlen(c.printed);
+        ASSERT_EQ(number->m_byNumLen, digits + 1);
+        EXPECT_EQ(number->m_apNum[0], XNumEffect::m_apNumSprite[0]) << "the sign first";
+        for (size_t i = 0; i < digits; ++i)
+            EXPECT_EQ(number->m_apNum[i + 1], XNumEffect::m_apNumSprite[c.printed[i] - '0' + 1]) << "digit " << i;
+        if (digits + 1 < XNumGlyphs::kGlyphs) {
+            EXPECT_EQ(number->m_apNum[digits + 1], nullptr);
+        }
+        number->Cleanup();
+    }
+}
+
+TEST(XNumEffect, AFactoryWhoseSetHasNoSignGlyphGivesNullAndKeepsThePool) {
+    struct Case {
+        XSprite** set;
+        XNumEffect* (*make)();
+    };
+    const Case cases[] = {
+        {XNumEffect::m_apSelfCritNumSprite, [] { return XNumEffect::CreateCrit(-5, 0, 0, true); }},
+        {XNumEffect::m_apCritNumSprite, [] { return XNumEffect::CreateCrit(-5, 0, 0, false); }},
+        {XNumEffect::m_apNumSprite, [] { return XNumEffect::Create(-5, 0, 0); }},
+        {XNumEffect::m_apSelfNumSprite, [] { return XNumEffect::CreateSelf(-5, 0, 0); }},
+    };
+    for (const Case& c : cases) {
+        xtest::NumberGlyphsScope glyphs;
+        XSprite* const sign = c.set[0];
+        c.set[0] = nullptr;
+        const uint32_t free = FreeCount<XNumEffect>();
+        EXPECT_EQ(c.make(), nullptr);
+        EXPECT_EQ(FreeCount<XNumEffect>(), free);
+        c.set[0] = sign;
+        XNumEffect* number = c.make();
+        EXPECT_NE(number, nullptr);
+        if (number) number->Cleanup();
+    }
+    xtest::NumberGlyphsScope glyphs;
+    XSupplyNum::m_apNumSprite[0] = nullptr;
+    const uint32_t free = FreeCount<XSupplyNum>();
+    EXPECT_EQ(XSupplyNum::Create(5, nullptr, 0), nullptr);
+    EXPECT_EQ(FreeCount<XSupplyNum>(), free);
+}
+
 TEST(XNumEffect, OnAMapANumberRisesFadesAndGoesBackToItsPoolWhenGone) {
+    xtest::NumberGlyphsScope glyphs;
     struct Case {
         bool crit;
         int ticks;  // the tick on which it is gone
@@ -80,6 +137,7 @@ TEST(XNumEffect, OnAMapANumberRisesFadesAndGoesBackToItsPoolWhenGone) {
 }
 
 TEST(XNumEffect, ANormalNumberStartsFadingOnItsTwentyFirstTickAtScaleOnePointTwo) {
+    xtest::NumberGlyphsScope glyphs;
     XNumEffect* number = XNumEffect::Create(-1, 0, 0);
     ASSERT_NE(number, nullptr);
     for (int tick = 1; tick <= 20; ++tick) number->OnFrame();
@@ -91,6 +149,7 @@ TEST(XNumEffect, ANormalNumberStartsFadingOnItsTwentyFirstTickAtScaleOnePointTwo
 }
 
 TEST(XNumEffect, ACriticalNumberSwellsThreeStepsAndShrinksBackInPlace) {
+    xtest::NumberGlyphsScope glyphs;
     XNumEffect* number = XNumEffect::CreateCrit(-1, 0, 0, false);
     ASSERT_NE(number, nullptr);
     for (float scale : {1.2f, 1.4f, 1.6f, 1.4f, 1.2f, 1.0f, 1.0f}) {
@@ -109,6 +168,7 @@ TEST(XNumEffect, ACriticalNumberSwellsThreeStepsAndShrinksBackInPlace) {
 }
 
 TEST(XSupplyNum, TheFactoryHandsOutAPooledNumberOverTheRoleTintedByItsKind) {
+    xtest::NumberGlyphsScope glyphs;
     struct Case {
         unsigned char kind;
         eng::Color3B tint;
@@ -135,6 +195,7 @@ TEST(XSupplyNum, TheFactoryHandsOutAPooledNumberOverTheRoleTintedByItsKind) {
 }
 
 TEST(XSupplyNum, OnAMapItStaysThirtyTicksThenFadesOutOverTwentyTwoAndGoesBack) {
+    xtest::NumberGlyphsScope glyphs;
     const uint32_t free = FreeCount<XSupplyNum>();
     XMap map;
     XSupplyNum* number = XSupplyNum::Create(5, nullptr, 0);

@@ -7,6 +7,7 @@
 #include "XUI/Control/XHeadEffect.h"
 #include "XUI/Control/XProssBar.h"
 #include "platform/ScriptedRandom.h"
+#include "support/NumberGlyphs.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ TEST_F(RolePool, AHandOutIsReset) {
 }
 
 TEST_F(RolePool, ARoleBackInItsPoolLeavesNoLink) {
+    xtest::NumberGlyphsScope glyphs;  // its gain number is made
     const uint32_t roles = FreeRoles(), plates = FreePlates(), bars = FreeBars();
     g_wChannelNum = 100;
     XRole* gone = Take();

@@ -22,6 +22,7 @@
 #include "XSound/XSoundManager.h"
 #include "engine/FileTestRoots.h"
 #include "engine/audio/RecordingAudioEngine.h"
+#include "support/NumberGlyphs.h"
 #include "platform/Random.h"
 #include "platform/ScriptedRandom.h"
 
@@ -215,6 +216,7 @@ protected:
 
     XRole& m_rOwner = m_aoRoles[1];
     std::array<uint8_t, XEffect::kSkillRowSize> m_aRow{};
+    NumberGlyphsScope m_oGlyphs;  // the hits' numbers are made
     XEffect m_oEffect;
     FileTestRoots m_oRoots;
     eng::RecordingAudioEngine m_oAudio;
