@@ -21,6 +21,7 @@ protected:
     }
     ~CreateRoleMap() override {
         XResLoader::_dwTotal = m_dwOldTotal;
+        XResLoader::_dwLoaded = m_dwOldLoaded;
         XJoystick::m_opCtrlRole = nullptr;
     }
     JournalRole& Role(int i) { return *m_apRole[i]; }
@@ -33,6 +34,7 @@ protected:
     std::unique_ptr<JournalRole> m_apRole[5];
     std::unique_ptr<XCreateRoleMap> m_pMap;
     uint32_t m_dwOldTotal = XResLoader::_dwTotal;
+    uint32_t m_dwOldLoaded = XResLoader::_dwLoaded;
 };
 
 TEST_F(CreateRoleMap, IsMadeWithoutAMapRowAndTakesEveryTouchStart) {
@@ -202,6 +204,27 @@ TEST_F(CreateRoleMap, TheLoadGoalIsTakenOnTheFirstTickOnly) {
     m_pMap->Reset();
     m_pMap->OnFrame();
     EXPECT_EQ(m_pMap->m_dwLoadTotal, 45u);
+}
+
+// The display roles ask for four loads after the reset; the percentage
+// climbs by halves as they arrive and reaches 100 once all have.
+TEST_F(CreateRoleMap, ItsLoadPercentageReaches100OnceTheRolesResourcesAreIn) {
+    XResLoader::_dwTotal = XResLoader::_dwLoaded = 10;
+    m_pMap->Reset();
+    EXPECT_EQ(m_pMap->GetLoadPerc(), 0) << "no goal before the first tick";
+    XResLoader::_dwTotal = 14;
+    m_pMap->OnFrame();
+    const struct {
+        uint32_t loaded;
+        int perc;
+    } steps[] = {{10, 0}, {12, 25}, {14, 62}, {14, 81}, {14, 90}};
+    for (const auto& step : steps) {
+        XResLoader::_dwLoaded = step.loaded;
+        EXPECT_EQ(m_pMap->GetLoadPerc(), step.perc) << step.loaded << " loaded";
+    }
+    int ticks = 0;
+    while (m_pMap->GetLoadPerc() < 100 && ticks < 100) ++ticks;
+    EXPECT_LT(ticks, 100) << "reaches 100";
 }
 
 TEST_F(CreateRoleMap, OnlyTheListedObjectsDrawThemselves) {
