@@ -22,6 +22,7 @@
 #include "Role/Animation/XDrawTex.h"
 #include "Role/Animation/XFrameInfo.h"
 #include "Role/Animation/XTexInitThread.h"
+#include "XBenchGL.h"
 #include "XBenchRatio.h"
 #include "XBenchSheet.h"
 #include "XRender/XSprite.h"
@@ -160,8 +161,6 @@ BENCHMARK(BM_EngineSprites)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     XTexInitThread::_byLoaded.store(255);  // the tables are filled by hand, no loader runs
-    // Before GL starts: the rasteriser reads it once.
-    setenv("LP_NUM_THREADS", "2", 0);
-    benchmark::AddCustomContext("LP_NUM_THREADS", std::getenv("LP_NUM_THREADS"));
+    xbench::FixRasteriserThreads();
     return xbench::RunWithRatios(argc, argv, {{"BM_Animations", "BM_EngineSprites"}});
 }

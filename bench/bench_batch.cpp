@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "XBenchGL.h"
 #include "XBenchRatio.h"
 #include "XBenchSheet.h"
 #include "XRender/XSprite.h"
@@ -259,9 +260,7 @@ BENCHMARK(BM_PlainQuadsOwn)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Before GL starts: the rasteriser reads it once.
-    setenv("LP_NUM_THREADS", "2", 0);
-    benchmark::AddCustomContext("LP_NUM_THREADS", std::getenv("LP_NUM_THREADS"));
+    xbench::FixRasteriserThreads();
     return xbench::RunWithRatios(argc, argv,
                                  {{"BM_BatchNode", "BM_SingleSprites"},
                                   {"BM_BatchNodeGLThread", "BM_SingleSpritesGLThread"},

@@ -31,6 +31,7 @@
 #include "Role/Animation/XTexInitThread.h"
 #include "Role/XEffect.h"
 #include "XBase/XScreenGlobals.h"
+#include "XBenchGL.h"
 #include "XBenchRatio.h"
 #include "XCamera/XCamera.h"
 #include "XHelper/XPackage.h"
@@ -234,8 +235,6 @@ BENCHMARK(BM_PlainLoop)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     XTexInitThread::_byLoaded.store(255);  // the texture table is read here, on this thread
-    // Before GL starts: the rasteriser reads it once.
-    setenv("LP_NUM_THREADS", "2", 0);
-    benchmark::AddCustomContext("LP_NUM_THREADS", std::getenv("LP_NUM_THREADS"));
+    xbench::FixRasteriserThreads();
     return xbench::RunWithRatios(argc, argv, {{"BM_MapVisit", "BM_PlainLoop"}});
 }

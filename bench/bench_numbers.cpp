@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "XBenchGL.h"
 #include "XBenchRatio.h"
 #include "XBenchSheet.h"
 #include "XCamera/XCamera.h"
@@ -129,9 +130,7 @@ BENCHMARK(BM_NumberGlyphByGlyphGLThread)->UseManualTime()->Unit(benchmark::kMicr
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Before GL starts: the rasteriser reads it once.
-    setenv("LP_NUM_THREADS", "2", 0);
-    benchmark::AddCustomContext("LP_NUM_THREADS", std::getenv("LP_NUM_THREADS"));
+    xbench::FixRasteriserThreads();
     return xbench::RunWithRatios(argc, argv,
                                  {{"BM_NumberQuadBatch", "BM_NumberGlyphByGlyph"},
                                   {"BM_NumberQuadBatch", "BM_NumberGlyphByGlyphUnmerged"},

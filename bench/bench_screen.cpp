@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "XBase/XScreenGlobals.h"
+#include "XBenchGL.h"
 #include "XBenchRatio.h"
 #include "XRender/XScrSprite.h"
 #include "engine/gl/GLStateCache.h"
@@ -160,8 +161,7 @@ BENCHMARK(BM_Bloom)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The software rasteriser's threads, the same for both sides.
-    setenv("LP_NUM_THREADS", "2", 0);
+    xbench::FixRasteriserThreads();
     return xbench::RunWithRatios(argc, argv,
                                  {{"BM_Zoom", "BM_PlainQuad"},
                                   {"BM_Heat", "BM_PlainQuad"},

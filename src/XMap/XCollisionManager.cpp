@@ -49,17 +49,19 @@ void XCollisionManager::CollideRun() {
             // Read again after every hit: a hit may clean lists up (a role
             // going back to its pool voids its areas, the counts stay).
             const uint16_t& attacks = m_awAreaCount[COLLIDE_ATTACK][camp];
-            const uint16_t& bodies = m_awAreaCount[COLLIDE_BODY][other];
-            for (uint16_t i = 0; i < attacks; ++i)
-                for (uint16_t j = 0; j < bodies; ++j) {
-                    XCollisionArea const& attack = m_astArea[COLLIDE_ATTACK][camp][i];
-                    XCollisionArea const& body = m_astArea[COLLIDE_BODY][other][j];
-                    if (IsCollide(attack, body)) OnCollide(attack, body);
-                }
+            for (uint16_t i = 0; i < attacks; ++i) RunAttack(m_astArea[COLLIDE_ATTACK][camp][i], other);
         }
     } catch (...) {
         X_LOG_CATCH();
     }
+}
+
+void XCollisionManager::RunAttack(XCollisionArea const& attack, unsigned char other) {
+    const XCollisionSpan span(attack);
+    const XCollisionArea* bodies = m_astArea[COLLIDE_BODY][other];
+    const uint16_t& count = m_awAreaCount[COLLIDE_BODY][other];
+    for (uint16_t j = 0; j < count; ++j)
+        if (span.Meets(bodies[j])) OnCollide(attack, bodies[j]);
 }
 
 void XCollisionManager::CollideClean() {
@@ -124,12 +126,6 @@ uint16_t XCollisionManager::GetAreaCount(unsigned char type, unsigned char camp)
         X_LOG_CATCH();
     }
     return 0;
-}
-
-bool IsCollide(XCollisionArea const& a, XCollisionArea const& b) {
-    return b.m_fDepth + b.m_fHalfDepth >= a.m_fDepth - a.m_fHalfDepth &&
-           b.m_fDepth - b.m_fHalfDepth <= a.m_fDepth + a.m_fHalfDepth && b.m_fX1 <= a.m_fX2 && b.m_fX2 >= a.m_fX1 &&
-           b.m_fY1 <= a.m_fY2 && b.m_fY2 >= a.m_fY1;
 }
 
 bool TouchCollide(eng::Vec2 const& point, XCollisionArea const& area) {

@@ -44,13 +44,29 @@ public:
 
 private:
     static std::vector<XCollisionManager*>& LiveLists();
+    // One attack against the bodies of the other camp, in list order.
+    void RunAttack(XCollisionArea const& attack, unsigned char other);
 
     XCollisionArea m_astArea[COLLIDE_TYPES][CAMPS][MAX_AREAS];
     uint16_t m_awAreaCount[COLLIDE_TYPES][CAMPS] = {};
 };
 
+// An area's extent as the overlap test reads it, worked out once for the
+// many bodies one attack is tested against.
+struct XCollisionSpan {
+    explicit XCollisionSpan(XCollisionArea const& a)
+        : m_fX1(a.m_fX1), m_fX2(a.m_fX2), m_fY1(a.m_fY1), m_fY2(a.m_fY2), m_fNear(a.m_fDepth - a.m_fHalfDepth),
+          m_fFar(a.m_fDepth + a.m_fHalfDepth) {}
+    // The x ranges, tested first, part most pairs.
+    bool Meets(XCollisionArea const& b) const {
+        return b.m_fX1 <= m_fX2 && b.m_fX2 >= m_fX1 && b.m_fDepth + b.m_fHalfDepth >= m_fNear &&
+               b.m_fDepth - b.m_fHalfDepth <= m_fFar && b.m_fY1 <= m_fY2 && b.m_fY2 >= m_fY1;
+    }
+    float m_fX1, m_fX2, m_fY1, m_fY2, m_fNear, m_fFar;
+};
+
 // Whether the depth bands, the x ranges and the y ranges all overlap; touching
-// edges count.
-bool IsCollide(XCollisionArea const& a, XCollisionArea const& b);
+// edges count. Inline: the pass runs it up to 2 x 72 x 72 times a tick.
+inline bool IsCollide(XCollisionArea const& a, XCollisionArea const& b) { return XCollisionSpan(a).Meets(b); }
 // Whether a world point lies in the area, its heights taken above its ground line.
 bool TouchCollide(eng::Vec2 const& point, XCollisionArea const& area);

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 #include "Game/XGameStateManger.h"
@@ -19,10 +19,13 @@
 #include "Role/XRoleT.h"
 #include "XCamera/XCamera.h"
 #include "XControl/XJoystick.h"
+#include "XEvent/XEventID.h"
 #include "XEvent/XEventManger.h"
 #include "XHelper/XPackFile.h"
 #include "XHelper/XTable/XEdition.h"
+#include "XHelper/XTable/XTable.h"
 #include "XHelper/XTable/XTableFile.h"
+#include "XMap/XMapInfoT.h"
 #include "XMap/XMapSprT.h"
 #include "XMap/XMapT.h"
 #include "XMap/XWeather.h"
@@ -30,7 +33,10 @@
 #include "XRender/XDirector.h"
 #include "XRender/XLoader/XResLoader.h"
 #include "XRender/XScrSprite.h"
+#include "XUI/Control/XHeadEffect.h"
+#include "XUI/XUIManger.h"
 #include "engine/2d/DrawPrimitives.h"
+#include "engine/base/Touch.h"
 #include "platform/Random.h"
 
 uint8_t XMap::m_byIZMapState = 0;
@@ -368,6 +374,7 @@ constexpr uint32_t kPickAmong = 4;          // the search without reference pick
 constexpr float kFarthest = 1000000000.0f;  // the nearest search's starting distance
 constexpr uint16_t kAllKindsMap = 501;      // the map whose traps, pick-ups and guards are targets
 constexpr uint8_t kLifeDead = 6;            // life states from here on are dead or removable
+constexpr float kThreatDepth = 50.0f;       // how near in y an attack must be to be a danger
 
 float Centre(XCollisionArea const& area) { return area.m_fX1 + (area.m_fX2 - area.m_fX1) * 0.5f; }
 
@@ -428,7 +435,7 @@ constexpr uint8_t kRoleTypeKeptLeft = 13;  // pushed along by the dungeon: only 
 constexpr uint8_t kRoleTypeHiddenNpc = 4;  // stays as the scripts left it in a town
 constexpr uint8_t kActRun = 2;
 constexpr uint8_t kRunDir = 9;             // no stick direction: no action event
-constexpr uint8_t kMoveToNpc = 3;
+constexpr uint8_t kMoveToNpc = 3;           // m_byMoveState: running to m_pTouchRole
 constexpr uint8_t kEndlessZone = 11;
 constexpr uint8_t kLoadDone = 255;
 constexpr uint8_t kIZStarting = 254;
@@ -808,7 +815,29 @@ XRole* XMap::FindCampObj(unsigned char camp, XRole* ref) {
     return nullptr;
 }
 
-bool XMap::WouldHurtObj(XRole*) { return false; }
+bool XMap::WouldHurtObj(XRole* role) {
+    try {
+        if (!role) return false;
+        XMapObj* obj = m_pHead;
+        for (uint32_t n = 0; obj && n < m_dwCount; ++n, obj = obj->m_pLinkNext)
+            if (obj->m_byCamp != role->m_byCamp && IsThreat(obj) && Faces(*obj, *role)) return true;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return false;
+}
+
+bool XMap::IsThreat(XMapObj* obj) {
+    if (obj->m_byTypeA == kTypeEffect) return dynamic_cast<XEffect*>(obj) != nullptr;
+    if (obj->m_byTypeA != kTypeRole) return false;
+    XRole* role = dynamic_cast<XRole*>(obj);
+    return role && role->SkillAct();
+}
+
+bool XMap::Faces(XMapObj const& obj, XRole const& role) {
+    if (std::fabs(obj.m_fY - role.m_fY) >= kThreatDepth) return false;
+    return obj.m_byFlip ? role.m_fX < obj.m_fX : role.m_fX > obj.m_fX;
+}
 
 XRole* XMap::CampCandidate(XMapObj* obj, unsigned char camp) {
     if (obj->m_byTypeA != kTypeRole || obj->m_byTypeB == 2 || obj->m_byCamp != camp) return nullptr;
@@ -852,32 +881,325 @@ XRole* XMap::PickNearest(unsigned char camp, XRole* ref) {
 
 bool XMap::IsListed(const XMapObj* obj) const { return obj && obj->m_pLinkOwner == static_cast<const XLinkManager<XMapObj>*>(this); }
 
-bool XMap::ccTouchBegan(eng::Touch*, eng::Event*) { return false; }
+namespace {
+
+constexpr uint8_t kTownNpc = 4;    // TypeB of the NPCs of the map's own table
+constexpr uint8_t kAddNpc = 5;     // TypeB of the extra NPCs the scripts add
+constexpr uint8_t kGroundTouch = 4;
+constexpr uint16_t kTitledRole = 355;
+constexpr const char* kLoadMapInfo = "virtual bool XMap::LoadMapInfo(char const*)";
+constexpr const char* kLoadAddMapInfo = "bool XMap::LoadAddMapInfo(char const*, unsigned char)";
+
+bool IsNpcKind(uint8_t typeB) { return typeB == kTownNpc || typeB == kAddNpc; }
+
+// Table names come with the downloaded map data: they stay below the roots.
+bool IsLocalName(const char* file) { return file && *file && XPackFile::StaysInDataDir(file, std::strlen(file)); }
+
+// A world coordinate as the unsigned 16-bit point of a move command.
+unsigned short ToWord(float value) {
+    if (!(value > 0)) return 0;
+    return value >= 65535.0f ? 0xFFFF : static_cast<unsigned short>(value);
+}
+
+uint8_t MaskBit(uint32_t row) { return row < 8 ? uint8_t(0x80u >> row) : 0; }
+
+void StopTouchEvent() { XEventManger::ExecuteEvent(CITY_TOUCH_STOP, 0, "", 0); }
+
+}  // namespace
+
+bool XMap::ccTouchBegan(eng::Touch* touch, eng::Event*) {
+    try {
+        if (XUIManger::m_byWaiting || XUIManger::m_pGuildWnd || XUIManger::m_byTouchBegin) return false;
+        if (!m_byTouchEnable || GetType() != TYPE_TOWN || !m_pCtrlRole || !touch) return false;
+        m_byMoveState = 0;
+        m_pTouchRole = nullptr;
+        float x = 0, y = 0;
+        TouchToWorld(touch, x, y);
+        if (XRole* npc = RoleAtPoint(x, y, nullptr, m_byTouchAll != 0)) {
+            m_pTouchRole = npc;
+        } else if (InWalkBand(x, y)) {
+            m_byMoveState = kGroundTouch;
+        } else {
+            return false;
+        }
+        m_byTouchTaken = 255;
+        return true;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return false;
+}
 
 void XMap::ccTouchMoved(eng::Touch*, eng::Event*) {}
 
-void XMap::ccTouchEnded(eng::Touch*, eng::Event*) {}
+void XMap::ccTouchEnded(eng::Touch* touch, eng::Event*) {
+    try {
+        if (GetType() != TYPE_TOWN || !m_byTouchTaken) return;
+        m_byTouchTaken = 0;
+        if (!m_pCtrlRole || !touch) return;
+        float x = 0, y = 0;
+        TouchToWorld(touch, x, y);
+        if (m_pTouchRole && RoleAtPoint(x, y, m_pTouchRole, false)) {
+            RunToNpc(m_pTouchRole);
+            m_byMoveState = kMoveToNpc;
+            m_byShowMarker = 0;
+            StopTouchEvent();
+            return;
+        }
+        if (m_byMoveState != kGroundTouch) return;
+        m_byMoveState = 0;
+        if (!InWalkBand(x, y)) return;
+        m_pCtrlRole->MoveTo(ToWord(x), ToWord(y), true);
+        if (m_pMarkerEff) {
+            m_pMarkerEff->m_fX = x;
+            m_pMarkerEff->m_fY = y;
+        }
+        m_byShowMarker = 255;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
 
-bool XMap::LoadMapInfo(const char*) { return false; }
+void XMap::TouchToWorld(eng::Touch* touch, float& x, float& y) {
+    const eng::Vec2 point = touch->getLocation();
+    x = point.x;
+    y = point.y;
+    XCamera::Instance()->PosRenderToScenen(x, y);
+}
 
-bool XMap::LoadAddMapInfo(const char*, unsigned char) { return false; }
+XRole* XMap::RoleAtPoint(float x, float y, XRole const* wanted, bool anyRole) const {
+    const eng::Vec2 point(x, y);
+    for (unsigned char camp = 0; camp < CAMPS; ++camp) {
+        const XCollisionArea* areas = GetAreas(COLLIDE_BODY, camp);
+        for (uint16_t i = 0; i < GetAreaCount(COLLIDE_BODY, camp); ++i) {
+            XCollisionArea const& area = areas[i];
+            if (!area.m_pOwner || area.m_wOwnerType != kTypeRole || !TouchCollide(point, area)) continue;
+            XRole* role = dynamic_cast<XRole*>(area.m_pOwner);
+            if (!role || !role->GetEnableSee() || (wanted && role != wanted)) continue;
+            if (IsNpcKind(role->m_byTypeB) || anyRole) return role;
+        }
+    }
+    return nullptr;
+}
 
-void XMap::ReleaseAddMapInfo() {}
+bool XMap::InWalkBand(float x, float y) const {
+    return float(m_wLeftX) <= x && x <= float(m_dwRightX) && float(m_wBottomY) <= y && y <= float(m_wTopY);
+}
 
-void XMap::RemoveAddNPCByIndex(unsigned char) {}
+void XMap::RunToNpc(XRole const* npc) { m_pCtrlRole->MoveTo(ToWord(npc->m_fX), ToWord(npc->m_fY), true); }
 
-void XMap::EnableSeeAddNpc(unsigned char) {}
+bool XMap::LoadMapInfo(const char* file) {
+    try {
+        if (LoadTownNpcs(file)) return true;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    XDirector::DebugLog("[%s] load[%s] faild!", kLoadMapInfo, file ? file : "");
+    return false;
+}
 
-uint8_t XMap::GetAddIndexByRole(XRole*) { return 0xFF; }
+bool XMap::OpenNpcTable(XTable& table, const char* file, uint32_t most, uint32_t& rows) {
+    if (!IsLocalName(file) || !table.LoadTable(file, 0)) return false;
+    // Counted whole: a table of 260 rows is too long, not one of 4.
+    rows = table.GetMaxRowID();
+    if (rows <= most) return true;
+    XDirector::DebugLog("NPC Num is over!");
+    return false;
+}
 
-XRole* XMap::GetNpc(unsigned char) { return nullptr; }
+bool XMap::LoadTownNpcs(const char* file) {
+    if (!file || !*file) return false;
+    m_wStageTriggerX = 0;
+    XTable table;
+    uint32_t rows = 0;
+    if (!OpenNpcTable(table, file, NPC_SLOTS, rows)) return false;
+    m_byNpcNum = uint8_t(rows);
+    for (uint32_t i = 0; i < rows; ++i) {
+        XRole* role = LoadNpcRow(table, file, i, uint8_t(i), kTownNpc, true);
+        if (!role) continue;
+        const XMapInfoT& row = *static_cast<const XMapInfoT*>(table.GetRowData(i, sizeof(XMapInfoT)));
+        ShowTownNpcLooks(role, row);
+        const uint16_t logic = row.m_wDropOrLogic;
+        const bool shown = logic == 0 || logic < m_wLogicID || (logic == m_wLogicID && m_byLogicState != 0);
+        role->SetEnableSee(shown ? 255 : 0);
+    }
+    XRole::m_obyIZStart = 255;
+    m_dwLoadTotal = 0;
+    return true;
+}
 
-uint16_t XMap::GetNpcID(unsigned char) { return 0xFFFF; }
+XRole* XMap::LoadNpcRow(XTable const& table, const char* file, uint32_t row, uint8_t entry, uint8_t typeB,
+                        bool loadAI) {
+    const auto* info = static_cast<const XMapInfoT*>(table.GetRowData(row, sizeof(XMapInfoT)));
+    if (!info) {
+        XDirector::DebugLog("table [%s] ID[%d] is not exit!", file, int(row));
+        return nullptr;
+    }
+    XRole* role = XRole::TakeFromPool();
+    if (!role) return nullptr;
+    role->SetRoleID(info->m_wRoleID);
+    m_apNpc[entry] = role;
+    role->m_fX = float(info->m_wX);
+    role->m_fY = float(info->m_wY);
+    role->m_fH = 0;
+    role->m_byCamp = 0;
+    role->SetTypeB(typeB);
+    role->SetTypeC(1);
+    role->Wait(true);
+    AddMapObj(role);
+    role->LoadAction(1);
+    role->SetAI(info->m_wAIID, loadAI);
+    role->m_byLevel = info->m_byLevel;
+    return role;
+}
 
-void XMap::MoveToNpc(XRole*) {}
+void XMap::ShowTownNpcLooks(XRole* role, XMapInfoT const& row) {
+    if (role->m_pRoleT) {
+        const uint16_t name = role->m_pRoleT->m_wNameID;
+        if (XTableFile::stSvrLang.IsRowValid(name))
+            role->SetRoleNameByUnicode(XTableFile::stSvrLang.GetString(name, 0));
+        else
+            XDirector::DebugLog("XIZMap::InitNpcAttr XSvrLangT [%d] is not exit!", int(name));
+    }
+    if (XEditionIs100() || row.m_wRoleID != kTitledRole || !role->m_pHeadEffect) return;
+    role->m_pHeadEffect->setTitle(g_wChannelNum == EDITION_KO ? "Image_ko/Title/douzun_3.png"
+                                                              : "Image/Title/douzun_3.png");
+}
 
-void XMap::MoveToNpcId(unsigned short) {}
+bool XMap::LoadAddMapInfo(const char* file, unsigned char mask) {
+    try {
+        if (LoadAddNpcs(file, mask)) return true;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    XDirector::DebugLog("[%s] load[%s] faild!", kLoadAddMapInfo, file ? file : "");
+    return false;
+}
 
-XRole* XMap::GetRoleByTypeB(unsigned char) { return nullptr; }
+bool XMap::LoadAddNpcs(const char* file, unsigned char mask) {
+    XTable table;
+    uint32_t rows = 0;
+    if (!OpenNpcTable(table, file, ADD_NPC_ROWS, rows)) return false;
+    // Rows past the last entry are refused; the town's own NPCs come first.
+    const uint32_t fit = std::min<uint32_t>(rows, uint32_t(NPC_SLOTS - std::min(m_byNpcNum, NPC_SLOTS)));
+    for (uint32_t i = fit; i < rows; ++i) XDirector::DebugLog("table [%s] ID[%d] has no NPC entry left!", file, int(i));
+    for (uint32_t i = 0; i < fit; ++i) {
+        const uint8_t entry = uint8_t(m_byNpcNum + i);
+        ++m_byAddNpcNum;
+        if (!(mask & MaskBit(i))) {
+            m_apNpc[entry] = nullptr;
+            continue;
+        }
+        if (XRole* role = LoadNpcRow(table, file, i, entry, kAddNpc, false))
+            role->m_byFlip = GetIZType() == kEndlessZone ? 0 : 1;
+    }
+    m_byNpcNum = uint8_t(m_byNpcNum + fit);
+    return true;
+}
 
-int XMap::GetRoleNumByTypeB(unsigned char) { return 0; }
+void XMap::ReleaseAddMapInfo() {
+    try {
+        if (!m_byAddNpcNum) return;
+        const uint8_t first = FirstAddNpc();
+        // The last entry leaves first.
+        for (uint8_t entry = m_byNpcNum; entry-- > first;) {
+            if (m_apNpc[entry]) m_apNpc[entry]->Disappear();
+            m_apNpc[entry] = nullptr;
+        }
+        m_byNpcNum = first;
+        m_byAddNpcNum = 0;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XMap::RemoveAddNPCByIndex(unsigned char mask) {
+    try {
+        const uint8_t first = FirstAddNpc();
+        for (uint8_t i = 0; i < m_byAddNpcNum; ++i) {
+            XRole*& npc = m_apNpc[first + i];
+            if ((mask & MaskBit(i)) || !npc) continue;
+            npc->Disappear();
+            npc = nullptr;
+        }
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XMap::EnableSeeAddNpc(unsigned char see) {
+    try {
+        for (uint8_t entry = FirstAddNpc(); entry < m_byNpcNum; ++entry)
+            if (m_apNpc[entry]) m_apNpc[entry]->SetEnableSee(see);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+uint8_t XMap::GetAddIndexByRole(XRole* role) {
+    try {
+        if (!role) return 0xFF;
+        const uint8_t first = FirstAddNpc();
+        for (uint8_t i = 0; i < m_byAddNpcNum; ++i)
+            if (m_apNpc[first + i] == role) return i;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 0xFF;
+}
+
+XRole* XMap::GetNpc(unsigned char index) { return index < NPC_SLOTS ? m_apNpc[index] : nullptr; }
+
+uint16_t XMap::GetNpcID(unsigned char index) {
+    XRole* npc = GetNpc(index);
+    return npc ? npc->m_wRoleID : 0xFFFF;
+}
+
+void XMap::MoveToNpc(XRole* npc) {
+    try {
+        if (!npc || !m_pCtrlRole) return;
+        if (m_byMoveState == kMoveToNpc) StopTouchEvent();
+        m_pTouchRole = npc;
+        RunToNpc(npc);
+        m_byMoveState = kMoveToNpc;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XMap::MoveToNpcId(unsigned short roleId) {
+    try {
+        if (roleId == 0xFFFF || !m_pCtrlRole) return;
+        for (uint8_t i = 0; i < m_byNpcNum && i < NPC_SLOTS; ++i) {
+            XRole* npc = m_apNpc[i];
+            if (!npc || npc->m_wRoleID != roleId || !IsNpcKind(npc->m_byTypeB)) continue;
+            MoveToNpc(npc);
+            return;
+        }
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+XRole* XMap::GetRoleByTypeB(unsigned char typeB) {
+    try {
+        for (XMapObj* obj = m_pHead; obj; obj = obj->m_pLinkNext)
+            if (obj->m_byTypeA == kTypeRole && obj->m_byTypeB == typeB)
+                if (XRole* role = dynamic_cast<XRole*>(obj)) return role;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return nullptr;
+}
+
+int XMap::GetRoleNumByTypeB(unsigned char typeB) {
+    try {
+        int count = 0;
+        for (XMapObj* obj = m_pHead; obj; obj = obj->m_pLinkNext)
+            if (obj->m_byTypeA == kTypeRole && obj->m_byTypeB == typeB && dynamic_cast<XRole*>(obj)) ++count;
+        return count;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 0;
+}

@@ -15,6 +15,7 @@
 
 class XEffect;
 class XRole;
+class XTable;
 struct XMapT;
 struct XMapInfoT;
 
@@ -221,6 +222,30 @@ private:
     // holds more than SORT_SLOTS objects.
     bool CollectSortBins(XSortBins& bins) const;
     void Relink(const XSortBins& bins);
+    // WouldHurtObj's rules: an effect, or a role in a skill act; near the
+    // role in depth and facing it.
+    static bool IsThreat(XMapObj* obj);
+    static bool Faces(XMapObj const& obj, XRole const& role);
+
+    // Touches and NPCs. The first role whose body area of camp 0, then camp
+    // 1, holds the world point and may be tapped: a visible NPC (any visible
+    // role with `anyRole`), and `wanted` itself when it is given.
+    XRole* RoleAtPoint(float x, float y, XRole const* wanted, bool anyRole) const;
+    bool InWalkBand(float x, float y) const;
+    // The touch's point in the world.
+    static void TouchToWorld(eng::Touch* touch, float& x, float& y);
+    // The controlled role runs to the NPC.
+    void RunToNpc(XRole const* npc);
+    // Row `row` of an NPC table as entry `entry`, of TypeB `typeB`; the role,
+    // or null when the row is missing or the pool is empty.
+    XRole* LoadNpcRow(XTable const& table, const char* file, uint32_t row, uint8_t entry, uint8_t typeB, bool loadAI);
+    static void ShowTownNpcLooks(XRole* role, XMapInfoT const& row);
+    // Loads an NPC table of at most `most` rows; false, logged when too long.
+    static bool OpenNpcTable(XTable& table, const char* file, uint32_t most, uint32_t& rows);
+    bool LoadTownNpcs(const char* file);
+    bool LoadAddNpcs(const char* file, unsigned char mask);
+    // The first entry of the extra NPCs.
+    uint8_t FirstAddNpc() const { return uint8_t(m_byNpcNum - m_byAddNpcNum); }
 };
 
 template <class M>

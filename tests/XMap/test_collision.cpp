@@ -1,9 +1,13 @@
-// The collision pass: which areas meet, the side of a hit, OnHurt before
-// OnHit, the combo count, voided areas and the clean-up by role.
+// The collision pass: what registration takes, which areas meet, the side of
+// a hit, OnHurt before OnHit, the combo count, voided areas and the clean-up
+// by role; and the danger test of the AI.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "MapStage.h"
 #include "platform/ScriptedRandom.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -226,6 +230,123 @@ TEST_F(Collision, CleaningByRoleVoidsItsEffectsAttacksOrItsOwnBodyInOneCampOnly)
     m_oMap.CollideRun();
     EXPECT_EQ(m_oMap.GetAreaCount(XMap::COLLIDE_ATTACK, 0), 2u);
     EXPECT_TRUE(m_aJournal.empty());
+}
+
+TEST_F(Collision, RegistrationRefusesBadCampsAndTypesAndTheSeventyThirdAreaOfAList) {
+    struct Case {
+        unsigned char type, camp;
+        const char* log;
+    };
+    const Case cases[] = {
+        {XMap::COLLIDE_ATTACK, 2, "XMap::CollideReg camp 2 must be less than 2"},
+        {XMap::COLLIDE_BODY, 200, "XMap::CollideReg camp 200 must be less than 2"},
+        {2, 0, "XMap::CollideReg type 2 must be less than 2"},
+        {9, 1, "XMap::CollideReg type 9 must be less than 2"},
+    };
+    for (const Case& c : cases) {
+        xtest::LogCapture log;
+        EXPECT_FALSE(m_oMap.CollideReg(c.type, c.camp, Box(&m_oSlash, 12, 30))) << c.log;
+        EXPECT_TRUE(log.contains(c.log)) << c.log;
+    }
+    // 72 attacks that miss, then one that would hit: refused without a line.
+    JournalEffect miss(m_aJournal, "miss", &m_oPlayer);
+    m_oMap.CollideClean();
+    for (int i = 0; i < 72; ++i) ASSERT_TRUE(m_oMap.CollideReg(XMap::COLLIDE_ATTACK, 0, Box(&miss, 100, 110)));
+    xtest::LogCapture log;
+    EXPECT_FALSE(m_oMap.CollideReg(XMap::COLLIDE_ATTACK, 0, Box(&m_oSlash, 12, 30)));
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(m_oMap.CollideReg(XMap::COLLIDE_ATTACK, 1, Box(&m_oSlash, 12, 30))) << "the other lists have room";
+    ASSERT_TRUE(m_oMap.CollideReg(XMap::COLLIDE_BODY, 1, Box(&m_oFoe, 10, 20)));
+    m_oMap.CollideRun();
+    EXPECT_TRUE(m_aJournal.empty());
+    EXPECT_EQ(m_oMap.GetAreaCount(XMap::COLLIDE_ATTACK, 0), 72u);
+}
+
+TEST_F(Collision, AreasRegisteredBackToFrontAreStoredInOrderAndStillHit) {
+    m_oMap.CollideClean();
+    ASSERT_TRUE(m_oMap.CollideReg(XMap::COLLIDE_ATTACK, 0, Box(&m_oSlash, 30, 12, 10, -5)));
+    ASSERT_TRUE(m_oMap.CollideReg(XMap::COLLIDE_BODY, 1, Box(&m_oFoe, 20, 10)));
+    const XCollisionArea& attack = m_oMap.GetAreas(XMap::COLLIDE_ATTACK, 0)[0];
+    EXPECT_EQ(attack.m_fX1, 12);
+    EXPECT_EQ(attack.m_fX2, 30);
+    EXPECT_EQ(attack.m_fY1, -5);
+    EXPECT_EQ(attack.m_fY2, 10);
+    m_oMap.CollideRun();
+    EXPECT_EQ(m_aJournal, (xtest::Journal{"foe hurt right", "slash hit"}));
+}
+
+TEST_F(Collision, EqualCentresTakeEitherSideAboutHalfTheTime) {
+    srand48(18);
+    int right = 0;
+    const int hits = 2000;
+    for (int i = 0; i < hits; ++i) {
+        m_aJournal.clear();
+        Hit(m_oSlash, m_oFoe, 5, 25);
+        ASSERT_FALSE(m_aJournal.empty());
+        right += m_aJournal.front() == "foe hurt right";
+    }
+    EXPECT_GT(right, hits * 45 / 100);
+    EXPECT_LT(right, hits * 55 / 100);
+}
+
+class Danger : public Collision {
+protected:
+    Danger() {
+        m_oPlayer.m_fX = 500;
+        m_oPlayer.m_fY = 200;
+    }
+    // An object of camp 1 at x, y facing left or right.
+    template <class T>
+    T& Place(T& obj, float x, float y, bool facesLeft, uint8_t camp = 1) {
+        obj.m_byCamp = camp;
+        obj.m_fX = x;
+        obj.m_fY = y;
+        obj.m_byFlip = facesLeft ? 1 : 0;
+        m_oMap.AddMapObj(&obj);
+        return obj;
+    }
+};
+
+TEST_F(Danger, AnAttackOfTheOtherCampFacingTheRoleNearItsDepthIsADanger) {
+    struct Case {
+        float x, y;
+        bool facesLeft;
+        uint8_t camp;
+        bool danger;
+    };
+    const Case cases[] = {
+        {600, 200, true, 1, true},     {600, 200, false, 1, false}, {400, 200, false, 1, true},
+        {400, 200, true, 1, false},    {500, 200, true, 1, false},  {500, 200, false, 1, false},
+        {600, 249.9f, true, 1, true},  {600, 250, true, 1, false},  {600, 150.1f, true, 1, true},
+        {600, 150, true, 1, false},    {600, 200, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        JournalEffect effect(m_aJournal, "effect", nullptr);
+        Place(effect, c.x, c.y, c.facesLeft, c.camp);
+        EXPECT_EQ(m_oMap.WouldHurtObj(&m_oPlayer), c.danger) << c.x << "," << c.y << " " << c.facesLeft;
+        m_oMap.DelMapObj(&effect);
+    }
+    EXPECT_FALSE(m_oMap.WouldHurtObj(nullptr));
+}
+
+TEST_F(Danger, ARoleIsADangerOnlyInASkillActAndANumberNever) {
+    struct Case {
+        uint8_t act;
+        bool danger;
+    };
+    const Case cases[] = {{0, false}, {2, false}, {4, true}, {13, true}, {14, false}, {22, true}, {25, true}};
+    Place(m_oFoe, 600, 200, true);
+    for (const Case& c : cases) {
+        m_oFoe.m_byAct = c.act;
+        EXPECT_EQ(m_oMap.WouldHurtObj(&m_oPlayer), c.danger) << int(c.act);
+    }
+    m_oFoe.m_byAct = 0;
+    // Of kind 2 but no effect: a floating number.
+    JournalRole number(m_aJournal, "number", 1);
+    number.m_byTypeA = 2;
+    number.m_byAct = 5;
+    Place(number, 600, 200, true);
+    EXPECT_FALSE(m_oMap.WouldHurtObj(&m_oPlayer));
 }
 
 }  // namespace

@@ -225,10 +225,14 @@ TEST_F(MapLoad, ResetForgetsTheMapButKeepsTheRoleTheObjectsAndTheMarker) {
     map->m_dwRightXTarget = 6000;
     XEffect* marker = map->m_pMarkerEff;
     map->m_dwLoadBase = XResLoader::_dwTotal + 5;
+    // The town's own NPCs came in with the load, ahead of the three added here.
+    const uint32_t objects = map->m_dwCount;
+    XMapObj* const head = map->m_pHead;
+    ASSERT_GE(objects, 3u);
     map->Reset();
     EXPECT_EQ(map->m_pCtrlRole, &player);
-    EXPECT_EQ(map->m_dwCount, 3u);
-    EXPECT_EQ(map->m_pHead, &player);
+    EXPECT_EQ(map->m_dwCount, objects);
+    EXPECT_EQ(map->m_pHead, head);
     EXPECT_EQ(map->m_pMarkerEff, marker);
     EXPECT_EQ(map->m_byShowMarker, 255);
     EXPECT_EQ(map->m_byZoneSwitch2, 1);

@@ -3,12 +3,14 @@
 #include <cstring>
 
 #include "XBase/XCatch.h"
+#include "XRender/XDirector.h"
 
 bool XHeadEffect::OnCreate() {
     try {
         m_stNameColor = eng::Color3B{255, 255, 255};
         m_awName[0] = 0;
         m_szUtf8[0] = 0;
+        m_szTitle[0] = 0;
         return XPooledWindow<XHeadEffect>::OnCreate();
     } catch (...) {
         X_LOG_CATCH();
@@ -46,6 +48,20 @@ void XHeadEffect::setRoleName(const char* utf8) {
         }
         if (n) std::memcpy(m_szUtf8, utf8, n);
         m_szUtf8[n] = 0;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XHeadEffect::setTitle(const char* path) {
+    try {
+        if (!path || !*path) return;
+        const size_t n = std::strlen(path);
+        if (n >= sizeof m_szTitle) {
+            XDirector::DebugLog("[XHeadEffect::setTitle] path [%s] is too long!", path);
+            return;
+        }
+        std::memcpy(m_szTitle, path, n + 1);
     } catch (...) {
         X_LOG_CATCH();
     }

@@ -26,10 +26,14 @@ public:
     void SetRoleNameByUnicode(const char* utf16);
     // A UTF-8 name, cut at a character boundary when too long.
     void setRoleName(const char* utf8);
+    // The title image over the name; nothing for an empty or null path, and a
+    // path too long to keep is refused with a log line.
+    void setTitle(const char* path);
 
     eng::Color3B m_stNameColor{255, 255, 255};
     uint16_t m_awName[kUnits] = {};
     char m_szUtf8[kUnits * 3] = {};
     uint8_t m_byFontSize = kFontSize;
     uint8_t m_byCentred = 1;
+    char m_szTitle[128] = {};  // the title image's path, "" none
 };
