@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "Role/XRole.h"
 #include "XMap/XSimpleMap.h"
 #include "XMapLoad/MapTownStage.h"
 
@@ -39,7 +40,11 @@ protected:
             if (m_pMap) m_pMap->visit();
         };
     }
-    ~SimpleMapDraw() override { m_fnDraw = nullptr; }
+    ~SimpleMapDraw() override {
+        m_fnDraw = nullptr;
+        // The NPC roles go back to their pool.
+        while (m_pMap && m_pMap->m_pHead) m_pMap->m_pHead->Cleanup();
+    }
 
     void Check(const std::vector<Probe>& probes) {
         Frame();
@@ -94,6 +99,27 @@ TEST_F(SimpleMapDraw, TheOpacityFadesEveryTexture) {
     m_pMap->m_byAlpha = 128;
     // The sky at half over the clear colour, the hills at half over that.
     Check({{200, 250, eng::Color4B(20, 30, 100, 255)}, {100, 250, eng::Color4B(30, 95, 70, 255)}});
+}
+
+// The town's NPC table: role 1 at (600, 200), role 2 at (1500, 250).
+TEST_F(SimpleMapDraw, NpcRowsStillLoadAsRolesOnTheMap) {
+    ASSERT_NE(m_pMap, nullptr);
+    ASSERT_EQ(m_pMap->m_byNpcNum, 2);
+    const struct {
+        uint16_t roleId;
+        float x;
+        float y;
+    } npcs[] = {{1, 600, 200}, {2, 1500, 250}};
+    for (unsigned char i = 0; i < 2; ++i) {
+        XRole* npc = m_pMap->GetNpc(i);
+        ASSERT_NE(npc, nullptr) << int(i);
+        EXPECT_EQ(npc->m_wRoleID, npcs[i].roleId);
+        EXPECT_EQ(npc->GetTypeB(), 4);
+        EXPECT_EQ(npc->m_pMap, m_pMap.get());
+        EXPECT_EQ(npc->m_fX, npcs[i].x);
+        EXPECT_EQ(npc->m_fY, npcs[i].y);
+    }
+    EXPECT_EQ(m_pMap->m_dwCount, 2u);
 }
 
 TEST_F(SimpleMapDraw, AnotherMapReleasesThePreviousDecorations) {
