@@ -203,20 +203,7 @@ XMap::~XMap() {
     XMemLog::m_dwNew -= uint32_t(sizeof(XMap));
 }
 
-XMap* XMap::CreateByID(unsigned short mapId) {
-    try {
-        XMap* map = new XMap;
-        if (!map->InitByID(mapId)) {
-            map->release();
-            return nullptr;
-        }
-        map->setTouchEnabled(true);
-        return map;
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-    return nullptr;
-}
+XMap* XMap::CreateByID(unsigned short mapId) { return CreateLoaded<XMap>(mapId); }
 
 void XMap::ClearMapObj() {
     try {
@@ -359,11 +346,14 @@ void XMap::ForgetObj(const XMapObj* obj) {
                 map->m_pMarkerEff = nullptr;
                 map->m_byShowMarker = 0;
             }
+            map->ForgetLinksTo(obj);
         }
     } catch (...) {
         X_LOG_CATCH();
     }
 }
+
+void XMap::ForgetLinksTo(const XMapObj*) {}
 
 bool XMap::AddMapObj(XMapObj* obj) {
     try {

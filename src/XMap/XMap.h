@@ -6,6 +6,7 @@
 // maps derive from it.
 #include <cstdint>
 
+#include "XBase/XCatch.h"
 #include "XBase/XLogicObjMgr.h"
 #include "XMap/XCollisionManager.h"
 #include "XMap/XMapSpriteObj.h"
@@ -34,6 +35,9 @@ public:
     // A new map loaded from its Map.xls row, with touches on; null when the
     // row or its decoration table cannot be had.
     static XMap* CreateByID(unsigned short mapId);
+    // The same for a map of kind M.
+    template <class M>
+    static M* CreateLoaded(unsigned short mapId);
 
     // --- the map's own operations, in their slot order ---
     // 0 town, 1 instance dungeon, 2 role selection, 3 panel view, 4 events dungeon.
@@ -119,6 +123,8 @@ public:
     // role, NPC entries, marker): an object going back to its pool must not
     // be reached through a map.
     static void ForgetObj(const XMapObj* obj);
+    // The links a kind of map keeps beside these, dropped for ForgetObj.
+    virtual void ForgetLinksTo(const XMapObj* obj);
 
     static uint8_t m_byIZMapState;  // 0 normal, 238 no map draws, 255 a dungeon tick does nothing
     static uint16_t m_wLogicID;     // story progress that hides town NPCs
@@ -241,3 +247,19 @@ private:
     // The first entry of the extra NPCs.
     uint8_t FirstAddNpc() const { return uint8_t(m_byNpcNum - m_byAddNpcNum); }
 };
+
+template <class M>
+M* XMap::CreateLoaded(unsigned short mapId) {
+    try {
+        M* map = new M;
+        if (!map->InitByID(mapId)) {
+            map->release();
+            return nullptr;
+        }
+        map->setTouchEnabled(true);
+        return map;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return nullptr;
+}
