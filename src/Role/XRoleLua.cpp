@@ -6,6 +6,7 @@
 #include "Role/XRole.h"
 #include "XBase/XCatch.h"
 #include "XHelper/XLua/XLuaArgs.h"
+#include "XHelper/XLua/XLuaMethod.h"
 #include "XHelper/XLua/XLuaReg.h"
 #include "XNumEffect/XComboEffect.h"
 
@@ -14,20 +15,6 @@ namespace {
 const char* const kRole = "XRole";
 const char* const kEffect = "XEffect";
 const char* const kHeadEffect = "XHeadEffect";
-
-// The argument kinds after the role, as tolua++ checks them: 'n' number,
-// 'b' boolean, 'B' boolean that may be left out, 's' string, 'r' role and
-// 'e' effect (nil allowed for both).
-bool Check(XLuaArgs& args, const char* kinds) {
-    for (; *kinds; ++kinds) {
-        if (*kinds == 'n') args.Number();
-        if (*kinds == 'b' || *kinds == 'B') args.Boolean(*kinds == 'B');
-        if (*kinds == 's') args.String();
-        if (*kinds == 'r') args.User(kRole);
-        if (*kinds == 'e') args.User(kEffect);
-    }
-    return args.End();
-}
 
 // A UTF-16 text with its terminator, as the bytes of a Lua string.
 struct XUtf16Bytes {
@@ -74,11 +61,11 @@ int Finish(lua_State* L, Body body) {
     }
 }
 
-// A method: the role, the checked arguments, then `body(role, L)`.
+// A method: the role, the arguments checked by their kinds (XLuaMethod's: 'u'
+// a role, 'v' an effect), then `body(role, L)`.
 template <typename Body>
 int Method(lua_State* L, const char* name, const char* kinds, Body body) {
-    XLuaArgs args(L);
-    if (!Check(args.Self(kRole), kinds)) return args.Fail(name);
+    XLuaMethod::Check(L, false, kRole, name, kinds, kRole, kEffect);
     XRole* role = XLuaArgs::SelfOf<XRole>(L, name);
     return Finish(L, [role, L, body] { return body(*role, L); });
 }
@@ -86,8 +73,7 @@ int Method(lua_State* L, const char* name, const char* kinds, Body body) {
 // A static: called on the class table, then `body(L)`.
 template <typename Body>
 int Static(lua_State* L, const char* name, const char* kinds, Body body) {
-    XLuaArgs args(L);
-    if (!Check(args.Table(kRole), kinds)) return args.Fail(name);
+    XLuaMethod::Check(L, true, kRole, name, kinds, kRole, kEffect);
     return Finish(L, [L, body] { return body(L); });
 }
 
@@ -119,7 +105,7 @@ int Cleanup(lua_State* L) {
 // A pet that takes its owner as target also becomes the owner's pet: slot 1
 // for TypeC 1, slot 2 for any other.
 int SetAITarget(lua_State* L) {
-    return Method(L, "SetAITarget", "r", [](XRole& r, lua_State* S) {
+    return Method(L, "SetAITarget", "u", [](XRole& r, lua_State* S) {
         XRole* target = XLuaArgs::Object<XRole>(S, 2);
         r.m_pAITarget = target;
         if (target && r.GetTypeB() == 2) target->m_apElf[r.GetTypeC() == 1 ? 0 : 1] = &r;
@@ -382,7 +368,7 @@ int ResetPAI(lua_State* L) {
     });
 }
 int SetRoleElf(lua_State* L) {
-    return Method(L, "SetRoleElf", "nr", [](XRole& r, lua_State* S) {
+    return Method(L, "SetRoleElf", "nu", [](XRole& r, lua_State* S) {
         const uint32_t slot = U<uint32_t>(S, 2);
         if (slot == 1 || slot == 2) r.m_apElf[slot - 1] = XLuaArgs::Object<XRole>(S, 3);
     });
@@ -410,7 +396,7 @@ int Disappear(lua_State* L) {
 // The scripts' own hit: the effect reaches the role from the right; whether
 // it was taken.
 int OnHurt(lua_State* L) {
-    return Method(L, "OnHurt", "e",
+    return Method(L, "OnHurt", "v",
                   [](XRole& r, lua_State* S) { return r.OnHurt(XLuaArgs::Object<XEffect>(S, 2), true); });
 }
 // Every role's AI at once: the role argument is only checked.

@@ -1,7 +1,8 @@
 #pragma once
 // The frame of a bound function whose arguments are named by kinds after the
-// object or the class table: 'n' number, 'b' boolean, 's' string, 'u' a user
-// object of the type given (nil allowed). The checks run in order and refuse
+// object or the class table: 'n' number, 'b' boolean, 'B' a boolean that may
+// be left out, 's' string, 'u' and 'v' a user object of the first or second
+// type given (nil allowed). The checks run in order and refuse
 // any extra argument ("#ferror in function 'Name'."), a nil object raises the
 // invalid-self error, and the body runs with every exception caught and
 // logged. The body pushes its results and gives their count, or gives
@@ -46,6 +47,12 @@ public:
         return 0;
     }
 
+    // The argument checks alone, for frames that push their results their own
+    // way. Returns only when every argument fits; a refusal leaves by a Lua
+    // error.
+    static void Check(lua_State* L, bool bOnClass, const char* owner, const char* name, const char* kinds,
+                      const char* user, const char* user2 = nullptr);
+
 private:
     template <typename Run>
     static int Results(Run run) {
@@ -56,7 +63,4 @@ private:
             return run();
         }
     }
-    // Returns only when every argument fits; a refusal leaves by a Lua error.
-    static void Check(lua_State* L, bool bOnClass, const char* owner, const char* name, const char* kinds,
-                      const char* user);
 };
