@@ -7,18 +7,7 @@
 namespace xtest {
 namespace {
 
-// The fixture pictures' colours (XMapLoad/fixtures/*.txt).
-const eng::Color4B kSky(40, 60, 200, 255);
-const eng::Color4B kHills(40, 160, 40, 255);
-const eng::Color4B kGround(150, 100, 40, 255);
-const eng::Color4B kFront(220, 220, 60, 255);
 const eng::Color4B kFlash(255, 0, 0, 255);
-
-struct Probe {
-    int x;
-    int y;
-    eng::Color4B colour;
-};
 
 class TownPixels : public MapTownStage {
 protected:

@@ -66,6 +66,19 @@ using RecordingMapPtr = std::unique_ptr<RecordingMap, MapRelease>;
 enum MapTownTexture : uint16_t { kSkyTex = 0, kHillsTex = 1, kGroundTex = 2, kFrontTex = 3, kWideTex = 4 };
 enum MapTownLayer : int { kSkyLayer = 0, kHillsLayer = 2, kGroundLayer = 4, kEffectLayer = 5, kFrontLayer = 6 };
 
+// The fixture pictures' colours (fixtures/*.txt), and a pixel the tests probe.
+const eng::Color4B kSky(40, 60, 200, 255);
+const eng::Color4B kHills(40, 160, 40, 255);
+const eng::Color4B kGround(150, 100, 40, 255);
+const eng::Color4B kFront(220, 220, 60, 255);
+const eng::Color4B kClear(0, 0, 0, 255);  // where nothing is drawn
+
+struct Probe {
+    int x;
+    int y;
+    eng::Color4B colour;
+};
+
 class MapTownStage : public AniDrawStage {
 protected:
     static constexpr int kViewW = 1066;

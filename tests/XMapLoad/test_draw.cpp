@@ -11,11 +11,6 @@
 namespace xtest {
 namespace {
 
-// The fixture pictures' colours (fixtures/*.txt).
-const eng::Color4B kHills(40, 160, 40, 255);
-const eng::Color4B kGround(150, 100, 40, 255);
-const eng::Color4B kClear(0, 0, 0, 255);
-
 class MapDraw : public MapTownStage {
 protected:
     MapDraw() {
@@ -32,12 +27,6 @@ protected:
     }
 
     RecordingMapPtr m_pMap;
-};
-
-struct Probe {
-    int x;
-    int y;
-    eng::Color4B colour;
 };
 
 TEST_F(MapDraw, LayersScrollByTheirParallax) {
