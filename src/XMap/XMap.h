@@ -117,7 +117,7 @@ public:
     // none qualifies.
     XRole* FindCampObj(unsigned char camp, XRole* ref);
     // Whether an effect or a skill of another camp faces the role near its depth.
-    virtual bool WouldHurtObj(XRole* role);
+    bool WouldHurtObj(XRole* role);
 
     // Drops every link of every live map to `obj` (controlled and touched
     // role, NPC entries, marker): an object going back to its pool must not

@@ -31,13 +31,6 @@ struct AIRow {
     long m_nSkillB = 0;
 };
 
-// The map of the stage, whose danger test says what the test wants.
-class ThreatMap : public KindMap {
-public:
-    bool WouldHurtObj(XRole* role) override { return role && role == m_pThreatened; }
-    XRole* m_pThreatened = nullptr;
-};
-
 // A role that writes down the commands and orders it is given, and carries
 // them out or not.
 class NotingRole : public XRole {
@@ -166,7 +159,7 @@ protected:
         for (int i = 0; i < n; ++i) Tick();
     }
 
-    ThreatMap m_oBand;
+    KindMap m_oBand;
     NotingRole m_aoNoting[2];
 
 private:

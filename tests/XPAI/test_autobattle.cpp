@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "Role/XEffect.h"
 #include "XAI/AIStage.h"
 #include "XBase/XScreenGlobals.h"
 
@@ -153,9 +154,15 @@ TEST_F(AutoBattle, ADodgeCancelsThePendingSkillAndRunsOnlyAnIdleRoleToTheNearerE
         {"skill step: no move", 4, 5, 4, 400, "", 4, 0, true},
     };
     XRole* monster = Spawn(kMover, 1, 0, 700, 400);
-    m_oBand.m_pThreatened = &m_rPlayer;
+    // An effect of the other camp right of the player, facing it at its depth.
+    XEffect slash;
+    slash.m_byCamp = uint8_t(1 - m_rPlayer.m_byCamp);
+    slash.m_byFlip = 1;
+    slash.m_fX = m_rPlayer.m_fX + 100;
+    m_oBand.AddMapObj(&slash);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        slash.m_fY = c.y;
         m_rPlayer.ChangeAct(c.act, true, 9);
         m_rPlayer.m_byLifeState = c.life;
         m_rPlayer.m_fY = c.y;
@@ -172,6 +179,7 @@ TEST_F(AutoBattle, ADodgeCancelsThePendingSkillAndRunsOnlyAnIdleRoleToTheNearerE
         EXPECT_EQ(m_rPlayer.m_pAITarget == monster, c.keepsTarget);
         m_rPlayer.ForceWait();
     }
+    m_oBand.DelMapObj(&slash);
 }
 
 TEST_F(AutoBattle, OnceTheDungeonIsFinishedTheRoleStepsAsideOnce) {
