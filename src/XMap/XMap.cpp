@@ -205,17 +205,20 @@ XMap::~XMap() {
 
 XMap* XMap::CreateByID(unsigned short mapId) {
     try {
-        XMap* map = new XMap;
-        if (!map->InitByID(mapId)) {
-            map->release();
-            return nullptr;
-        }
-        map->setTouchEnabled(true);
-        return map;
+        return Opened(new XMap, mapId);
     } catch (...) {
         X_LOG_CATCH();
     }
     return nullptr;
+}
+
+XMap* XMap::Opened(XMap* map, unsigned short mapId) {
+    if (!map->InitByID(mapId)) {
+        map->release();
+        return nullptr;
+    }
+    map->setTouchEnabled(true);
+    return map;
 }
 
 void XMap::ClearMapObj() {
