@@ -6,6 +6,7 @@
 #include "XMap/XInstZonesT.h"
 #include "XMap/XMapInfoT.h"
 #include "XUI/Control/XHeadEffect.h"
+#include "platform/ScriptedRandom.h"
 #include "support/LuaEval.h"
 
 namespace {
@@ -122,6 +123,29 @@ TEST_F(Dungeon, PickUpsAreLabelledFromTheirItem) {
         EXPECT_EQ(pickUp->m_dwMaxHP, 1u);
         EXPECT_EQ(pickUp->m_pMap, m_pMap);  // on the map at once, the monster not yet
         EXPECT_EQ(monster->m_pMap, nullptr);
+        monster->Cleanup();
+    }
+}
+
+// Two draws: the drop's chance (row 8 drops at 50 %), then the entry, by the
+// entries' summed chances 30, 70 and 100.
+TEST_F(Dungeon, TheDrawsPickWhetherAndWhichPickUpDrops) {
+    ASSERT_TRUE(Enter(kThreeStages));
+    struct Case {
+        long chance, entry;
+        uint16_t pickUp;  // 0xFFFF none
+    };
+    for (const Case& c : {Case{50, 0, 0xFFFF}, Case{149, 0, 31}, Case{49, 29, 31}, Case{0, 30, 32}, Case{0, 69, 32},
+                          Case{0, 170, 33}, Case{0, 99, 33}}) {
+        plat::ScriptedRandom draws{c.chance, c.entry};
+        plat::ScopedRandom scope(draws);
+        XMapInfoT row = GoblinRow(8);
+        row.m_wDropOrLogic = 50;
+        XRole* monster = m_pMap->CreateIZNpc(m_pMap->m_pZoneT, &row);
+        ASSERT_NE(monster, nullptr);
+        const XRole* pickUp = monster->m_pDropRole;
+        EXPECT_EQ(pickUp ? pickUp->m_wRoleID : 0xFFFF, c.pickUp) << c.chance << " " << c.entry;
+        EXPECT_EQ(draws.drawCount(), c.pickUp != 0xFFFF ? 2u : 1u) << c.chance << " " << c.entry;
         monster->Cleanup();
     }
 }
