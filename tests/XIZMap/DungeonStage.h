@@ -36,7 +36,8 @@ namespace xtest {
 inline std::string DungeonDir() { return XC_BINARY_DIR "/tests/XIZMap/fixtures/dungeon"; }
 
 // The fixture's Map.xls rows and zone.
-enum DungeonRow : unsigned short { kThreeStages = 1, kOneStage = 2, kRootName = 3, kDotsName = 4, kGuardMap = 5 };
+enum DungeonRow : unsigned short { kThreeStages = 1, kOneStage = 2, kRootName = 3, kDotsName = 4, kGuardMap = 5,
+                                 kBossRows = 6 };
 constexpr unsigned short kZone = 10;  // HP +50 %, attack +20 %, defence +10 %
 constexpr unsigned short kGoblin = 20, kPartner = 21, kOgre = 22, kPickUp = 30, kPlayerRole = 1;
 
@@ -73,7 +74,7 @@ protected:
                                Table{&XTableFile::stGuard, "Guard"}, Table{&XTableFile::stStronghold, "Stronghold"},
                                Table{&XTableFile::stSvrLang, "SvrLang"}})
             EXPECT_EQ(1, t.table->LoadTableFromFile((dir + "/" + t.file + ".xls").c_str())) << t.file;
-        for (const char* stages : {"MapIZ/three.xls", "MapIZ/one.xls", "MapIZ/spr.xls"}) {
+        for (const char* stages : {"MapIZ/three.xls", "MapIZ/one.xls", "MapIZ/bosses.xls", "MapIZ/spr.xls"}) {
             std::ifstream in(dir + "/package/" + stages, std::ios::binary);
             m_oRoots.writePackage(stages, std::string(std::istreambuf_iterator<char>(in), {}));
         }

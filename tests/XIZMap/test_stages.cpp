@@ -97,6 +97,17 @@ TEST_F(Dungeon, OneStageReachingTheEdgeIsLastAtOnce) {
     EXPECT_EQ(Heard(), "30:0");
 }
 
+TEST_F(Dungeon, AnnouncesABossWhereTheStageRowsPlaceOne) {
+    ASSERT_TRUE(Enter(kBossRows));
+    EXPECT_EQ(m_pMap->m_byStageNum, 6);
+    EXPECT_EQ(m_pMap->GetBossId(), kOgre);
+    const bool expected[] = {false, true, true, false, false, true};
+    for (int8_t stage = 0; stage < 6; ++stage) {
+        m_pMap->m_chStage = stage;
+        EXPECT_EQ(m_pMap->IsHaveBossCurStage(), expected[stage]) << int(stage);
+    }
+}
+
 TEST_F(Dungeon, RaisesTheDamageSumEveryFourSeconds) {
     ASSERT_TRUE(Enter(kOneStage));
     Begin();
