@@ -138,8 +138,13 @@ XIZMap::~XIZMap() {
 XIZMap* XIZMap::CreateByID(unsigned short mapId, unsigned short zoneId) {
     try {
         XIZMap* map = new XIZMap;
-        map->m_wZoneID = zoneId;
-        return Opened(map, mapId) ? map : nullptr;
+        map->m_wZoneID = zoneId;  // the load reads it
+        if (!map->InitByID(mapId)) {
+            map->release();
+            return nullptr;
+        }
+        map->setTouchEnabled(true);
+        return map;
     } catch (...) {
         X_LOG_CATCH();
     }

@@ -205,20 +205,17 @@ XMap::~XMap() {
 
 XMap* XMap::CreateByID(unsigned short mapId) {
     try {
-        return Opened(new XMap, mapId);
+        XMap* map = new XMap;
+        if (!map->InitByID(mapId)) {
+            map->release();
+            return nullptr;
+        }
+        map->setTouchEnabled(true);
+        return map;
     } catch (...) {
         X_LOG_CATCH();
     }
     return nullptr;
-}
-
-XMap* XMap::Opened(XMap* map, unsigned short mapId) {
-    if (!map->InitByID(mapId)) {
-        map->release();
-        return nullptr;
-    }
-    map->setTouchEnabled(true);
-    return map;
 }
 
 void XMap::ClearMapObj() {

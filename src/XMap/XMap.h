@@ -164,11 +164,6 @@ public:
     uint8_t m_byBossDead = 0;       // instance map: set once its boss died (roles copy it in)
     float m_fPassTick = 0;          // dungeon maps: ms fought, which stands still at the finish
 
-protected:
-    // A new map loaded from its row with touches on; given back and null when
-    // it cannot be loaded.
-    static XMap* Opened(XMap* map, unsigned short mapId);
-
 private:
     bool IsListed(const XMapObj* obj) const;
     // One object's turn in the map tick: its OnFrame, then its removal and
