@@ -394,6 +394,8 @@ void XRole::ResetLinks() {
     m_afSavedPos[0] = m_afSavedPos[1] = m_afSavedPos[2] = 0;
     m_byDieOnTouch = 0;
     m_wItemID = kNone;
+    m_byPartnerOnly = 0;
+    m_pDropRole = nullptr;
     m_pDeathShowRole = nullptr;
     m_wMarkerID = m_wFootMarkerID = kNone;
     m_pRoleEffect = m_pEquipEffect = nullptr;
@@ -866,8 +868,9 @@ void XRole::OnRelease() {
 // owner of its free effects.
 void XRole::ClearLinksTo() {
     if (XJoystick::m_opCtrlRole == this) XJoystick::m_opCtrlRole = nullptr;
-    m_pAITarget = m_pReplaceRole = m_pDeathShowRole = nullptr;
+    m_pAITarget = m_pReplaceRole = m_pDeathShowRole = m_pDropRole = nullptr;
     XMemPool<XRole>::ForEachInUse([this](XRole* role) {
+        if (role->m_pDropRole == this) role->m_pDropRole = nullptr;
         if (role->m_pAITarget == this) role->m_pAITarget = nullptr;
         for (XRole*& elf : role->m_apElf)
             if (elf == this) elf = nullptr;

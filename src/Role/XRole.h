@@ -339,6 +339,8 @@ public:
     uint8_t m_byDeadAct = kNoAct;
     uint8_t m_byDieOnTouch = 0;
     uint16_t m_wItemID = kNone;
+    uint8_t m_byPartnerOnly = 0;        // dungeon: made only as another role's partner
+    XRole* m_pDropRole = nullptr;       // dungeon: the pick-up this monster carries
     uint8_t m_byReviveCount = 0;
     XRole* m_pReplaceRole = nullptr;    // takes this one's place at death
     uint8_t m_byReplacePlace = 255;

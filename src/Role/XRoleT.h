@@ -19,7 +19,8 @@ struct XRoleT {
     uint16_t m_wAniSet;       // 22: "valAniId", 0xFFFF the role's own id
     uint8_t m_abyPad2[8];
     uint32_t m_dwSklLvlBase;  // 32: first SklLvl.xls row of the skills
-    uint8_t m_abyPad3[9];
+    uint32_t m_dwLevelRow;    // 36: RoleLevel.xls row of its default statistics
+    uint8_t m_abyPad3[5];
     uint16_t m_awSkillDmg[4]; // 45: damage percent of skill slots 0-3
     uint16_t m_wRideSkl1;     // 53: ride-skill slot byte of show stage 1
     uint8_t m_abyPad4[2];

@@ -528,7 +528,8 @@ void XMap::ScrollLeftEdge() {
     camera.m_fX += float(step);
     camera.SetScenePos(camera.m_nSceneX0 + step, camera.m_nSceneY0);
     if (m_wLeftX < m_wScrollToX) return;
-    if (m_pCtrlRole && m_pCtrlRole->m_byAct == kActRun && m_pCtrlRole->m_fX < float(m_wLeftX + 5)) m_pCtrlRole->Wait(true);
+    if (m_pCtrlRole && m_pCtrlRole->m_byAct == kActRun && m_pCtrlRole->m_fX < float(m_wLeftX + 5))
+        m_pCtrlRole->Wait(true);
     m_wScrollToX = 0;
 }
 
@@ -798,7 +799,8 @@ void XMap::OnCollide(XCollisionArea const& attack, XCollisionArea const& body) {
         const bool hit = role->OnHurt(effect, side);
         // The hit may have sent either back to its pool (a pick-up taken).
         if (!attack.m_pOwner || !body.m_pOwner) return;
-        if (effect->m_pOwner && effect->m_pOwner == XJoystick::m_opCtrlRole) XSingleton<XComboEffect>::InstancePtr()->CalLJNum();
+        if (effect->m_pOwner && effect->m_pOwner == XJoystick::m_opCtrlRole)
+            XSingleton<XComboEffect>::InstancePtr()->CalLJNum();
         if (hit) effect->OnHit(role);
     } catch (...) {
         X_LOG_CATCH();
@@ -879,7 +881,9 @@ XRole* XMap::PickNearest(unsigned char camp, XRole* ref) {
     return best;
 }
 
-bool XMap::IsListed(const XMapObj* obj) const { return obj && obj->m_pLinkOwner == static_cast<const XLinkManager<XMapObj>*>(this); }
+bool XMap::IsListed(const XMapObj* obj) const {
+    return obj && obj->m_pLinkOwner == static_cast<const XLinkManager<XMapObj>*>(this);
+}
 
 namespace {
 

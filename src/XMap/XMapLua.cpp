@@ -5,6 +5,7 @@
 #include "XHelper/XLua/XLuaArgs.h"
 #include "XHelper/XLua/XLuaMethod.h"
 #include "XHelper/XLua/XLuaReg.h"
+#include "XMap/XIZMap.h"
 #include "XMap/XMap.h"
 
 namespace {
@@ -166,7 +167,44 @@ int tolua_XMap_open(lua_State* L) {
 
 int luaopen_XMap(lua_State* L) { return tolua_XMap_open(L); }
 
+namespace {
+
+const char* const kIZMap = "XIZMap";
+
+// A method of the instance dungeon map, as Method is for every map.
+template <typename Body>
+int IZMethod(lua_State* L, const char* name, const char* kinds, Body body) {
+    return XLuaMethod::Call<XIZMap>(L, kIZMap, name, kinds, kRole, body);
+}
+
+int LoadNextStageRes(lua_State* L) {
+    return IZMethod(L, "LoadNextStageRes", "", [](XIZMap& m, lua_State*) { m.LoadNextStageRes(); });
+}
+int GetRoleByID(lua_State* L) {
+    return IZMethod(L, "GetRoleByID", "n",
+                    [](XIZMap& m, lua_State* S) { return Push(S, m.GetRoleByID(U<uint16_t>(S, 2))); });
+}
+int GetBoss(lua_State* L) {
+    return IZMethod(L, "GetBoss", "", [](XIZMap& m, lua_State* S) { return Push(S, m.GetBoss()); });
+}
+int GetBossId(lua_State* L) {
+    return IZMethod(L, "GetBossId", "", [](XIZMap& m, lua_State* S) { return Push(S, lua_Number(m.GetBossId())); });
+}
+
+}  // namespace
+
+// The dungeon answers GetIZInfo through the map's own function: the call is
+// virtual, so the dungeon gives its stage count and boss flag.
 int tolua_XIZMap_open(lua_State* L) {
-    XLuaReg::Class(L, "XIZMap", "XMap");
+    try {
+        XLuaReg::Class(L, kIZMap, kMap,
+                       {{"LoadNextStageRes", LoadNextStageRes},
+                        {"GetRoleByID", GetRoleByID},
+                        {"GetBoss", GetBoss},
+                        {"GetBossId", GetBossId},
+                        {"GetIZInfo", GetIZInfo}});
+    } catch (...) {
+        X_LOG_CATCH();
+    }
     return 0;
 }
