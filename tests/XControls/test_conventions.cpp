@@ -126,14 +126,14 @@ const ControlCase& Other(const ControlCase& c) { return &c == &kControls[0] ? kC
 
 class Controls : public xtest::UILuaStage {
 protected:
-    // The chunk run with X the class table of c and Y that of another class.
-    std::string RunFor(const ControlCase& c, const std::string& chunk) {
-        return Run("local X, Y, cast = " + std::string(c.name) + ", " + Other(c).name + ", '" + c.cast + "'\n" +
-                   chunk);
-    }
-    std::string ErrorFor(const ControlCase& c, const std::string& chunk) {
-        return Error("local X, Y, cast = " + std::string(c.name) + ", " + Other(c).name + ", '" + c.cast + "'\n" +
-                     chunk);
+    // The chunk run with X the class table of c, Y that of another class and
+    // cast the name of X's cast.
+    std::string RunFor(const ControlCase& c, const std::string& chunk) { return Run(Names(c) + chunk); }
+    std::string ErrorFor(const ControlCase& c, const std::string& chunk) { return Error(Names(c) + chunk); }
+
+private:
+    static std::string Names(const ControlCase& c) {
+        return "local X, Y, cast = " + std::string(c.name) + ", " + Other(c).name + ", '" + c.cast + "'\n";
     }
 };
 
