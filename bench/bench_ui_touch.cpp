@@ -37,6 +37,7 @@ struct XMemPoolBlock<XBenchButton> {
 class XBenchButton : public XPooledWindow<XBenchButton> {
 public:
     static constexpr const char* kControlName = "XBenchButton";
+    static constexpr const char* kSourceFile = __FILE__;
 
     int ccTouchBegan(eng::Touch* touch, eng::Event*) override {
         if (!IsShown() || !m_byTouchEnable) return 0;

@@ -4,22 +4,9 @@
 
 #include "XBase/XCatch.h"
 #include "XHelper/XLua/XLuaReg.h"
+#include "XUI/Control/XControlLua.h"
 #include "XUI/XBaseWindowLua.h"
 #include "XUI/XUIMangerLua.h"
-
-namespace {
-
-// The control classes bound to Lua, in their registration order (the complex
-// label has no Lua class).
-const char* const kControls[] = {
-    "XPanel",       "XButton",       "XButtonEx",    "XLabel",       "XInputText",
-    "XDataGrid",    "XItemWindow",   "XList",        "XProssBar",    "XRadioButton",
-    "XRadioButtonGroup", "XScrollBar", "XLinker",    "XUIRole",      "XWheelWindow",
-    "XTimerLabel",  "XImageNum",     "XHeadEffect",  "XNoticeLabel", "XFuncPanel",
-    "XMagicWindow", "XSlider",       "XWebView",     "XPoly",        "XScreen",
-};
-
-}  // namespace
 
 int tolua_XUI_Open(lua_State* L) {
     try {
@@ -30,7 +17,7 @@ int tolua_XUI_Open(lua_State* L) {
         }
         tolua_XUIManger_open(L);
         tolua_XBaseWindow_open(L);
-        for (const char* szControl : kControls) XLuaReg::Class(L, szControl, "XBaseWindow");
+        XControlLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }

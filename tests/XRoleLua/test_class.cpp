@@ -86,7 +86,7 @@ TEST_F(RoleClass, TheNamePlateKeepsTheBaseAndMethodsTheUIGivesIt) {
     XLuaReg::Class(L, "XHeadEffect", "XBaseWindow", {{"setTitle", [](lua_State*) { return 0; }}});
     tolua_XRole_open(L);
     EXPECT_TRUE(PlateIs("XBaseWindow"));
-    EXPECT_EQ(Functions("XHeadEffect"), std::vector<std::string>{"setTitle"});
+    EXPECT_EQ(Functions("XHeadEffect"), (std::vector<std::string>{"Create", "ToBaseWindow", "ToLabel", "setTitle"}));
     int plate = 0;
     tolua_pushusertype(L, &plate, "XHeadEffect");
     lua_setglobal(L, "plate");

@@ -27,10 +27,12 @@ struct XMemPoolBlock<TestLabel> {
 class TestButton : public XPooledWindow<TestButton> {
 public:
     static constexpr const char* kControlName = "XButton";
+    static constexpr const char* kSourceFile = __FILE__;
 };
 class TestLabel : public XPooledWindow<TestLabel> {
 public:
     static constexpr const char* kControlName = "XLabel";
+    static constexpr const char* kSourceFile = __FILE__;
 };
 
 namespace {

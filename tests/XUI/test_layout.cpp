@@ -232,7 +232,7 @@ TEST_F(LayoutFile, APanelMakesAWindowOfEachDirectChildElement) {
                                           "text between the elements\n"
                                           "<XNoSuchControl x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>\n"))));
     ASSERT_EQ(Made().size(), 3u) << "the panel and its two direct children";
-    EXPECT_STREQ(Made(1)->GetControlName(), "XBaseWindow") << "the text input's class name";
+    EXPECT_STREQ(Made(1)->GetControlName(), "XInputText");
     EXPECT_STREQ(Made(2)->GetControlName(), "XBaseWindow");
     EXPECT_TRUE(log.contains("[WARNING] [XNoSuchControl] is not exit covert to [XBaseWindow]"));
     EXPECT_TRUE(Made(1)->IsShown());

@@ -64,7 +64,7 @@ const TypeCase kTypes[XWindowType::TYPE_COUNT] = {
     Type<XButtonEx>("XButtonEx", 8),
     Type<XLabel>("XLabel", 128),
     Type<XComplexLabel>("XComplexLabel", 128),
-    Type<XInputText>("XInputText", 4, "XBaseWindow"),
+    Type<XInputText>("XInputText", 4),
     Type<XDataGrid>("XDataGrid", 64),
     Type<XItemWindow>("XItemWindow", 16),
     Type<XList>("XList", 64),

@@ -12,4 +12,6 @@ struct XMemPoolBlock<XButton> {
 class XButton : public XPooledWindow<XButton> {
 public:
     static constexpr const char* kControlName = "XButton";
+    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kLuaCast = "ToButton";
 };

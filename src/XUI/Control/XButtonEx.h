@@ -12,4 +12,6 @@ struct XMemPoolBlock<XButtonEx> {
 class XButtonEx : public XPooledWindow<XButtonEx> {
 public:
     static constexpr const char* kControlName = "XButtonEx";
+    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kLuaCast = "ToButtonEx";
 };

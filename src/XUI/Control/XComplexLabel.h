@@ -12,4 +12,5 @@ struct XMemPoolBlock<XComplexLabel> {
 class XComplexLabel : public XPooledWindow<XComplexLabel> {
 public:
     static constexpr const char* kControlName = "XComplexLabel";
+    static constexpr const char* kSourceFile = __FILE__;
 };

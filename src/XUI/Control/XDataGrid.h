@@ -12,4 +12,6 @@ struct XMemPoolBlock<XDataGrid> {
 class XDataGrid : public XPooledWindow<XDataGrid> {
 public:
     static constexpr const char* kControlName = "XDataGrid";
+    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kLuaCast = "ToDataGrid";
 };

@@ -12,5 +12,7 @@ struct XMemPoolBlock<XFuncPanel> {
 class XFuncPanel : public XPanelWindow<XFuncPanel> {
 public:
     static constexpr const char* kControlName = "XFuncPanel";
+    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kLuaCast = "ToPanel";
     static constexpr const char* kInitFailText = "[ERROR]XFuncPanel::InitByXml is faild!";
 };

@@ -17,6 +17,8 @@ struct XMemPoolBlock<XHeadEffect> {
 class XHeadEffect : public XPooledWindow<XHeadEffect> {
 public:
     static constexpr const char* kControlName = "XHeadEffect";
+    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kLuaCast = "ToLabel";
     static constexpr uint8_t kUnits = 32;       // UTF-16 units kept, the terminator included
     static constexpr uint8_t kFontSize = 20;
 

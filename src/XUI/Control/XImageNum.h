@@ -12,4 +12,6 @@ struct XMemPoolBlock<XImageNum> {
 class XImageNum : public XPooledWindow<XImageNum> {
 public:
     static constexpr const char* kControlName = "XImageNum";
+    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kLuaCast = "ToUIRole";
 };

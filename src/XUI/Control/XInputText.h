@@ -1,6 +1,8 @@
 #pragma once
 // The text input, in its least form: a plain window with a pool of its own.
-// Its class name stays the plain window's, as the scripts know it.
+// Its class table has no ToBaseWindow, and its pool errors go to the debug
+// log rather than to standard output.
+#include "XRender/XDirector.h"
 #include "XUI/Control/XPooledWindow.h"
 
 class XInputText;
@@ -12,5 +14,16 @@ struct XMemPoolBlock<XInputText> {
 
 class XInputText : public XPooledWindow<XInputText> {
 public:
-    static constexpr const char* kControlName = "XBaseWindow";
+    static constexpr const char* kControlName = "XInputText";
+    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kLuaCast = "ToInputText";
+    static constexpr bool kLuaToBase = false;
+
+    void OnException(const char* file, int line, const char* text) override {
+        try {
+            XDirector::DebugLog("[XInputText::OnException]%s(%d) : %s", file ? file : "", line, text ? text : "");
+        } catch (...) {
+            X_LOG_CATCH_IN(kSourceFile);
+        }
+    }
 };

@@ -12,4 +12,6 @@ struct XMemPoolBlock<XItemWindow> {
 class XItemWindow : public XPooledWindow<XItemWindow> {
 public:
     static constexpr const char* kControlName = "XItemWindow";
+    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kLuaCast = "ToItemWindow";
 };

@@ -17,6 +17,8 @@ struct XMemPoolBlock<XLabel> {
 class XLabel : public XPooledWindow<XLabel> {
 public:
     static constexpr const char* kControlName = "XLabel";
+    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kLuaCast = "ToLabel";
     static constexpr uint8_t ALIGN_CENTRE = 1;
 
     bool OnCreate() override;

@@ -12,4 +12,6 @@ struct XMemPoolBlock<XLinker> {
 class XLinker : public XPooledWindow<XLinker> {
 public:
     static constexpr const char* kControlName = "XLinker";
+    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kLuaCast = "ToLinker";
 };

@@ -12,4 +12,6 @@ struct XMemPoolBlock<XList> {
 class XList : public XPooledWindow<XList> {
 public:
     static constexpr const char* kControlName = "XList";
+    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kLuaCast = "ToList";
 };

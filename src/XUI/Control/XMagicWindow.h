@@ -12,4 +12,6 @@ struct XMemPoolBlock<XMagicWindow> {
 class XMagicWindow : public XPooledWindow<XMagicWindow> {
 public:
     static constexpr const char* kControlName = "XMagicWindow";
+    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kLuaCast = "ToMigicWindow";
 };

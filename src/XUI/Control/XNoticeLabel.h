@@ -12,4 +12,6 @@ struct XMemPoolBlock<XNoticeLabel> {
 class XNoticeLabel : public XPooledWindow<XNoticeLabel> {
 public:
     static constexpr const char* kControlName = "XNoticeLabel";
+    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kLuaCast = "ToLabel";
 };

@@ -13,5 +13,7 @@ struct XMemPoolBlock<XPanel> {
 class XPanel : public XPanelWindow<XPanel> {
 public:
     static constexpr const char* kControlName = "XPanel";
+    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kLuaCast = "ToPanel";
     static constexpr const char* kInitFailText = "[ERROR]XPanel::InitByXml is faild!";
 };

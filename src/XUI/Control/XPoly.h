@@ -12,4 +12,6 @@ struct XMemPoolBlock<XPoly> {
 class XPoly : public XPooledWindow<XPoly> {
 public:
     static constexpr const char* kControlName = "XPoly";
+    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kLuaCast = "ToPoly";
 };

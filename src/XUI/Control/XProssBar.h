@@ -16,6 +16,8 @@ struct XMemPoolBlock<XProssBar> {
 class XProssBar : public XPooledWindow<XProssBar> {
 public:
     static constexpr const char* kControlName = "XProssBar";
+    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kLuaCast = "ToProssBar";
     static constexpr uint8_t kMaxBars = 10;
 
     bool OnCreate() override;

@@ -12,4 +12,6 @@ struct XMemPoolBlock<XRadioButton> {
 class XRadioButton : public XPooledWindow<XRadioButton> {
 public:
     static constexpr const char* kControlName = "XRadioButton";
+    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kLuaCast = "ToRadioButton";
 };

@@ -12,4 +12,6 @@ struct XMemPoolBlock<XRadioButtonGroup> {
 class XRadioButtonGroup : public XPooledWindow<XRadioButtonGroup> {
 public:
     static constexpr const char* kControlName = "XRadioButtonGroup";
+    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kLuaCast = "ToRadioButtonGroup";
 };

@@ -18,6 +18,8 @@ struct XMemPoolBlock<XScreen> {
 class XScreen : public XPooledWindow<XScreen> {
 public:
     static constexpr const char* kControlName = "XScreen";
+    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kLuaCast = "ToScreen";
     // m_byType: the edge the shown part grows from.
     static constexpr uint8_t GROW_LEFT = 0;
     static constexpr uint8_t GROW_TOP = 1;

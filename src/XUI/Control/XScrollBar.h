@@ -12,4 +12,6 @@ struct XMemPoolBlock<XScrollBar> {
 class XScrollBar : public XPooledWindow<XScrollBar> {
 public:
     static constexpr const char* kControlName = "XScrollBar";
+    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kLuaCast = "ToScrollBar";
 };

@@ -12,4 +12,6 @@ struct XMemPoolBlock<XSlider> {
 class XSlider : public XPooledWindow<XSlider> {
 public:
     static constexpr const char* kControlName = "XSlider";
+    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kLuaCast = "ToSlider";
 };

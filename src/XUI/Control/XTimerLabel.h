@@ -1,6 +1,7 @@
 #pragma once
-// The clock label, in its least form: a plain window with a pool of its own.
-#include "XUI/Control/XPooledWindow.h"
+// The clock label, in its least form: a label with a pool of its own, so its
+// Lua class derives from the label's.
+#include "XUI/Control/XLabel.h"
 
 class XTimerLabel;
 
@@ -9,7 +10,10 @@ struct XMemPoolBlock<XTimerLabel> {
     static constexpr uint16_t value = 4;
 };
 
-class XTimerLabel : public XPooledWindow<XTimerLabel> {
+class XTimerLabel : public XPooledWindow<XTimerLabel, XLabel> {
 public:
     static constexpr const char* kControlName = "XTimerLabel";
+    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kLuaCast = "ToLabel";
+    static constexpr const char* kLuaBase = "XLabel";
 };

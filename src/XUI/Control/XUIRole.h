@@ -12,4 +12,6 @@ struct XMemPoolBlock<XUIRole> {
 class XUIRole : public XPooledWindow<XUIRole> {
 public:
     static constexpr const char* kControlName = "XUIRole";
+    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kLuaCast = "ToUIRole";
 };

@@ -12,4 +12,6 @@ struct XMemPoolBlock<XWebView> {
 class XWebView : public XPooledWindow<XWebView> {
 public:
     static constexpr const char* kControlName = "XWebView";
+    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kLuaCast = "ToWebView";
 };

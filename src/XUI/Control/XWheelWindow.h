@@ -12,4 +12,6 @@ struct XMemPoolBlock<XWheelWindow> {
 class XWheelWindow : public XPooledWindow<XWheelWindow> {
 public:
     static constexpr const char* kControlName = "XWheelWindow";
+    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kLuaCast = "ToWheelWindow";
 };
