@@ -139,12 +139,7 @@ XIZMap* XIZMap::CreateByID(unsigned short mapId, unsigned short zoneId) {
     try {
         XIZMap* map = new XIZMap;
         map->m_wZoneID = zoneId;  // the load reads it
-        if (!map->InitByID(mapId)) {
-            map->release();
-            return nullptr;
-        }
-        map->setTouchEnabled(true);
-        return map;
+        return static_cast<XIZMap*>(FinishLoad(map, mapId));
     } catch (...) {
         X_LOG_CATCH();
     }

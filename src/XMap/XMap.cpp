@@ -205,6 +205,20 @@ XMap::~XMap() {
 
 XMap* XMap::CreateByID(unsigned short mapId) { return CreateLoaded<XMap>(mapId); }
 
+XMap* XMap::FinishLoad(XMap* map, unsigned short mapId) {
+    try {
+        if (!map->InitByID(mapId)) {
+            map->release();
+            return nullptr;
+        }
+        map->setTouchEnabled(true);
+        return map;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return nullptr;
+}
+
 void XMap::ClearMapObj() {
     try {
         CollideClean();

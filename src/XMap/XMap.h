@@ -38,6 +38,9 @@ public:
     // The same for a map of kind M.
     template <class M>
     static M* CreateLoaded(unsigned short mapId);
+    // Loads a map just made with plain new and switches its touches on; the
+    // map is released and null is given when the load fails.
+    static XMap* FinishLoad(XMap* map, unsigned short mapId);
 
     // --- the map's own operations, in their slot order ---
     // 0 town, 1 instance dungeon, 2 role selection, 3 panel view, 4 events dungeon.
@@ -251,13 +254,7 @@ private:
 template <class M>
 M* XMap::CreateLoaded(unsigned short mapId) {
     try {
-        M* map = new M;
-        if (!map->InitByID(mapId)) {
-            map->release();
-            return nullptr;
-        }
-        map->setTouchEnabled(true);
-        return map;
+        return static_cast<M*>(FinishLoad(new M, mapId));
     } catch (...) {
         X_LOG_CATCH();
     }
