@@ -1,7 +1,6 @@
 #include "XMap/XIZMap.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
@@ -10,7 +9,6 @@
 #include "XCamera/XCamera.h"
 #include "XEvent/XEventID.h"
 #include "XEvent/XEventManger.h"
-#include "XHelper/XPackFile.h"
 #include "XHelper/XStrConvert.h"
 #include "XHelper/XTable/XEdition.h"
 #include "XHelper/XTable/XTable.h"
@@ -192,10 +190,7 @@ bool XIZMap::LoadMapInfo(const char* file) {
     try {
         if (file && *file) {
             FreeStageTable();
-            // The name comes with the downloaded map row: it stays inside the data's root.
-            const bool inRoot = XPackFile::StaysInDataDir(file, std::strlen(file));
-            if (!inRoot) XDirector::DebugLog("[XIZMap::LoadMapInfo] Table %s leaves the data directory!", file);
-            m_pStageTable = inRoot ? GetXTable() : nullptr;
+            m_pStageTable = IsDataTable("XIZMap::LoadMapInfo", file) ? GetXTable() : nullptr;
             if (m_pStageTable && m_pStageTable->LoadTable(file, 0)) {
                 ReadStageCounts();
                 LoadNextStageRes();

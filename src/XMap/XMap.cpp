@@ -11,6 +11,7 @@
 #include "Game/XGameStateManger.h"
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
+#include "XBase/XNumCast.h"
 #include "XBase/XScreenGlobals.h"
 #include "Role/Animation/XDrawTex.h"
 #include "Role/Animation/XTexRows.h"
@@ -157,10 +158,7 @@ bool LoadDecorations(XMap& map, const char* file) {
         XDirector::DebugLog("[XMap::InitByID] New Table %s Failed!", file);
         return false;
     }
-    // Downloaded rows name the file: it must stay inside the data's root.
-    const bool inRoot = XPackFile::StaysInDataDir(file, std::strlen(file));
-    if (!inRoot) XDirector::DebugLog("[XMap::InitByID] Table %s leaves the data directory!", file);
-    if (!inRoot || !table->LoadTable(file, 0)) {
+    if (!XMap::IsDataTable("XMap::InitByID", file) || !table->LoadTable(file, 0)) {
         XDirector::DebugLog("[XMap::InitByID] Load Table %s Failed!", file);
         DelXTable(table);
         return false;
@@ -204,6 +202,16 @@ XMap::~XMap() {
 }
 
 XMap* XMap::CreateByID(unsigned short mapId) { return CreateLoaded<XMap>(mapId); }
+
+bool XMap::IsDataTable(const char* where, const char* file) {
+    try {
+        if (XPackFile::StaysInDataDir(file, std::strlen(file))) return true;
+        XDirector::DebugLog("[%s] Table %s leaves the data directory!", where, file);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return false;
+}
 
 XMap* XMap::FinishLoad(XMap* map, unsigned short mapId) {
     try {
@@ -913,11 +921,6 @@ bool IsNpcKind(uint8_t typeB) { return typeB == kTownNpc || typeB == kAddNpc; }
 // Table names come with the downloaded map data: they stay below the roots.
 bool IsLocalName(const char* file) { return file && *file && XPackFile::StaysInDataDir(file, std::strlen(file)); }
 
-// A world coordinate as the unsigned 16-bit point of a move command.
-unsigned short ToWord(float value) {
-    if (!(value > 0)) return 0;
-    return value >= 65535.0f ? 0xFFFF : static_cast<unsigned short>(value);
-}
 
 uint8_t MaskBit(uint32_t row) { return row < 8 ? uint8_t(0x80u >> row) : 0; }
 
@@ -967,7 +970,7 @@ void XMap::ccTouchEnded(eng::Touch* touch, eng::Event*) {
         if (m_byMoveState != kGroundTouch) return;
         m_byMoveState = 0;
         if (!InWalkBand(x, y)) return;
-        m_pCtrlRole->MoveTo(ToWord(x), ToWord(y), true);
+        m_pCtrlRole->MoveTo(XNumCast<uint16_t>(x), XNumCast<uint16_t>(y), true);
         if (m_pMarkerEff) {
             m_pMarkerEff->m_fX = x;
             m_pMarkerEff->m_fY = y;
@@ -1004,7 +1007,9 @@ bool XMap::InWalkBand(float x, float y) const {
     return float(m_wLeftX) <= x && x <= float(m_dwRightX) && float(m_wBottomY) <= y && y <= float(m_wTopY);
 }
 
-void XMap::RunToNpc(XRole const* npc) { m_pCtrlRole->MoveTo(ToWord(npc->m_fX), ToWord(npc->m_fY), true); }
+void XMap::RunToNpc(XRole const* npc) {
+    m_pCtrlRole->MoveTo(XNumCast<uint16_t>(npc->m_fX), XNumCast<uint16_t>(npc->m_fY), true);
+}
 
 bool XMap::LoadMapInfo(const char* file) {
     try {

@@ -41,6 +41,9 @@ public:
     // Loads a map just made with plain new and switches its touches on; the
     // map is released and null is given when the load fails.
     static XMap* FinishLoad(XMap* map, unsigned short mapId);
+    // Whether a table named by downloaded map data stays inside the data's
+    // root; logged for `where` when it does not.
+    static bool IsDataTable(const char* where, const char* file);
 
     // --- the map's own operations, in their slot order ---
     // 0 town, 1 instance dungeon, 2 role selection, 3 panel view, 4 events dungeon.
