@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "XBase/XLittleEndian.h"
 #include "XBase/XCatch.h"
 #include "XRender/XDirector.h"
 #include "engine/io/FileUtils.h"
@@ -215,8 +216,7 @@ size_t MaskWord::TextLength(const signed char* text, size_t units) {
 }
 
 char16_t MaskWord::UnitAt(const signed char* text, size_t index) {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    return char16_t(bytes[2 * index] | (bytes[2 * index + 1] << 8));
+    return char16_t(XLittleEndian::Word(text, 2 * index));
 }
 
 void MaskWord::FillWindow(const signed char* text, size_t units, Window& window) {

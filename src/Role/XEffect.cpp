@@ -8,6 +8,7 @@
 #include "Role/Animation/XDrawAnimation.h"
 #include "Role/Animation/XFrameInfo.h"
 #include "Role/XRole.h"
+#include "XBase/XLittleEndian.h"
 #include "XBase/XCallStamp.h"
 #include "XBase/XCatch.h"
 #include "XBase/XDebugLog.h"
@@ -55,8 +56,6 @@ bool IsRelative(uint8_t bind) { return bind == 1 || bind >= 4; }
 
 // Bound effects live in their owner's list, the others on a map.
 bool IsBound(uint8_t bind) { return bind != 0 && bind != 3; }
-
-uint16_t RowWord(const uint8_t* row, size_t at) { return uint16_t(row[at] | (row[at + 1] << 8)); }
 
 void ReadRecord(const tinyxml2::XMLElement& element, unsigned id) {
     XEffect::tagEffInfo& info = XEffect::m_oastEffInfo[id];
@@ -357,7 +356,7 @@ void XEffect::OnHit(XRole* role) {
             m_stLhtClr = eng::Color4B{row[kRowLightR], row[kRowLightG], row[kRowLightB], row[kRowLightA]};
             m_byLight = row[kRowLight];
         }
-        const uint16_t camera = RowWord(row, kRowCamera);
+        const uint16_t camera = XLittleEndian::Word(row, kRowCamera);
         if (camera != kNone) XCamera::Instance()->Effect(camera);
     } catch (...) {
         X_EFFECT_CATCH();

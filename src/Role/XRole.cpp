@@ -9,6 +9,7 @@
 #include "Game/XGameStateManger.h"
 #include "Role/Animation/XDrawAnimation.h"
 #include "Role/Animation/XFrameInfo.h"
+#include "XBase/XLittleEndian.h"
 #include "XBase/XCallStamp.h"
 #include "XBase/XCatch.h"
 #include "XBase/XDebugLog.h"
@@ -120,13 +121,6 @@ long Draw() { return plat::nextRandom(); }
 
 tagKindRule KindRule(uint8_t kind) { return kind < kKinds ? kKindRules[kind] : tagKindRule{K_PLATE, C_KEEP}; }
 
-uint16_t RowWord(const uint8_t* row, size_t at) { return uint16_t(row[at] | (row[at + 1] << 8)); }
-int16_t RowShort(const uint8_t* row, size_t at) { return int16_t(RowWord(row, at)); }
-uint32_t RowDword(const uint8_t* row, size_t at) {
-    uint32_t value = 0;
-    std::memcpy(&value, row + at, sizeof value);
-    return value;
-}
 
 bool IsDungeon(uint8_t kind) { return kind == kInstance || kind == kEvents; }
 
@@ -781,7 +775,7 @@ const uint8_t* XRole::RideFromRow() {
         XDebugLog::Log("[XRole::LoadRideAction] XRideT GetRowData[%d] Failed!", m_wRideID);
         return nullptr;
     }
-    const uint16_t form = RowWord(ride, kRideFormAt + 2 * m_wRoleID);
+    const uint16_t form = XLittleEndian::Word(ride, kRideFormAt + 2 * m_wRoleID);
     const uint8_t* from = static_cast<const uint8_t*>(XTableFile::stRideForm.GetRowData(form, kRideFromRowSize));
     if (!from || !m_byRideShowStage || m_byRideShowStage > kRideStages) {
         XDebugLog::Log("[XRole::LoadRideAction] XRideFromT GetRowData[%d] Failed!", form);
@@ -797,8 +791,8 @@ void XRole::LoadCityRideAction() {
     }
     const uint8_t* stage = RideFromRow();
     if (!stage) return;
-    SetActAni(kRideIdle, RowWord(stage, 0));
-    SetActAni(kRideRun, RowWord(stage, 2));
+    SetActAni(kRideIdle, XLittleEndian::Word(stage, 0));
+    SetActAni(kRideRun, XLittleEndian::Word(stage, 2));
 }
 
 void XRole::LoadIZRideAction() {
@@ -808,9 +802,10 @@ void XRole::LoadIZRideAction() {
     }
     const uint8_t* stage = RideFromRow();
     if (!stage) return;
-    SetActAni(kRideSkill, RowWord(stage, 4));
+    SetActAni(kRideSkill, XLittleEndian::Word(stage, 4));
     m_byRideSkillFrames = stage[6];
-    m_wRideSkillID = RowWord(stage - kRideStageAt - kRideStageSize * (m_byRideShowStage - 1), kRideSkillIDAt);
+    const uint8_t* ride = stage - kRideStageAt - kRideStageSize * (m_byRideShowStage - 1);
+    m_wRideSkillID = XLittleEndian::Word(ride, kRideSkillIDAt);
     m_obySkillUse[kRideSlot] = kRideSlot;
     m_astSkill[kRideSlot].m_byLevel = 1;
     m_astSkill[kRideSlot].m_byCooling = 0;
@@ -826,8 +821,8 @@ bool XRole::GetRideParam(unsigned short& a, unsigned short& b) {
             return false;
         }
         const size_t at = 4 * size_t(m_byRideGrade - 1);
-        a = RowWord(row, at);
-        b = RowWord(row, at + 2);
+        a = XLittleEndian::Word(row, at);
+        b = XLittleEndian::Word(row, at + 2);
         return true;
     } catch (...) {
         X_ROLE_CATCH();
@@ -1051,8 +1046,8 @@ void XRole::RegenerateMP() {
     if (XEditionIs100()) {
         const uint8_t* row = ConfigRow(kRegenRow);
         if (!row) return;
-        period = RowDword(row, 0);
-        gain = RowDword(row, 4);
+        period = XLittleEndian::Dword(row, 0);
+        gain = XLittleEndian::Dword(row, 4);
     }
     m_fNextReMp = float(double(now) + double(period));
     m_dwMP = CappedSum(m_dwMP, int64_t(gain), m_dwMaxMP);
@@ -1413,8 +1408,8 @@ uint8_t XRole::FrameEffectSlot() {
 void XRole::RunKnock(bool skipped) {
     const uint8_t* row = m_stKnock.m_pRow;
     const bool air = m_stKnock.m_byAir != 0;
-    const int up = RowShort(row, air ? kRowAirKnockUp : kRowKnockUp);
-    const int distance = RowShort(row, air ? kRowAirKnock : kRowKnock);
+    const int up = XLittleEndian::Short(row, air ? kRowAirKnockUp : kRowKnockUp);
+    const int distance = XLittleEndian::Short(row, air ? kRowAirKnock : kRowKnock);
     // Mode 0 pushes along the effect's facing, else away from the hit side.
     const bool left = (row[kKnockMode] ? m_stKnock.m_bySide : m_stKnock.m_byFacing) != 0;
     const float dir = left ? -1.0f : 1.0f;
@@ -2062,7 +2057,7 @@ bool XRole::SpendSkillMP(unsigned char slot, bool spend) {
         if (!id) return false;
         const uint8_t* row = static_cast<const uint8_t*>(XTableFile::stTblSklLvl.GetRowData(id - 1, kSklLvlRowSize));
         if (!row) return false;
-        const uint32_t cost = slot < kCostSlots ? RowDword(row, kSklCostAt + kSklCostStep * slot) : 0;
+        const uint32_t cost = slot < kCostSlots ? XLittleEndian::Dword(row, kSklCostAt + kSklCostStep * slot) : 0;
         if (m_dwMP >= cost) {
             if (!spend) return true;
             m_dwMP -= cost;
@@ -2269,7 +2264,7 @@ bool XRole::TouchPickUp(XRole& item) {
     item.m_wItemID = kNone;  // it applies once
     const uint8_t* row =
         id == kNone ? nullptr : static_cast<const uint8_t*>(XTableFile::stItemLogic.GetRowData(id, kItemRowSize));
-    const uint16_t kind = row ? RowWord(row, 0) : 0;
+    const uint16_t kind = row ? XLittleEndian::Word(row, 0) : 0;
     if (kind == kItemHP || kind == kItemMP) ApplyItem(row, kind == kItemMP);
     if (item.m_pMap) item.m_pMap->DelRole(&item);
     item.Cleanup();
@@ -2278,10 +2273,10 @@ bool XRole::TouchPickUp(XRole& item) {
 
 void XRole::ApplyItem(const uint8_t* row, bool mp) {
     const uint32_t limit = mp ? m_dwMaxMP : m_dwMaxHP;
-    const uint32_t mode = RowDword(row, kItemAmount);
-    const uint32_t value = RowDword(row, kItemValue);
+    const uint32_t mode = XLittleEndian::Dword(row, kItemAmount);
+    const uint32_t value = XLittleEndian::Dword(row, kItemValue);
     bool values = false;
-    for (size_t at = kItemValue; at < size_t(kItemRowSize); at += 4) values = values || RowDword(row, at);
+    for (size_t at = kItemValue; at < size_t(kItemRowSize); at += 4) values = values || XLittleEndian::Dword(row, at);
     uint32_t amount = 0;
     if (!values)
         amount = mode;
@@ -2322,12 +2317,12 @@ bool XRole::IsArmoured() const {
 }
 
 void XRole::PlayHurtAct(const uint8_t* row, bool side) {
-    if (RowShort(row, kRowKnockUp) || m_fH > kOffGround) {
+    if (XLittleEndian::Short(row, kRowKnockUp) || m_fH > kOffGround) {
         ChangeAct(kDownAct, true, kNoDir);
         SetKnock(row, side, m_fH > kOffGround);
         return;
     }
-    if (RowShort(row, kRowKnock)) SetKnock(row, side, false);
+    if (XLittleEndian::Short(row, kRowKnock)) SetKnock(row, side, false);
     uint8_t act = kHurtAct;
     if (m_byAct == kHurtAct)
         act = kHurtAct + 1;
@@ -2389,8 +2384,8 @@ float XRole::SkillDamage(uint8_t slot, XRole& owner) {
                                                    uint32_t(id), kSklLvlRowSize));
         if (row) {
             const size_t at = 10 + kSklCostStep * slot;
-            mul = float(RowDword(row, at)) * 0.0001f;
-            flat = int32_t(RowDword(row, at + 6));
+            mul = float(XLittleEndian::Dword(row, at)) * 0.0001f;
+            flat = int32_t(XLittleEndian::Dword(row, at + 6));
         }
     }
     const uint32_t s = XNumCast<uint32_t>(float(owner.m_dwAttSkl) * (percent * mul) + float(flat));
@@ -2534,7 +2529,7 @@ void XRole::GainSP(size_t at) {
     if (!IsCtrlRole() || !IsRiding() || m_wSP > m_wMaxSP) return;
     const uint8_t* row = ConfigRow(kSPRow);
     if (!row) return;
-    m_wSP = uint16_t(CappedSum(m_wSP, RowShort(row, at), m_wMaxSP));
+    m_wSP = uint16_t(CappedSum(m_wSP, XLittleEndian::Short(row, at), m_wMaxSP));
     XEventManger::ExecuteEvent(kEventSPChange, uintptr_t(this), "XRole", 0);
 }
 
@@ -2542,7 +2537,7 @@ void XRole::HurtStop(const uint8_t* row, bool stopped) {
     if (stopped) StopMotion();
     if (m_byTypeB != kNoHitKind) {
         if (m_byAct < kActs && !m_astAct[m_byAct].m_wHold) m_astAct[m_byAct].m_wHold = row[kRowVictimHold];
-        const uint16_t effect = RowWord(row, kRowHitEffect);
+        const uint16_t effect = XLittleEndian::Word(row, kRowHitEffect);
         if (effect != kNone) SetRoleEffect(effect);
     }
     if (m_byTypeB == kNoHitKind || NeverKnockedBack(m_byTypeB)) m_stKnock.m_pRow = nullptr;
@@ -2551,7 +2546,7 @@ void XRole::HurtStop(const uint8_t* row, bool stopped) {
         m_byMoveMode = 0;
     }
     const uint8_t* knock = m_stKnock.m_pRow;
-    if (knock && RowShort(knock, m_stKnock.m_byAir ? kRowAirKnockUp : kRowKnockUp)) m_fH += kOffGround;
+    if (knock && XLittleEndian::Short(knock, m_stKnock.m_byAir ? kRowAirKnockUp : kRowKnockUp)) m_fH += kOffGround;
 }
 
 void XRole::ChainHit(XRole& owner) const {
@@ -2576,14 +2571,14 @@ bool XRole::HitSound(const uint8_t* row, const XRole* target) {
     if (!target) return true;
     if (target->m_byTypeB == kPickUpKind || target->m_byTypeB == kTrapKind) return false;
     // The second sound is only drawn for, never played.
-    if (RowWord(row, kRowHitSound2) != kNone) Draw();
-    const uint16_t sound = RowWord(row, kRowHitSound);
+    if (XLittleEndian::Word(row, kRowHitSound2) != kNone) Draw();
+    const uint16_t sound = XLittleEndian::Word(row, kRowHitSound);
     if (sound != kNone) XSoundManager::PlaySoundByID(sound);
     return target->m_byTypeB != kNoHitKind;
 }
 
 void XRole::DeriveEffect(XEffect& effect, const uint8_t* row, XRole* target) {
-    const uint16_t id = RowWord(row, kRowDerive);
+    const uint16_t id = XLittleEndian::Word(row, kRowDerive);
     if (id == kNone || effect.m_byDerived) return;
     effect.m_byDerived = 255;
     if (!SpawnEffect(id, effect.m_bySkillSlot, target)) effect.m_byDerived = 0;

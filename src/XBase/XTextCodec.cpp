@@ -1,3 +1,4 @@
+#include "XBase/XLittleEndian.h"
 #include "XBase/XTextCodec.h"
 
 #include <cstring>
@@ -70,7 +71,7 @@ public:
     static const bool kSurrogates = true;
     explicit XUcs2Source(const char* src) : XSource(src) {}
     uint16_t Next() {
-        const uint16_t w = uint16_t(m_p[0] | m_p[1] << 8);
+        const uint16_t w = XLittleEndian::Word(m_p);
         m_p += 2;
         return w;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "XBase/XLittleEndian.h"
 #include "XBase/XCallStamp.h"
 #include "XBase/XCatch.h"
 #include "XBase/XNumCast.h"
@@ -20,8 +21,8 @@ constexpr uint8_t kShake = 1;
 // The fields of a "Camera" row or its working copy, little-endian.
 enum Field { kA = 1, kB = 3, kC = 5, kD = 7 };
 
-int16_t Signed(const uint8_t* row, Field f) { return int16_t(uint16_t(row[f] | (row[f + 1] << 8))); }
-uint16_t Unsigned(const uint8_t* row, Field f) { return uint16_t(row[f] | (row[f + 1] << 8)); }
+int16_t Signed(const uint8_t* row, Field f) { return XLittleEndian::Short(row, f); }
+uint16_t Unsigned(const uint8_t* row, Field f) { return XLittleEndian::Word(row, f); }
 void Store(uint8_t* row, Field f, int value) {
     row[f] = uint8_t(value & 0xFF);
     row[f + 1] = uint8_t((value >> 8) & 0xFF);

@@ -4,6 +4,7 @@
 #include <new>
 #include <string_view>
 
+#include "XBase/XLittleEndian.h"
 #include "XBase/XCatch.h"
 #include "XBase/XDebugLog.h"
 #include "XBase/XMemLog.h"
@@ -77,14 +78,14 @@ bool XPackFile::BytesLeft(FILE* file, uint64_t& bytes) {
 bool XPackFile::ReadU16(FILE* file, uint16_t& value) {
     unsigned char b[2];
     if (!ReadBytes(file, b, sizeof b)) return false;
-    value = uint16_t(b[0] | b[1] << 8);
+    value = XLittleEndian::Word(b);
     return true;
 }
 
 bool XPackFile::ReadU32(FILE* file, uint32_t& value) {
     unsigned char b[4];
     if (!ReadBytes(file, b, sizeof b)) return false;
-    value = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    value = XLittleEndian::Dword(b);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "XBase/XLittleEndian.h"
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
 #include "Role/XRole.h"
@@ -44,9 +45,6 @@ constexpr const char* kLoadMapInfo = "virtual bool XIZMap::LoadMapInfo(char cons
 // Row sizes of the tables read here.
 constexpr int kLevelRow = 42, kDropRow = 15, kItemRow = 22, kGuardRow = 22, kStrongholdRow = 25;
 
-uint16_t Word(const uint8_t* row, int at) { return uint16_t(row[at] | row[at + 1] << 8); }
-uint32_t Dword(const uint8_t* row, int at) { return uint32_t(Word(row, at)) | uint32_t(Word(row, at + 2)) << 16; }
-
 const uint8_t* Row(const XTable& table, uint32_t id, int size) {
     return static_cast<const uint8_t*>(table.GetRowData(id, size));
 }
@@ -73,12 +71,13 @@ uint32_t Raised(uint32_t value, uint8_t percent) { return uint32_t(double(value)
 // The pick-up label of an ItemLogic.xls row, "" for none.
 void ItemLabel(const uint8_t* item, char (&out)[kLabelChars + 1]) {
     out[0] = 0;
-    const uint16_t kind = Word(item, 0);
+    const uint16_t kind = XLittleEndian::Word(item, 0);
     if (kind != kItemHP && kind != kItemMP) return;
     const char* name = kind == kItemHP ? "HP" : "MP";
-    const uint32_t mode = Dword(item, 2);
-    const uint32_t amount = Dword(item, 6);
-    const bool onlyMode = !amount && !Dword(item, 10) && !Dword(item, 14) && !Dword(item, 18);
+    const uint32_t mode = XLittleEndian::Dword(item, 2);
+    const uint32_t amount = XLittleEndian::Dword(item, 6);
+    const bool onlyMode =
+        !amount && !XLittleEndian::Dword(item, 10) && !XLittleEndian::Dword(item, 14) && !XLittleEndian::Dword(item, 18);
     const unsigned value = unsigned(onlyMode ? mode : amount);
     if (onlyMode || (mode == 0 && kind == kItemMP))
         std::snprintf(out, sizeof out, "%s %u", name, value);
@@ -354,8 +353,8 @@ void XIZMap::MakeDrop(XRole& monster, const XMapInfoT& row) {
         pickUp->Cleanup();
         return;
     }
-    pickUp->SetRoleID(Word(drop, entry * 5 + 2));
-    pickUp->m_wItemID = Word(drop, entry * 5);
+    pickUp->SetRoleID(XLittleEndian::Word(drop, entry * 5 + 2));
+    pickUp->m_wItemID = XLittleEndian::Word(drop, entry * 5);
     if (const uint8_t* item = Row(XTableFile::stItemLogic, pickUp->m_wItemID, kItemRow)) {
         char label[kLabelChars + 1];
         ItemLabel(item, label);
@@ -384,16 +383,16 @@ void XIZMap::InitNpcAttr(XRole* role, unsigned char hpAdd, unsigned char attAdd,
         const uint32_t levelRow = statsId ? statsId : role->m_pRoleT->m_dwLevelRow;
         const uint8_t* stats = Row(XTableFile::stExpValue, levelRow, kLevelRow);
         if (!stats) return;
-        role->m_dwMaxHP = Raised(Dword(stats, 0), hpAdd);
+        role->m_dwMaxHP = Raised(XLittleEndian::Dword(stats, 0), hpAdd);
         role->m_dwHP = role->m_dwMaxHP;
         role->SetHeadHpProMaxHP();
-        role->m_dwMaxMP = role->m_dwMP = Dword(stats, 4);
-        role->m_dwAttPhy = Raised(Dword(stats, 8), attAdd);
-        role->m_dwDefPhy = Raised(Dword(stats, 12), defAdd);
-        role->m_dwAttSkl = Raised(Dword(stats, 16), attAdd);
-        role->m_dwDefSkl = Raised(Dword(stats, 20), defAdd);
-        role->m_fCriMul = float(Dword(stats, 28) * 0.0001);
-        role->m_wCritLvl = Word(stats, 24);
+        role->m_dwMaxMP = role->m_dwMP = XLittleEndian::Dword(stats, 4);
+        role->m_dwAttPhy = Raised(XLittleEndian::Dword(stats, 8), attAdd);
+        role->m_dwDefPhy = Raised(XLittleEndian::Dword(stats, 12), defAdd);
+        role->m_dwAttSkl = Raised(XLittleEndian::Dword(stats, 16), attAdd);
+        role->m_dwDefSkl = Raised(XLittleEndian::Dword(stats, 20), defAdd);
+        role->m_fCriMul = float(XLittleEndian::Dword(stats, 28) * 0.0001);
+        role->m_wCritLvl = XLittleEndian::Word(stats, 24);
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -632,7 +631,7 @@ XRole* XIZMap::MakeGuard(const tagGuard& guard, int8_t stage) {
     if (!row) return nullptr;
     XRole* role = XRole::TakeFromPool();
     if (!role) return nullptr;
-    role->SetRoleID(Word(row, 1));
+    role->SetRoleID(XLittleEndian::Word(row, 1));
     role->m_byLevel = row[6];
     role->m_fX = float(guard.m_wX);
     role->m_fY = float(guard.m_wY);
@@ -640,16 +639,16 @@ XRole* XIZMap::MakeGuard(const tagGuard& guard, int8_t stage) {
     role->m_byCamp = 1;
     role->Wait(true);
     role->SetTypeA(kTypeRole);
-    role->SetAI(Word(row, 4), true);
+    role->SetAI(XLittleEndian::Word(row, 4), true);
     role->m_byFlip = GetIZType() == kEndlessZone ? 0 : 1;
     const bool boss = row[3] == kGuardBoss;
     role->SetTypeB(boss ? kTypeBBoss : 9);
     role->SetTypeC(stage == -1 ? kActive : kWaiting);
     const XInstZonesT& zone = *m_pZoneT;
-    InitNpcAttr(role, zone.byHPAdd, zone.byAttAdd, zone.byDefAdd, Word(row, 6));
+    InitNpcAttr(role, zone.byHPAdd, zone.byAttAdd, zone.byDefAdd, XLittleEndian::Word(row, 6));
     if (!boss) return role;
     if (const uint8_t* hold = Row(XTableFile::stStronghold, m_byGuardLvl, kStrongholdRow)) {
-        role->m_dwMaxHP = uint32_t(uint64_t(role->m_dwMaxHP) * Word(hold, 23) / 100);
+        role->m_dwMaxHP = uint32_t(uint64_t(role->m_dwMaxHP) * XLittleEndian::Word(hold, 23) / 100);
         role->m_dwHP = role->m_dwMaxHP;
     }
     role->m_byDeadAct = kGuardBossDeadAct;

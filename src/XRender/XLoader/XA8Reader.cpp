@@ -5,13 +5,11 @@
 #include <cstring>
 #include <new>
 
+#include "XBase/XLittleEndian.h"
 #include "XBase/XCatch.h"
 #include "XRender/XLoader/XLZWReader.h"
 
 namespace {
-
-uint16_t U16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t U32(const unsigned char* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 // `count` bytes at `at` lie inside a file of `size` bytes.
 bool Inside(uint64_t at, uint64_t count, int size) { return size >= 0 && at + count <= uint64_t(size); }
@@ -43,11 +41,11 @@ int XA8Reader::ReadHeader(unsigned char* data, int size) {
             SetError("ReadHeader : Out of file.");
             return 0;
         }
-        m_dwReserved = U32(data + 4);
-        m_wWidth = U16(data + 8);
-        m_wHeight = U16(data + 10);
+        m_dwReserved = XLittleEndian::Dword(data + 4);
+        m_wWidth = XLittleEndian::Word(data + 8);
+        m_wHeight = XLittleEndian::Word(data + 10);
         std::memcpy(m_abyPalette, data + 12, PALETTE_SIZE);
-        const uint16_t count = U16(data + 780);
+        const uint16_t count = XLittleEndian::Word(data + 780);
         if (count == 0) {
             SetError("ReadHeader : Frame num is 0.");
             return 0;
@@ -66,7 +64,7 @@ int XA8Reader::ReadHeader(unsigned char* data, int size) {
             SetError("ReadHeader : Frame offset new %d failed.", count);
             return 0;
         }
-        for (uint16_t i = 0; i < count; ++i) m_pdwOffset[i] = U32(data + HEADER_SIZE + 4u * i);
+        for (uint16_t i = 0; i < count; ++i) m_pdwOffset[i] = XLittleEndian::Dword(data + HEADER_SIZE + 4u * i);
         m_pstFrame = new (std::nothrow) XFrame[count];
         if (!m_pstFrame) {
             SetError("ReadHeader : Frame new %d failed.", count);
@@ -117,11 +115,11 @@ int XA8Reader::ReadFrame(unsigned char* data, int size, unsigned short index) {
         }
         XFrame& frame = m_pstFrame[index];
         const unsigned char* p = data + start;
-        frame.m_wX = U16(p);
-        frame.m_wY = U16(p + 2);
-        frame.m_wW = U16(p + 4);
-        frame.m_wH = U16(p + 6);
-        const uint32_t s1 = U32(p + 8);
+        frame.m_wX = XLittleEndian::Word(p);
+        frame.m_wY = XLittleEndian::Word(p + 2);
+        frame.m_wW = XLittleEndian::Word(p + 4);
+        frame.m_wH = XLittleEndian::Word(p + 6);
+        const uint32_t s1 = XLittleEndian::Dword(p + 8);
         // The plane and the alpha size after it.
         if (!Inside(start + 12, uint64_t(s1) + 4, size)) {
             SetError("ReadFrame[%d] : Out of file.", index);
@@ -131,7 +129,7 @@ int XA8Reader::ReadFrame(unsigned char* data, int size, unsigned short index) {
         std::snprintf(tag, sizeof tag, "%d", index);
         frame.m_dwIndexSize = s1;
         if (s1 && !ReadPlane(p + 12, s1, frame, tag, frame.m_dwIndexSize, frame.m_pbyIndex)) return 0;
-        const uint32_t s2 = U32(p + 12 + s1);
+        const uint32_t s2 = XLittleEndian::Dword(p + 12 + s1);
         if (!Inside(start + 16 + s1, s2, size)) {
             SetError("ReadFrame[%d] : Out of file.", index);
             return 0;
