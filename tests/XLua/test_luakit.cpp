@@ -111,6 +111,12 @@ TEST_F(LuaKit, ClassesInheritAndStaticsLiveOnTheClassTable) {
     EXPECT_EQ(Run("assert(KIT_SEVEN == 7 and type(Counter) == 'table')"), "");
 }
 
+TEST_F(LuaKit, MethodsAddedLaterJoinTheClassAndItsHeirs) {
+    XLuaReg::Methods(m_pL, "Counter", {{"Apply2", Apply}});
+    EXPECT_EQ(Run("local o = Named:Shared(); o:Apply2(function(n) return n + 4 end); assert(o:GetByte() == 5)"), "");
+    EXPECT_EQ(Run("assert(Counter.SetByte and Counter.Apply)"), "");  // the first ones stay
+}
+
 TEST_F(LuaKit, ArgumentErrorsNameTheFunction) {
     struct Case {
         const char* szChunk;

@@ -24,11 +24,22 @@ private:
 
 void XLuaReg::Class(lua_State* L, const char* name, const char* base, std::initializer_list<XLuaFunc> funcs) {
     try {
+        {
+            XGlobalModule module(L);
+            // The base must be a known type before the class can inherit from it.
+            if (base && *base) tolua_usertype(L, base);
+            tolua_usertype(L, name);
+            tolua_cclass(L, name, name, base ? base : "", nullptr);
+        }
+        Methods(L, name, funcs);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XLuaReg::Methods(lua_State* L, const char* name, std::initializer_list<XLuaFunc> funcs) {
+    try {
         XGlobalModule module(L);
-        // The base must be a known type before the class can inherit from it.
-        if (base && *base) tolua_usertype(L, base);
-        tolua_usertype(L, name);
-        tolua_cclass(L, name, name, base ? base : "", nullptr);
         tolua_beginmodule(L, name);
         for (const XLuaFunc& func : funcs) tolua_function(L, func.m_szName, func.m_pfnFunc);
         tolua_endmodule(L);

@@ -18,6 +18,8 @@ public:
     // The user type `name` (and `base`, "" for none) and the class table of that
     // name in the globals, holding `funcs`: static functions and methods alike.
     static void Class(lua_State* L, const char* name, const char* base, std::initializer_list<XLuaFunc> funcs = {});
+    // More functions on the class table of `name`, registered before.
+    static void Methods(lua_State* L, const char* name, std::initializer_list<XLuaFunc> funcs);
     static void Function(lua_State* L, const char* name, lua_CFunction func);
     static void Number(lua_State* L, const char* name, lua_Number value);
 };

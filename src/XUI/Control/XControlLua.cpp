@@ -109,6 +109,8 @@ void (*const kRegisters[])(lua_State*) = {
 void XControlLua::Open(lua_State* L) {
     try {
         for (void (*pfnRegister)(lua_State*) : kRegisters) pfnRegister(L);
+        // A class's own functions join its class table from its own Lua file
+        // (XLuaReg::Methods), after every table exists.
     } catch (...) {
         X_LOG_CATCH();
     }
