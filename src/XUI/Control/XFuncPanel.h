@@ -26,7 +26,7 @@ public:
     static constexpr uint8_t MOVING = 255;  // m_byMoving while a move runs
 
     bool OnCreate() override;
-    // Refused while hidden or moving and outside the rectangle; otherwise
+    // Refused while hidden or moving, or outside the rectangle; otherwise
     // taken, by a shown enabled child or by the panel itself (185).
     int ccTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void ccTouchMoved(eng::Touch* touch, eng::Event* event) override;
