@@ -9,6 +9,7 @@
 #include "XUI/Control/XButtonEx.h"
 #include "XUI/Control/XDataGrid.h"
 #include "XUI/Control/XFuncPanel.h"
+#include "XUI/Control/XFuncPanelLua.h"
 #include "XUI/Control/XHeadEffect.h"
 #include "XUI/Control/XImageNum.h"
 #include "XUI/Control/XInputText.h"
@@ -111,6 +112,7 @@ void XControlLua::Open(lua_State* L) {
         for (void (*pfnRegister)(lua_State*) : kRegisters) pfnRegister(L);
         // A class's own functions join its class table from its own Lua file
         // (XLuaReg::Methods), after every table exists.
+        XFuncPanelLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }
