@@ -1,7 +1,10 @@
 // Layout files of arbitrary contents through the UI manager's loader, from a
 // file as the game reads them: every window made is checked (a terminated
-// name, finite places, a tree without loops whose windows were all made by
-// this load) and then given back, after which no name of the load is left.
+// name, a position scale a child can be placed by, a tree without loops whose
+// windows were all made by this load), the panels run one frame (ticked and
+// drawn, so that grids and lists lay out and cull their children) and every
+// window is given back, after which no name of the load is left.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -20,8 +23,12 @@ namespace {
 
 using xfuzz::Require;
 
-void CheckWindow(const XBaseWindow& window, const std::unordered_set<const XBaseWindow*>& made) {
+void CheckWindow(XBaseWindow& window, const std::unordered_set<const XBaseWindow*>& made) {
     Require(std::memchr(window.m_szInstName, 0, sizeof window.m_szInstName) != nullptr);
+    float fScaleX = 0.0f;
+    float fScaleY = 0.0f;
+    window.GetPosScale(fScaleX, fScaleY);
+    Require(std::isfinite(fScaleX) && fScaleX > 0.0f && std::isfinite(fScaleY) && fScaleY > 0.0f);
     // A window sits in a window made by this load, or in nothing: the loader
     // puts nothing into a layer.
     size_t depth = 0;
@@ -37,7 +44,15 @@ void CheckLoad(bool loaded, const xtest::WindowTracker& tracker) {
     Require(!loaded || XUIManger::m_nPanelNum > 0);
     const std::unordered_set<const XBaseWindow*> made(tracker.made().begin(), tracker.made().end());
     for (int i = 0; i < XUIManger::m_nPanelNum; ++i) Require(made.count(XUIManger::m_arrayPanel[i]) == 1);
-    for (const XBaseWindow* window : tracker.made()) CheckWindow(*window, made);
+    for (XBaseWindow* window : tracker.made()) CheckWindow(*window, made);
+}
+
+// What a frame does to the screens a layout made.
+void RunFrame() {
+    for (int i = 0; i < XUIManger::m_nPanelNum; ++i) {
+        XUIManger::m_arrayPanel[i]->OnFrame();
+        XUIManger::m_arrayPanel[i]->OnDraw(0.0f, 0.0f, 1.0f, 255);
+    }
 }
 
 }  // namespace
@@ -51,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         xtest::WindowTracker tracker;
         CheckLoad(XUIManger::InitByXml(s_szPath.c_str()), tracker);
+        RunFrame();
     }
     Require(XUIManger::m_nPanelNum == 0);
     Require(XUIManger::m_HashControl.Next(true) == nullptr);

@@ -24,6 +24,7 @@
 #include "XUI/Control/XProssBar.h"
 #include "XUI/Control/XRadioButton.h"
 #include "XUI/Control/XRadioButtonGroup.h"
+#include "XUI/Control/XRadioButtonGroupLua.h"
 #include "XUI/Control/XScreen.h"
 #include "XUI/Control/XScrollBar.h"
 #include "XUI/Control/XSlider.h"
@@ -113,6 +114,7 @@ void XControlLua::Open(lua_State* L) {
         // A class's own functions join its class table from its own Lua file
         // (XLuaReg::Methods), after every table exists.
         XFuncPanelLua::Open(L);
+        XRadioButtonGroupLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }
