@@ -3,6 +3,7 @@
 // alike: the calls it makes may run scripts that unlink or clean up children.
 #include <cstdint>
 
+#include "XBase/XCatch.h"
 #include "XUI/XBaseWindow.h"
 
 class XWindowWalk {
@@ -17,17 +18,21 @@ public:
     // list, or links itself back, neither derails the walk nor keeps it going.
     template <class Step>
     static bool Children(XBaseWindow& parent, bool fromTail, Step step) {
-        const XLinkManager<XBaseWindow>* list = &parent;
-        uint32_t dwLeft = parent.m_dwCount;
-        XBaseWindow* child = fromTail ? parent.m_pTail : parent.m_pHead;
-        while (child && dwLeft) {
-            --dwLeft;
-            XBaseWindow* next = Beside(*child, fromTail);
-            if (step(*child)) return true;
-            if (next && next->m_pLinkOwner != list)
-                next = child->m_pLinkOwner == list ? Beside(*child, fromTail) : nullptr;
-            if (dwLeft > parent.m_dwCount) dwLeft = parent.m_dwCount;
-            child = next;
+        try {
+            const XLinkManager<XBaseWindow>* list = &parent;
+            uint32_t dwLeft = parent.m_dwCount;
+            XBaseWindow* child = fromTail ? parent.m_pTail : parent.m_pHead;
+            while (child && dwLeft) {
+                --dwLeft;
+                XBaseWindow* next = Beside(*child, fromTail);
+                if (step(*child)) return true;
+                if (next && next->m_pLinkOwner != list)
+                    next = child->m_pLinkOwner == list ? Beside(*child, fromTail) : nullptr;
+                if (dwLeft > parent.m_dwCount) dwLeft = parent.m_dwCount;
+                child = next;
+            }
+        } catch (...) {
+            X_LOG_CATCH();
         }
         return false;
     }
