@@ -119,6 +119,20 @@ TEST_F(PanelScript, ReloadingTellsThePanelsOwnScriptOnly) {
     EXPECT_EQ(TakeCalls(), "drawer.OnReLoad");
 }
 
+TEST_F(PanelScript, AGameReloadHidesTheLayoutsPanelsAndReloadsTheirScripts) {
+    LoadShop();
+    XPanel* retry = Stored("retry");
+    ASSERT_NE(retry, nullptr);
+    Run("retry_allowed = true");
+    Balanced([retry] { retry->LoadScript(Script("retry").c_str()); });
+    m_pShop->ShowWindow(true);
+    retry->ShowWindow(true);
+    TakeCalls();
+    Balanced([] { XUIManger::ReLoadScript(); });
+    EXPECT_EQ(TakeCalls(), "shop.OnHide drawer.OnHide retry.OnHide retry.OnReLoad")
+        << "the drawer is no panel of the layout: hidden with the shop, not reloaded";
+}
+
 TEST_F(PanelScript, TheHooksAreThoseTheTableHadAtLoad) {
     LoadShop();
     Run("function shop.OnReLoad() calls[#calls + 1] = 'late' end\n"
