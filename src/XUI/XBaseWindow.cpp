@@ -15,6 +15,7 @@
 #include "XUI/XLayoutReader.h"
 #include "XUI/XShowUILine.h"
 #include "XUI/XUIManger.h"
+#include "XUI/XWindowWalk.h"
 #include "engine/2d/DrawPrimitives.h"
 #include "engine/base/Touch.h"
 
@@ -30,33 +31,6 @@ bool IsTopLayer(int8_t layer) { return layer >= 0 && layer <= kLastLayer; }
 void RaiseFor(int id, XBaseWindow* window) {
     XEventManger::ExecuteEvent(id, reinterpret_cast<uintptr_t>(window), kClassName,
                                reinterpret_cast<uintptr_t>(window));
-}
-
-XBaseWindow* Beside(const XBaseWindow& window, bool towardsHead) {
-    return towardsHead ? window.m_pLinkPrev : window.m_pLinkNext;
-}
-
-// Calls `step` on the children, from the head or from the tail, and stops
-// when it returns true (the walk then returns true). The neighbour is read
-// before each call and read again when the call unlinked it, and no
-// more children are visited than the list held when the walk began or holds
-// after the last call, so a child that unlinks itself, a sibling or the whole
-// list, or links itself back, neither derails the walk nor keeps it going.
-template <class Step>
-bool WalkChildren(XBaseWindow& parent, bool fromTail, Step step) {
-    const XLinkManager<XBaseWindow>* list = &parent;
-    uint32_t dwLeft = parent.m_dwCount;
-    XBaseWindow* child = fromTail ? parent.m_pTail : parent.m_pHead;
-    while (child && dwLeft) {
-        --dwLeft;
-        XBaseWindow* next = Beside(*child, fromTail);
-        if (step(*child)) return true;
-        if (next && next->m_pLinkOwner != list)
-            next = child->m_pLinkOwner == list ? Beside(*child, fromTail) : nullptr;
-        if (dwLeft > parent.m_dwCount) dwLeft = parent.m_dwCount;
-        child = next;
-    }
-    return false;
 }
 
 // A list takes neither the window itself nor one of its ancestors: the tree
@@ -344,7 +318,7 @@ int XBaseWindow::ccTouchBegan(eng::Touch* touch, eng::Event* event) {
         Rebase(local, *touch, *this);
         const eng::Vec2 point = local.getLocationInView();
         int nTaken = 0;
-        WalkChildren(*this, true, [&](XBaseWindow& child) {
+        XWindowWalk::Children(*this, true, [&](XBaseWindow& child) {
             if (child.m_byTouchEnable) {
                 nTaken = child.ccTouchBegan(&local, event);
                 return nTaken != 0;
@@ -370,7 +344,7 @@ void XBaseWindow::ccTouchMoved(eng::Touch* touch, eng::Event* event) {
         if (!InClosedRect(touch->getLocationInView(), m_fX, m_fY, m_fW, m_fH)) return;
         eng::Touch local;
         Rebase(local, *touch, *this);
-        WalkChildren(*this, true, [&](XBaseWindow& child) {
+        XWindowWalk::Children(*this, true, [&](XBaseWindow& child) {
             if (child.m_byTouchEnable) child.ccTouchMoved(&local, event);
             return false;
         });
@@ -385,7 +359,7 @@ void XBaseWindow::ccTouchEnded(eng::Touch* touch, eng::Event* event) {
         m_byChildTouch = 0;
         eng::Touch local;
         Rebase(local, *touch, *this);
-        WalkChildren(*this, true, [&](XBaseWindow& child) {
+        XWindowWalk::Children(*this, true, [&](XBaseWindow& child) {
             if (child.m_byTouchEnable) child.ccTouchEnded(&local, event);
             return false;
         });
@@ -469,7 +443,7 @@ void XBaseWindow::OnFrame() {
         if (!IsShown()) return;
         OnWEFrame();
         EffectFrame(*this);
-        WalkChildren(*this, false, [](XBaseWindow& child) {
+        XWindowWalk::Children(*this, false, [](XBaseWindow& child) {
             if (child.IsShown()) child.OnFrame();
             return false;
         });
@@ -494,7 +468,7 @@ void XBaseWindow::OnDraw(float x, float y, float scale, uint8_t alpha) {
         DrawBackground(*this, at, scale, alpha);
         if (g_ShowUILine) DrawOutline(origin, scale * m_fW, scale * m_fH);
         if (m_byBackEffect) OnDrawEffect(x, y, scale, alpha);
-        WalkChildren(*this, false, [&](XBaseWindow& child) {
+        XWindowWalk::Children(*this, false, [&](XBaseWindow& child) {
             if (!child.IsShown()) return false;
             child.OnDraw(at.x, at.y, scale, alpha);
             if (!child.m_byBackEffect) child.OnDrawEffect(at.x, at.y, scale, alpha);
@@ -533,7 +507,7 @@ void XBaseWindow::ClearTouch() {
     try {
         m_byChildTouch = 0;
         m_bySelfTouch = 0;
-        WalkChildren(*this, true, [](XBaseWindow& child) {
+        XWindowWalk::Children(*this, true, [](XBaseWindow& child) {
             child.ClearTouch();
             return false;
         });
@@ -553,7 +527,7 @@ void XBaseWindow::GetChildSize(float& w, float& h) {
 
 void XBaseWindow::ClearChild(bool cleanup) {
     try {
-        WalkChildren(*this, false, [this, cleanup](XBaseWindow& child) {
+        XWindowWalk::Children(*this, false, [this, cleanup](XBaseWindow& child) {
             DelChild(&child);
             if (cleanup) child.Cleanup();
             return false;
@@ -634,7 +608,7 @@ XBaseWindow* XBaseWindow::GetChildByName(const char* className) {
     try {
         if (!className || !*className) return nullptr;
         XBaseWindow* found = nullptr;
-        WalkChildren(*this, false, [&](XBaseWindow& child) {
+        XWindowWalk::Children(*this, false, [&](XBaseWindow& child) {
             if (std::strcmp(child.GetControlName(), className) == 0) found = &child;
             return found != nullptr;
         });

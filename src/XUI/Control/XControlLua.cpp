@@ -20,6 +20,7 @@
 #include "XUI/Control/XMagicWindow.h"
 #include "XUI/Control/XNoticeLabel.h"
 #include "XUI/Control/XPanel.h"
+#include "XUI/Control/XPanelLua.h"
 #include "XUI/Control/XPoly.h"
 #include "XUI/Control/XProssBar.h"
 #include "XUI/Control/XRadioButton.h"
@@ -113,6 +114,7 @@ void XControlLua::Open(lua_State* L) {
         for (void (*pfnRegister)(lua_State*) : kRegisters) pfnRegister(L);
         // A class's own functions join its class table from its own Lua file
         // (XLuaReg::Methods), after every table exists.
+        XPanelLua::Open(L);
         XFuncPanelLua::Open(L);
         XRadioButtonGroupLua::Open(L);
     } catch (...) {
