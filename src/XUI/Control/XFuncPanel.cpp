@@ -6,6 +6,7 @@
 #include "XEvent/XEventManger.h"
 #include "XMap/XSimpleMap.h"
 #include "XRender/XDirector.h"
+#include "XUI/XWindowWalk.h"
 #include "engine/base/Touch.h"
 #include "engine/gl/TextureCache.h"
 
@@ -23,22 +24,6 @@ void RaiseTouchEnable(XBaseWindow& window) {
 void Rebase(eng::Touch& local, const eng::Touch& touch, const XBaseWindow& panel) {
     const eng::Vec2 point = touch.getLocationInView();
     local.setTouchInfo(touch.getID(), point.x - panel.m_fX, point.y - panel.m_fY);
-}
-
-// Calls `step` on the children from the tail until it returns true, visiting
-// no more of them than the list held at the start. The next child is read
-// before each call; a call that unlinks it ends the walk rather than leaving
-// it in another list.
-template <class Step>
-bool FromTail(XBaseWindow& parent, Step step) {
-    uint32_t dwLeft = parent.m_dwCount;
-    for (XBaseWindow* child = parent.m_pTail; child && dwLeft; --dwLeft) {
-        XBaseWindow* prev = child->m_pLinkPrev;
-        if (step(*child)) return true;
-        if (prev && prev->m_pLinkOwner != &parent) return false;
-        child = prev;
-    }
-    return false;
 }
 
 // Whether `to` lies between `from` and `at`, ends included.
@@ -85,7 +70,7 @@ int XFuncPanel::OfferToChildren(eng::Touch* touch, eng::Event* event) {
     eng::Touch local;
     Rebase(local, *touch, *this);
     const eng::Vec2 point = local.getLocationInView();
-    const bool bTaken = FromTail(*this, [&](XBaseWindow& child) {
+    const bool bTaken = XWindowWalk::Children(*this, true, [&](XBaseWindow& child) {
         if (!child.m_byTouchEnable) {
             float w = 0.0f, h = 0.0f;
             child.GetSize(w, h);
@@ -129,7 +114,7 @@ void XFuncPanel::ccTouchEnded(eng::Touch* touch, eng::Event* event) {
 void XFuncPanel::RelayEnd(eng::Touch* touch, eng::Event* event) {
     eng::Touch local;
     Rebase(local, *touch, *this);
-    FromTail(*this, [&](XBaseWindow& child) {
+    XWindowWalk::Children(*this, true, [&](XBaseWindow& child) {
         if (child.m_byTouchEnable) child.ccTouchEnded(&local, event);
         return false;
     });
