@@ -197,17 +197,11 @@ bool XEventsIZMap::ClearedIsOver() {
     return NextStage(true);
 }
 
-int XEventsIZMap::OnFrame() {
-    try {
-        if (m_byIZMapState == 255) return -1;
-        XMap::OnFrame();
-        ScrollEndless();
-        RunPortals();
-        RunFightState();
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-    return -1;
+int XEventsIZMap::OnFrame() { return TickDungeon(); }
+
+void XEventsIZMap::RunKindTick() {
+    ScrollEndless();
+    RunPortals();
 }
 
 void XEventsIZMap::ScrollEndless() {
@@ -358,14 +352,7 @@ void XEventsIZMap::visit() {
 
 void XEventsIZMap::ShowBeforeDraw(XMapObj* obj, uint32_t&) { obj->SetEnableSee(255); }
 
-bool XEventsIZMap::ccTouchBegan(eng::Touch*, eng::Event*) {
-    try {
-        XMapObj::m_bySlow = 0;
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-    return false;
-}
+bool XEventsIZMap::ccTouchBegan(eng::Touch*, eng::Event*) { return EndSlowMotion(); }
 
 void XEventsIZMap::ccTouchMoved(eng::Touch*, eng::Event*) {}
 

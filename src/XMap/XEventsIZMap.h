@@ -70,6 +70,8 @@ protected:
     bool PlaceBand(const XMapT& row) override;
     void ShowBeforeDraw(XMapObj* obj, uint32_t& players) override;
 
+    // The endless scroll and the portal timer.
+    void RunKindTick() override;
     uint8_t TypeBOfKind(uint8_t kind) const override;
     void OnMissingRow(uint32_t id) override;
     bool KeepsEdge() const override;

@@ -109,19 +109,9 @@ void XIZMap::CountRow(const XMapInfoT& row) {
     if (row.m_byIZKind == kBossKind) m_byHasBoss = 255;
 }
 
-int XIZMap::OnFrame() {
-    try {
-        if (m_byIZMapState == 255) return -1;
-        XMap::OnFrame();
-        RaiseAttackSum();
-        RunFightState();
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-    return -1;
-}
+int XIZMap::OnFrame() { return TickDungeon(); }
 
-void XIZMap::RaiseAttackSum() {
+void XIZMap::RunKindTick() {
     const uint32_t now = Now();
     if (now <= m_dwAttackTick) return;
     if (m_dwAttackSum) {
@@ -203,14 +193,7 @@ uint16_t XIZMap::GetBossId() {
     return kNone;
 }
 
-bool XIZMap::ccTouchBegan(eng::Touch*, eng::Event*) {
-    try {
-        XMapObj::m_bySlow = 0;
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-    return false;
-}
+bool XIZMap::ccTouchBegan(eng::Touch*, eng::Event*) { return EndSlowMotion(); }
 
 void XIZMap::ccTouchMoved(eng::Touch*, eng::Event*) {}
 
@@ -238,9 +221,7 @@ bool XIZMap::LoadGuardMapInfo() {
 
 void XIZMap::LoadNextStageGuardRes() {
     try {
-        XRole::m_obyIZStart = 0;
-        WakeWaiting(false);
-        if (!FetchZone("LoadNextStageGuardRes")) return;
+        if (!BeginStageLoad(false, "LoadNextStageGuardRes")) return;
         const int stage = m_chStage;
         if (stage + 1 < m_byGuardNum && stage + 1 < GUARD_STAGES)
             for (const tagGuard& guard : m_astGuard[stage + 1])

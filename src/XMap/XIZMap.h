@@ -59,11 +59,12 @@ public:
     tagGuard m_astGuard[GUARD_STAGES][GUARDS];
 
 protected:
+    // The periodic damage event.
+    void RunKindTick() override;
     void CountRow(const XMapInfoT& row) override;
     // 29 with 3 for a boss stage; edition 100 scrolls the left edge up instead.
     void AnnounceStage() override;
 
 private:
     XRole* MakeGuard(const tagGuard& guard, int8_t stage);
-    void RaiseAttackSum();
 };

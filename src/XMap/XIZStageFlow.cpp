@@ -150,7 +150,9 @@ void XIZStageFlow::BeginFirstStage() {
     if (!KeepsEdge()) m_oMap.m_dwRightX = m_oMap.m_dwRightXTarget;
 }
 
-bool XIZStageFlow::FetchZone(const char* where) {
+bool XIZStageFlow::BeginStageLoad(bool bornActs, const char* where) {
+    XRole::m_obyIZStart = 0;
+    WakeWaiting(bornActs);
     m_wIZId = m_wZoneID;
     if (!m_pZoneT)
         m_pZoneT = static_cast<const XInstZonesT*>(XTableFile::stInstZones.GetRowData(m_wIZId, sizeof(XInstZonesT)));
@@ -180,9 +182,7 @@ void XIZStageFlow::WakeWaiting(bool bornActs) {
 
 void XIZStageFlow::LoadNextStageRes() {
     try {
-        XRole::m_obyIZStart = 0;
-        WakeWaiting(true);
-        if (!FetchZone("LoadNextStageRes")) return;
+        if (!BeginStageLoad(true, "LoadNextStageRes")) return;
         const int stage = m_chStage;
         for (uint32_t id = 0; id < StageRows(); ++id) {
             const XMapInfoT* row = StageRow(id);
@@ -348,6 +348,27 @@ void XIZStageFlow::SetIZMapBegin() {
     } catch (...) {
         X_LOG_CATCH();
     }
+}
+
+int XIZStageFlow::TickDungeon() {
+    try {
+        if (XMap::m_byIZMapState == 255) return -1;
+        m_oMap.XMap::OnFrame();
+        RunKindTick();
+        RunFightState();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return -1;
+}
+
+bool XIZStageFlow::EndSlowMotion() {
+    try {
+        XMapObj::m_bySlow = 0;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return false;
 }
 
 void XIZStageFlow::RunFightState() {

@@ -70,10 +70,10 @@ protected:
     bool LoadStages(const char* where, const char* file);
     // The fields a stage load leaves at its start.
     void BeginFirstStage();
-    // The zone row of m_wZoneID, fetched once; false after `where`'s log line.
-    bool FetchZone(const char* where);
-    // Every waiting monster (TypeC 2) comes alive; `bornActs` plays theirs.
-    void WakeWaiting(bool bornActs);
+    // The start of a stage load: the monsters' AI waits, every waiting
+    // monster (TypeC 2) comes alive (`bornActs` plays theirs) and the zone row
+    // of m_wZoneID is fetched once; false after `where`'s log line without it.
+    bool BeginStageLoad(bool bornActs, const char* where);
     // The camera scene as wide as the band's right edge.
     void FitScene();
     // The stage table's row `id`, null when missing.
@@ -81,14 +81,20 @@ protected:
     uint32_t StageRows() const;
     // The zone row's kind, -1 without one.
     int ZoneKind() const;
-    // Fight states 0 and 1 of one tick.
-    void RunFightState();
+    // One tick of the dungeon map: nothing while XMap::m_byIZMapState is
+    // 255, else the map's tick, the kind's own steps and the fight state.
+    // Always -1.
+    int TickDungeon();
+    // A touch start ends the slow motion and is declined.
+    static bool EndSlowMotion();
     // The player reached the stage trigger: event 41 with the stage, and on
     // the last stage the monsters start with the player's first command.
     void ChangeStage();
 
     // --- the rules in which the dungeon kinds differ; the defaults are the
     // instance dungeon's ---
+    // What the kind does each tick between the map's tick and the fight state.
+    virtual void RunKindTick() = 0;
     virtual uint8_t TypeBOfKind(uint8_t kind) const;
     // A row read while the stages are counted.
     virtual void CountRow(const XMapInfoT& row);
@@ -112,6 +118,9 @@ protected:
 
 private:
     void FreeStageTable();
+    void WakeWaiting(bool bornActs);
+    // Fight states 0 and 1 of one tick.
+    void RunFightState();
     void ReadStageCounts();
     void OpenStage(const XMapInfoT& end);
     // The stage's monster of `row` and its partner, on the map.

@@ -20,17 +20,8 @@ using EventsDungeon = xtest::EventsStage;
 using namespace xtest;
 
 XMapInfoT GoblinRow(uint8_t kind = 0) {
-    XMapInfoT row{};
-    row.m_wRoleID = kGoblin;
+    XMapInfoT row = MonsterRow(kGoblin);
     row.m_byIZKind = kind;
-    row.m_wAIID = 0xFFFF;
-    row.m_byPartner = 0xFF;
-    row.m_wX = 300;
-    row.m_wY = 200;
-    row.m_byBornAct = 0xFF;
-    row.m_byKeep1 = 0xFF;
-    row.m_byStageBound = 1;
-    row.m_wDropID = 0xFFFF;
     return row;
 }
 

@@ -14,13 +14,6 @@ namespace {
 using EventsDungeon = xtest::EventsStage;
 using namespace xtest;
 
-std::vector<XRole*> WithTypeC(const std::vector<XRole*>& roles, uint8_t typeC) {
-    std::vector<XRole*> found;
-    for (XRole* role : roles)
-        if (role->m_byTypeC == typeC) found.push_back(role);
-    return found;
-}
-
 TEST_F(EventsDungeon, IsAnEventsMapThatLeavesGetIZInfoAsItFindsIt) {
     ASSERT_TRUE(Enter(kGuardMap, kPlainZone));
     EXPECT_EQ(m_pMap->GetType(), XMap::TYPE_EVENTS_IZ);

@@ -22,6 +22,7 @@
 #include "XEvent/XEventID.h"
 #include "XHelper/XTable/XTableFile.h"
 #include "XMap/XMap.h"
+#include "XMap/XMapInfoT.h"
 #include "XRender/XDirector.h"
 #include "XRender/XLayer.h"
 #include "XRender/XScene.h"
@@ -52,6 +53,30 @@ public:
     Map* m_pMap = nullptr;
     int m_nStep = 0;  // 0 loading, 1 loaded, 2 begun
 };
+
+// The roles of a list in one TypeC, in list order.
+inline std::vector<XRole*> WithTypeC(const std::vector<XRole*>& roles, uint8_t typeC) {
+    std::vector<XRole*> found;
+    for (XRole* role : roles)
+        if (role->m_byTypeC == typeC) found.push_back(role);
+    return found;
+}
+
+// A stage row of a monster of role `roleId` at (300, 200), bound to its
+// stage, of role kind 0, without partner, born act or drop.
+inline XMapInfoT MonsterRow(unsigned short roleId) {
+    XMapInfoT row{};
+    row.m_wRoleID = roleId;
+    row.m_wAIID = 0xFFFF;
+    row.m_byPartner = 0xFF;
+    row.m_wX = 300;
+    row.m_wY = 200;
+    row.m_byBornAct = 0xFF;
+    row.m_byKeep1 = 0xFF;
+    row.m_byStageBound = 1;
+    row.m_wDropID = 0xFFFF;
+    return row;
+}
 
 // A game table and the file of the fixture folder it is loaded from.
 struct FixtureTable {
