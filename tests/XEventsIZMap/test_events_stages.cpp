@@ -201,4 +201,17 @@ TEST_F(EventsDungeon, RefusesStageTablesOutsideTheDataAndFightsNothing) {
     }
 }
 
+// A town leaves its kind-4 NPCs hidden and a dungeon leaves everything as it
+// is; this map shows every object again on every draw.
+TEST_F(EventsDungeon, EveryObjectShowsAgainOnEveryDraw) {
+    ASSERT_TRUE(Enter(kGuardMap, kPlainZone));
+    XScrSprite::m_byShaderType = 0;  // the picture on
+    for (int draw = 0; draw < 2; ++draw) {
+        for (XMapObj* obj = m_pMap->m_pHead; obj; obj = obj->m_pLinkNext) obj->SetEnableSee(0);
+        m_pMap->visit();
+        for (XMapObj* obj = m_pMap->m_pHead; obj; obj = obj->m_pLinkNext)
+            EXPECT_TRUE(obj->GetEnableSee()) << draw << " " << int(obj->m_byTypeB);
+    }
+}
+
 }  // namespace
