@@ -112,6 +112,7 @@ protected:
     ~DungeonFrames() override {
         Leave();
         m_pScene->removeChild(m_pState, true);
+        m_pDirector->setOpenGLView(nullptr);  // the view goes with the test
         XDirector::m_bySDKInit = 0;
         XScrSprite::m_byShaderType = m_byShaderType;
         XScrSprite::m_bySimpleMode = m_bySimpleMode;
