@@ -7,16 +7,12 @@
 // 100 adds guard stages whose guards the scripts hand over.
 #include <cstdint>
 
-#include "XMap/XMap.h"
+#include "XMap/XIZStageFlow.h"
 
-struct XInstZonesT;
-
-class XIZMap : public XMap {
+class XIZMap : public XMap, public XIZStageFlow {
 public:
     static constexpr uint8_t GUARD_STAGES = 2;
     static constexpr uint8_t GUARDS = 6;  // per guard stage
-    // Fight states.
-    enum : uint8_t { FIGHTING = 0, CLEARED = 1, FINISHED = 2 };
 
     struct tagGuard {
         uint16_t m_wRoleID;  // 0xFFFF none
@@ -48,21 +44,9 @@ public:
     void ccTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void ccTouchEnded(eng::Touch* touch, eng::Event* event) override;
 
-    // Wakes the waiting monsters, opens the current stage and makes the next
-    // stage's monsters, waiting.
-    void LoadNextStageRes();
-    // Starts the fight clock and the born acts.
-    void SetIZMapBegin();
-    bool OnEnterNextStage();
-    // Whether the current stage's enemies are down (`dying`: have faded).
-    bool NextStage(bool dying);
+    // Edition 100 with pending guards loads the next guard stage instead.
+    void LoadNextStageRes() override;
     bool IsHaveBossCurStage();
-    // One monster of a row with its drop, not yet on the map; null without
-    // zone, row or a free role.
-    XRole* CreateIZNpc(const XInstZonesT* zone, const XMapInfoT* row);
-    // The name plate and the statistics, raised by the zone's percents.
-    void InitNpcAttr(XRole* role, unsigned char hpAdd, unsigned char attAdd, unsigned char defAdd,
-                     unsigned short statsId);
     XRole* GetRoleByID(unsigned short id);
     XRole* GetBoss();
     // The role id of the stage table's first boss row, 0xFFFF none.
@@ -70,39 +54,17 @@ public:
     void LoadNextStageGuardRes();
     void ResetGuard();
 
-    XTable* m_pStageTable = nullptr;
-    const XInstZonesT* m_pZoneT = nullptr;
-    int8_t m_chStage = -1;
-    uint8_t m_byStageNum = 255;
-    uint8_t m_byFightState = FIGHTING;
-    float m_fStartTick = 0;
-    uint16_t m_wIZId = 0xFFFF;
-    uint16_t m_wZoneID = 0xFFFF;
-    uint8_t m_byLastStage = 0;
     uint8_t m_byHasBoss = 0;
     uint8_t m_byGuardLvl = 0;
     tagGuard m_astGuard[GUARD_STAGES][GUARDS];
 
+protected:
+    // The periodic damage event.
+    void RunKindTick() override;
+    void CountRow(const XMapInfoT& row) override;
+    // 29 with 3 for a boss stage; edition 100 scrolls the left edge up instead.
+    void AnnounceStage() override;
+
 private:
-    void FreeStageTable();
-    // The stage table's row `id`, null when missing.
-    const XMapInfoT* StageRow(uint32_t id) const;
-    uint32_t StageRows() const;
-    // The zone row of m_wZoneID, fetched once; false after `where`'s log line.
-    bool FetchZone(const char* where);
-    // Every waiting monster (TypeC 2) comes alive; `bornActs` plays theirs.
-    void WakeWaiting(bool bornActs);
-    void OpenStage(const XMapInfoT& end);
-    // The stage's monster of `row` and its partner, on the map.
-    void MakeStageMonster(const XMapInfoT& row);
-    // The camera scene as wide as the band's right edge.
-    void FitScene();
-    void ReadStageCounts();
-    // The fields a stage load leaves at its start.
-    void BeginFirstStage();
-    bool IsEnemy(const XRole& role, const XRole& ctrl) const;
-    void MakeDrop(XRole& monster, const XMapInfoT& row);
     XRole* MakeGuard(const tagGuard& guard, int8_t stage);
-    void RunFightState();
-    void RaiseAttackSum();
 };

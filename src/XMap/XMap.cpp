@@ -49,6 +49,7 @@ namespace {
 constexpr uint16_t kMarkerEffect = 26050;  // the ground marker a tap leaves
 constexpr uint8_t kLayerBits = 0x7F;       // bit 7 of a row's layer byte is not read
 constexpr uint16_t kRowNone = 0xFFFF;
+constexpr uint8_t kWrappedCopies = 3;      // copies of a texture in an endless view
 
 // Every map alive, for the links that must go when an object goes back to its pool.
 std::vector<XMap*>& LiveMaps() {
@@ -106,8 +107,13 @@ RowEnd PlaceTexture(XMap& map, const XMapSprT& row) {
         return RowEnd::GoOn;
     }
     const XTextureT tex(data);
+    const int64_t step = CopyStep(tex.m_wWidth, row.m_wParallax);
+    // An endless view lays three copies whatever the row asks, each jumping
+    // over the other two once it has left the view.
+    const bool wraps = map.WrapsDecorations();
+    const uint8_t copies = wraps ? kWrappedCopies : row.m_byRepeat;
     int64_t offset = 0;
-    for (uint8_t copy = 0; copy < row.m_byRepeat; ++copy, offset += CopyStep(tex.m_wWidth, row.m_wParallax)) {
+    for (uint8_t copy = 0; copy < copies; ++copy, offset += step) {
         const int64_t x = row.m_sX + offset;
         if (x > INT32_MAX) {
             XDirector::DebugLog("[XMap::InitByID] copy %d of texture %d at x %lld is out of range!", int(copy),
@@ -118,6 +124,7 @@ RowEnd PlaceTexture(XMap& map, const XMapSprT& row) {
         entry.m_nW = tex.m_wWidth;
         entry.m_nH = tex.m_wHeight;
         entry.m_wTexID = row.m_wID;
+        if (wraps) entry.m_nWrapStep = int32_t(step * kWrappedCopies);
         if (XDrawTex* object = XDrawTex::m_oapTex[row.m_wID]) object->AddRef();
         if (map.m_anSpriteNum[layer] >= XMap::LAYER_ENTRIES) return RowEnd::Stop;
     }
@@ -255,13 +262,8 @@ bool XMap::InitByID(unsigned short mapId) {
             XDirector::DebugLog("[XMap::InitByID] GetRowData[%d] Failed!", int(mapId));
             return false;
         }
-        m_byZoneSwitch1 = m_byZoneSwitch2 = m_byZoneSwitch3 = 0;
-        m_wLeftX = row->m_wX0;
-        m_dwRightX = m_dwRightXTarget = uint32_t(row->m_wX0) + row->m_wWidth;
-        m_wTopY = row->m_wY0;
-        m_wBottomY = uint16_t(row->m_wY0 - row->m_wHeight);
+        if (!PlaceBand(*row)) return false;
         m_wMusicID = row->m_wMusicID;
-        if (GetType() != TYPE_SIMPLE) XCamera::Instance()->SetSceneWidth(0, 0, row->m_wWidth, row->m_wHeight);
         if (const char* file = RowFile(row->m_dwSprFile); file && !LoadDecorations(*this, file)) return false;
         if (m_byGuardNum) {
             LoadGuardMapInfo();
@@ -279,6 +281,18 @@ bool XMap::InitByID(unsigned short mapId) {
     }
     return false;
 }
+
+bool XMap::PlaceBand(const XMapT& row) {
+    m_byZoneSwitch1 = m_byZoneSwitch2 = m_byZoneSwitch3 = 0;
+    m_wLeftX = row.m_wX0;
+    m_dwRightX = m_dwRightXTarget = uint32_t(row.m_wX0) + row.m_wWidth;
+    m_wTopY = row.m_wY0;
+    m_wBottomY = uint16_t(row.m_wY0 - row.m_wHeight);
+    if (GetType() != TYPE_SIMPLE) XCamera::Instance()->SetSceneWidth(0, 0, row.m_wWidth, row.m_wHeight);
+    return true;
+}
+
+bool XMap::WrapsDecorations() const { return false; }
 
 void XMap::Reset() {
     try {
@@ -709,15 +723,20 @@ void XMap::Relink(const XSortBins& bins) {
 
 void XMap::visit() {
     try {
-        if (m_byIZMapState == kMapHidden) return;
-        GrowRightEdge();
-        const bool effectOn = XScrSprite::m_byShaderType && XScrSprite::m_bySimpleMode;
-        // An effect chosen before the simple mode is known: only the counter shows.
-        if (effectOn || !XScrSprite::m_byShaderType) DrawMap(effectOn && !XMapObj::m_bySlow && !g_byMI);
-        if (!XMapObj::m_bySlow) XSingleton<XComboEffect>::InstancePtr()->OnDraw();
+        VisitWith(ScreenCopy, "XMap::visit");
     } catch (...) {
         X_LOG_CATCH();
     }
+}
+
+void XMap::VisitWith(XScrSprite& (*screenCopy)(), const char* where) {
+    if (m_byIZMapState == kMapHidden) return;
+    GrowRightEdge();
+    const bool effectOn = XScrSprite::m_byShaderType && XScrSprite::m_bySimpleMode;
+    // An effect chosen before the simple mode is known: only the counter shows.
+    if (effectOn || !XScrSprite::m_byShaderType)
+        DrawMap(effectOn && !XMapObj::m_bySlow && !g_byMI ? &screenCopy() : nullptr, where);
+    if (!XMapObj::m_bySlow) XSingleton<XComboEffect>::InstancePtr()->OnDraw();
 }
 
 void XMap::GrowRightEdge() {
@@ -726,12 +745,11 @@ void XMap::GrowRightEdge() {
     XCamera::Instance()->SetSceneWH(int(m_dwRightX), int(uint16_t(m_wTopY - m_wBottomY)));
 }
 
-void XMap::DrawMap(bool capture) {
-    XScrSprite* screen = capture ? &ScreenCopy() : nullptr;
+void XMap::DrawMap(XScrSprite* screen, const char* where) {
     if (screen) screen->BeginRTT();
     XLayer::visit();
     for (uint8_t layer = 0; layer < LAYERS; ++layer) {
-        DrawLayer(layer);
+        DrawLayer(layer, where);
         if (layer == kLayerWithObjects) DrawOverLayer5();
     }
     XSingleton<XWeather>::InstancePtr()->DrawFront();
@@ -742,8 +760,8 @@ void XMap::DrawMap(bool capture) {
     if (XMapObj::m_byLight) --XMapObj::m_byLight;
 }
 
-void XMap::DrawLayer(uint8_t layer) {
-    const uint16_t count = LayerCount(layer, "XMap::visit");
+void XMap::DrawLayer(uint8_t layer, const char* where) {
+    const uint16_t count = LayerCount(layer, where);
     for (uint16_t i = 0; i < count; ++i) m_astSprObj[layer][i].Draw();
 }
 
@@ -764,16 +782,16 @@ void XMap::DrawLightFlash() {
 }
 
 void XMap::DrawShadows() {
-    const bool town = GetType() == TYPE_TOWN;
     uint32_t players = 0;
     XMapObj* obj = m_pHead;
     for (uint32_t i = 0; i < m_dwCount && obj; ++i, obj = obj->m_pLinkNext) {
-        if (town) ShowInTown(obj, players);
+        ShowBeforeDraw(obj, players);
         obj->OnDrawShadow();
     }
 }
 
-void XMap::ShowInTown(XMapObj* obj, uint32_t& players) {
+void XMap::ShowBeforeDraw(XMapObj* obj, uint32_t& players) {
+    if (GetType() != TYPE_TOWN) return;
     // Every NPC the scripts hid shows again, hidden extra NPCs too; only
     // TypeB 4 keeps its state.
     if (obj->m_byTypeB != kRoleTypeHiddenNpc) obj->SetEnableSee(255);

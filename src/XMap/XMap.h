@@ -15,6 +15,7 @@
 
 class XEffect;
 class XRole;
+class XScrSprite;
 class XTable;
 struct XMapT;
 struct XMapInfoT;
@@ -132,6 +133,10 @@ public:
     // The links a kind of map keeps beside these, dropped for ForgetObj.
     virtual void ForgetLinksTo(const XMapObj* obj);
 
+    // An endless view: every decoration texture is laid three times and
+    // jumps ahead once it has left the view.
+    virtual bool WrapsDecorations() const;
+
     static uint8_t m_byIZMapState;  // 0 normal, 238 no map draws, 255 a dungeon tick does nothing
     static uint16_t m_wLogicID;     // story progress that hides town NPCs
     static uint8_t m_byLogicState;
@@ -176,6 +181,17 @@ public:
     uint8_t m_byBossDead = 0;       // instance map: set once its boss died (roles copy it in)
     float m_fPassTick = 0;          // dungeon maps: ms fought, which stands still at the finish
 
+protected:
+    // The walk band and the camera scene of the map's row, the zone switches
+    // cleared; false when the map cannot be loaded on it.
+    virtual bool PlaceBand(const XMapT& row);
+    // What the first object pass of a drawing does to an object's visibility;
+    // a town shows its NPCs again and at most m_byDrawPlayerNum other players.
+    virtual void ShowBeforeDraw(XMapObj* obj, uint32_t& players);
+    // visit's drawing, through the kind's own screen copy; `where` names the
+    // map's drawing in the log.
+    void VisitWith(XScrSprite& (*screenCopy)(), const char* where);
+
 private:
     bool IsListed(const XMapObj* obj) const;
     // One object's turn in the map tick: its OnFrame, then its removal and
@@ -202,18 +218,17 @@ private:
     void RunArrival();
     // After a stage change: 8 px more of the band a drawn frame.
     void GrowRightEdge();
-    // Everything but the combo counter, into the screen copy when `capture`.
-    void DrawMap(bool capture);
+    // Everything but the combo counter, into the screen copy when there is one.
+    void DrawMap(XScrSprite* screen, const char* where);
     // The entries in use of a layer, cut to its size with a log of `where`.
     uint16_t LayerCount(uint8_t layer, const char* where);
-    void DrawLayer(uint8_t layer);
+    void DrawLayer(uint8_t layer, const char* where);
     // What goes between the decorations of layer 5 and those of layer 6: the
     // light flash, the rain splashes, the shadows, the marker, the objects.
     void DrawOverLayer5();
     void DrawLightFlash();
     // The first object pass: visibility on a town map, then every shadow.
     void DrawShadows();
-    void ShowInTown(XMapObj* obj, uint32_t& players);
     void DrawObjects();
     // The object as a role the search may find in the camp (no pet, alive or
     // without maximum HP, not passed over), or null; then the further rules

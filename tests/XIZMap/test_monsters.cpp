@@ -16,15 +16,7 @@ using namespace xtest;
 
 // A goblin row of the stage that carries drop row `drop` for sure.
 XMapInfoT GoblinRow(uint16_t drop) {
-    XMapInfoT row{};
-    row.m_wRoleID = kGoblin;
-    row.m_wAIID = 0xFFFF;
-    row.m_byPartner = 0xFF;
-    row.m_wX = 300;
-    row.m_wY = 200;
-    row.m_byBornAct = 0xFF;
-    row.m_byKeep1 = 0xFF;
-    row.m_byStageBound = 1;
+    XMapInfoT row = MonsterRow(kGoblin);
     row.m_wDropID = drop;
     row.m_wDropOrLogic = 100;
     return row;

@@ -10,13 +10,6 @@ namespace {
 using Dungeon = xtest::DungeonStage;
 using namespace xtest;
 
-std::vector<XRole*> WithTypeC(const std::vector<XRole*>& roles, uint8_t typeC) {
-    std::vector<XRole*> found;
-    for (XRole* role : roles)
-        if (role->m_byTypeC == typeC) found.push_back(role);
-    return found;
-}
-
 TEST_F(Dungeon, IsFoughtStageByStageToItsFinish) {
     ASSERT_TRUE(Enter(kThreeStages));
     EXPECT_EQ(m_pMap->GetType(), XMap::TYPE_IZ);

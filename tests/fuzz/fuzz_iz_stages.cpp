@@ -5,20 +5,26 @@
 // byte (its low 2 bits skip row ids) and a 25-byte stage row. Byte 0 also
 // picks the stage table's name: plain, absolute, or climbing out of the root;
 // a decoration table without decorations comes before it.
-// The map is fought through every stage it counts. Every role it holds is on
-// it, every drop is a role on it, and once its objects are cleaned up every
-// role is back in its pool.
+// Config.xls rows 20 and 42 are the zone row's bytes 11-22 and 23-34 (bytes
+// the maps do not read).
+// An instance dungeon and then an events dungeon are fought through every
+// stage they count; the events dungeon also lets its portal monsters out,
+// sends them back and hears every role's death. Every role a map holds is on
+// it, every drop and portal is a role on it, and once its objects are cleaned
+// up every role is back in its pool and no portal or role to protect is left.
 #include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "FuzzQuietLog.h"
 #include "FuzzRequire.h"
 #include "FuzzTempFile.h"
 #include "Role/XRole.h"
 #include "XHelper/XTable/XTableFile.h"
+#include "XMap/XEventsIZMap.h"
 #include "XMap/XIZMap.h"
 #include "platform/Storage.h"
 
@@ -29,6 +35,7 @@ using xfuzz::Require;
 constexpr size_t kZoneBytes = 91, kDropBytes = 15, kItemBytes = 22, kItems = 4, kStageBytes = 25;
 constexpr size_t kHead = kZoneBytes + kDropBytes + kItemBytes * kItems;
 constexpr size_t kRecord = kStageBytes + 1;
+constexpr size_t kConfigBytes = 12, kConfigAt = 11;  // two Config.xls rows inside the zone row
 constexpr uint16_t kZone = 10;
 
 int RolesInUse() {
@@ -70,6 +77,8 @@ void LoadRows(const uint8_t* data, const std::string& root) {
     std::string items = Head(kItemBytes);
     for (uint32_t i = 0; i < kItems; ++i) items += Cells(i, data + kZoneBytes + kDropBytes + i * kItemBytes, kItemBytes);
     Load(XTableFile::stItemLogic, items);
+    Load(XTableFile::stConfig, Head(kConfigBytes) + Cells(20, data + kConfigAt, kConfigBytes) +
+                                   Cells(42, data + kConfigAt + kConfigBytes, kConfigBytes));
     // Map.xls row 1: the band 0-3,000 x 100-300, no music, weather 0 always.
     const std::string map =
         "DTD\tBYTE\tWORD\tWORD\tWORD\tWORD\tWORD\tBYTE\tBYTE\tBYTE\tBYTE\tBYTE\tBYTE\tWORD\tSTRING\tSTRING\r\n"
@@ -90,17 +99,77 @@ std::string StageText(const uint8_t* data, size_t size) {
     return text;
 }
 
-bool OnMap(const XIZMap& map, const XMapObj* obj) {
+bool OnMap(const XMap& map, const XMapObj* obj) {
     for (XMapObj* it = map.m_pHead; it; it = it->m_pLinkNext)
         if (it == obj) return true;
     return false;
 }
 
-void CheckRoles(const XIZMap& map) {
+void CheckPortals(const XEventsIZMap& map) {
+    Require(map.m_byPortalNum <= XEventsIZMap::PORTALS);
+    for (const XEventsIZMap::tagPortal& slot : map.m_astPortal)
+        Require(!slot.m_pPortal || OnMap(map, slot.m_pPortal));
+    Require(!map.m_pGuardRole || OnMap(map, map.m_pGuardRole));
+}
+
+template <class Map>
+void CheckRoles(const Map& map) {
     for (XMapObj* obj = map.m_pHead; obj; obj = obj->m_pLinkNext) {
         Require(obj->m_pMap == &map);
         if (auto* role = dynamic_cast<XRole*>(obj); role && role->m_pDropRole) Require(OnMap(map, role->m_pDropRole));
     }
+    if constexpr (std::is_same_v<Map, XEventsIZMap>) CheckPortals(map);
+}
+
+// The kind's own calls of one stage step.
+void StepKind(XIZMap& map, int) {
+    map.IsHaveBossCurStage();
+    map.GetBossId();
+}
+
+void StepKind(XEventsIZMap& map, int step) {
+    unsigned short x = 0, y = 0;
+    map.GetPortalPosByStage(uint8_t(step), x, y);
+    map.PortalNpc(step & 1 ? 255 : 0);
+    map.GetPortalEnableNum();
+}
+
+void HearDeaths(XIZMap&) {}
+
+void HearDeaths(XEventsIZMap& map) {
+    for (XMapObj* obj = map.m_pHead; obj; obj = obj->m_pLinkNext)
+        if (auto* role = dynamic_cast<XRole*>(obj)) map.OnRoleDead(role);
+    CheckPortals(map);
+}
+
+// The map of kind Map fought through every stage it counts, then emptied.
+template <class Map>
+void Fight(int baseline) {
+    Map* map = Map::CreateByID(1, kZone);
+    Require(map != nullptr);
+    CheckRoles(*map);
+    map->LoadNextStageRes();
+    CheckRoles(*map);
+    unsigned char count = map->m_byStageNum, boss = 0;
+    map->GetIZInfo(count, boss);
+    // A refused table leaves no stage to enter.
+    if (!map->m_pStageTable) count = 0;
+    // Every stage cleared in turn: as many as counted, and one more step refused.
+    for (int step = 0; step <= count; ++step) {
+        StepKind(*map, step);
+        const bool entered = map->OnEnterNextStage();
+        Require(entered == (step < count));
+        CheckRoles(*map);
+    }
+    Require(!map->OnEnterNextStage());
+    HearDeaths(*map);
+    while (XMapObj* obj = map->m_pHead) obj->Cleanup();
+    if constexpr (std::is_same_v<Map, XEventsIZMap>) {
+        for (const XEventsIZMap::tagPortal& slot : map->m_astPortal) Require(!slot.m_pPortal);
+        Require(!map->m_pGuardRole);
+    }
+    map->release();
+    Require(RolesInUse() == baseline);
 }
 
 }  // namespace
@@ -127,26 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string stages = StageText(data + kHead, size - kHead);
     Require(xfuzz::WriteTempFile(root + "/stages.xls", reinterpret_cast<const uint8_t*>(stages.data()), stages.size()));
 
-    XIZMap* map = XIZMap::CreateByID(1, kZone);
-    Require(map != nullptr);
-    CheckRoles(*map);
-    map->LoadNextStageRes();
-    CheckRoles(*map);
-    unsigned char count = 0, boss = 0;
-    map->GetIZInfo(count, boss);
-    map->GetBossId();
-    // A refused table leaves no stage to enter.
-    if (!map->m_pStageTable) count = 0;
-    // Every stage cleared in turn: as many as counted, and one more step refused.
-    for (int step = 0; step <= count; ++step) {
-        map->IsHaveBossCurStage();
-        const bool entered = map->OnEnterNextStage();
-        Require(entered == (step < count));
-        CheckRoles(*map);
-    }
-    Require(!map->OnEnterNextStage());
-    while (XMapObj* obj = map->m_pHead) obj->Cleanup();
-    map->release();
-    Require(RolesInUse() == baseline);
+    Fight<XIZMap>(baseline);
+    Fight<XEventsIZMap>(baseline);
     return 0;
 }
