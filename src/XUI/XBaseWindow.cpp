@@ -12,6 +12,7 @@
 #include "XRender/XDirector.h"
 #include "XRender/XScale9Sprite.h"
 #include "XRender/XSprite.h"
+#include "XUI/XChildWalk.h"
 #include "XUI/XLayoutReader.h"
 #include "XUI/XShowUILine.h"
 #include "XUI/XUIManger.h"
@@ -30,33 +31,6 @@ bool IsTopLayer(int8_t layer) { return layer >= 0 && layer <= kLastLayer; }
 void RaiseFor(int id, XBaseWindow* window) {
     XEventManger::ExecuteEvent(id, reinterpret_cast<uintptr_t>(window), kClassName,
                                reinterpret_cast<uintptr_t>(window));
-}
-
-XBaseWindow* Beside(const XBaseWindow& window, bool towardsHead) {
-    return towardsHead ? window.m_pLinkPrev : window.m_pLinkNext;
-}
-
-// Calls `step` on the children, from the head or from the tail, and stops
-// when it returns true (the walk then returns true). The neighbour is read
-// before each call and read again when the call unlinked it, and no
-// more children are visited than the list held when the walk began or holds
-// after the last call, so a child that unlinks itself, a sibling or the whole
-// list, or links itself back, neither derails the walk nor keeps it going.
-template <class Step>
-bool WalkChildren(XBaseWindow& parent, bool fromTail, Step step) {
-    const XLinkManager<XBaseWindow>* list = &parent;
-    uint32_t dwLeft = parent.m_dwCount;
-    XBaseWindow* child = fromTail ? parent.m_pTail : parent.m_pHead;
-    while (child && dwLeft) {
-        --dwLeft;
-        XBaseWindow* next = Beside(*child, fromTail);
-        if (step(*child)) return true;
-        if (next && next->m_pLinkOwner != list)
-            next = child->m_pLinkOwner == list ? Beside(*child, fromTail) : nullptr;
-        if (dwLeft > parent.m_dwCount) dwLeft = parent.m_dwCount;
-        child = next;
-    }
-    return false;
 }
 
 // A list takes neither the window itself nor one of its ancestors: the tree
@@ -105,8 +79,9 @@ void ResetOwnFields(XBaseWindow& w) {
     w.RestScaleAttr();
 }
 
-// One frame of the effect animation.
-void EffectFrame(XBaseWindow& w) {
+// One frame of the effect animation; the end of a one-shot effect is told
+// to the scripts when `bRaiseEnd`.
+void EffectFrame(XBaseWindow& w, bool bRaiseEnd) {
     if (!w.m_pEffect) return;
     if (!w.m_byLoopEffect && w.m_pEffect->IsAniEnded()) {
         if (w.m_byEffectState == XBaseWindow::EFFECT_PLAYING) {
@@ -115,7 +90,7 @@ void EffectFrame(XBaseWindow& w) {
             w.m_pEffect->StopEffect();
             w.m_byEffectState = XBaseWindow::EFFECT_HELD;
         }
-        RaiseFor(EFFECT_END, &w);
+        if (bRaiseEnd) RaiseFor(EFFECT_END, &w);
         return;
     }
     const bool bAdvancing =
@@ -145,6 +120,9 @@ void CreateHeldEffect(XBaseWindow& w, uint16_t id, EffectKind kind, const char* 
     ReplaceEffect(w, id, kind, signature);
     w.m_byEffectState = XBaseWindow::EFFECT_HELD;
 }
+
+// The window whose Cleanup is taking it out of its parent's list right now.
+const XBaseWindow* g_pLeaving = nullptr;
 
 const char* const kSetEffect = "void XBaseWindow::SetEffect(short unsigned int)";
 const char* const kSetLoopEffect = "void XBaseWindow::SetLoopEffect(short unsigned int)";
@@ -344,7 +322,7 @@ int XBaseWindow::ccTouchBegan(eng::Touch* touch, eng::Event* event) {
         Rebase(local, *touch, *this);
         const eng::Vec2 point = local.getLocationInView();
         int nTaken = 0;
-        WalkChildren(*this, true, [&](XBaseWindow& child) {
+        XChildWalk::Walk(*this, true, [&](XBaseWindow& child) {
             if (child.m_byTouchEnable) {
                 nTaken = child.ccTouchBegan(&local, event);
                 return nTaken != 0;
@@ -370,7 +348,7 @@ void XBaseWindow::ccTouchMoved(eng::Touch* touch, eng::Event* event) {
         if (!InClosedRect(touch->getLocationInView(), m_fX, m_fY, m_fW, m_fH)) return;
         eng::Touch local;
         Rebase(local, *touch, *this);
-        WalkChildren(*this, true, [&](XBaseWindow& child) {
+        XChildWalk::Walk(*this, true, [&](XBaseWindow& child) {
             if (child.m_byTouchEnable) child.ccTouchMoved(&local, event);
             return false;
         });
@@ -385,7 +363,7 @@ void XBaseWindow::ccTouchEnded(eng::Touch* touch, eng::Event* event) {
         m_byChildTouch = 0;
         eng::Touch local;
         Rebase(local, *touch, *this);
-        WalkChildren(*this, true, [&](XBaseWindow& child) {
+        XChildWalk::Walk(*this, true, [&](XBaseWindow& child) {
             if (child.m_byTouchEnable) child.ccTouchEnded(&local, event);
             return false;
         });
@@ -468,8 +446,8 @@ void XBaseWindow::OnFrame() {
     try {
         if (!IsShown()) return;
         OnWEFrame();
-        EffectFrame(*this);
-        WalkChildren(*this, false, [](XBaseWindow& child) {
+        EffectFrame(*this, true);
+        XChildWalk::Walk(*this, false, [](XBaseWindow& child) {
             if (child.IsShown()) child.OnFrame();
             return false;
         });
@@ -494,7 +472,7 @@ void XBaseWindow::OnDraw(float x, float y, float scale, uint8_t alpha) {
         DrawBackground(*this, at, scale, alpha);
         if (g_ShowUILine) DrawOutline(origin, scale * m_fW, scale * m_fH);
         if (m_byBackEffect) OnDrawEffect(x, y, scale, alpha);
-        WalkChildren(*this, false, [&](XBaseWindow& child) {
+        XChildWalk::Walk(*this, false, [&](XBaseWindow& child) {
             if (!child.IsShown()) return false;
             child.OnDraw(at.x, at.y, scale, alpha);
             if (!child.m_byBackEffect) child.OnDrawEffect(at.x, at.y, scale, alpha);
@@ -533,7 +511,7 @@ void XBaseWindow::ClearTouch() {
     try {
         m_byChildTouch = 0;
         m_bySelfTouch = 0;
-        WalkChildren(*this, true, [](XBaseWindow& child) {
+        XChildWalk::Walk(*this, true, [](XBaseWindow& child) {
             child.ClearTouch();
             return false;
         });
@@ -553,7 +531,7 @@ void XBaseWindow::GetChildSize(float& w, float& h) {
 
 void XBaseWindow::ClearChild(bool cleanup) {
     try {
-        WalkChildren(*this, false, [this, cleanup](XBaseWindow& child) {
+        XChildWalk::Walk(*this, false, [this, cleanup](XBaseWindow& child) {
             DelChild(&child);
             if (cleanup) child.Cleanup();
             return false;
@@ -568,9 +546,12 @@ void XBaseWindow::Cleanup() {
         if (m_pMemPoolData && !m_byInUse) return;  // already back in its pool
         // Nothing may still reach the window once it is back in the pool: its
         // list, its handlers, its name and the manager's pointers go first.
-        if (XBaseWindow* parent = GetParentWindow())
+        if (XBaseWindow* parent = GetParentWindow()) {
+            const XBaseWindow* pOuter = g_pLeaving;
+            g_pLeaving = this;
             parent->DelChild(this);
-        else if (m_pLinkOwner)
+            g_pLeaving = pOuter;
+        } else if (m_pLinkOwner)
             m_pLinkOwner->XLM_DelLinkItem(this);
         DelSpr();
         DelEffect();
@@ -580,6 +561,16 @@ void XBaseWindow::Cleanup() {
         if (!m_pMemPoolData) return;  // a control: its own pool takes it back
         XBaseWindow* self = this;
         ReleaseToPool(self, __FILE__, __LINE__);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+bool XBaseWindow::IsLeaving() const { return g_pLeaving == this; }
+
+void XBaseWindow::OnEffectFrame(bool bRaiseEnd) {
+    try {
+        EffectFrame(*this, bRaiseEnd);
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -634,7 +625,7 @@ XBaseWindow* XBaseWindow::GetChildByName(const char* className) {
     try {
         if (!className || !*className) return nullptr;
         XBaseWindow* found = nullptr;
-        WalkChildren(*this, false, [&](XBaseWindow& child) {
+        XChildWalk::Walk(*this, false, [&](XBaseWindow& child) {
             if (std::strcmp(child.GetControlName(), className) == 0) found = &child;
             return found != nullptr;
         });

@@ -7,6 +7,7 @@
 #include "XHelper/XLua/XLuaReg.h"
 #include "XUI/Control/XButton.h"
 #include "XUI/Control/XButtonEx.h"
+#include "XUI/Control/XContainerLua.h"
 #include "XUI/Control/XDataGrid.h"
 #include "XUI/Control/XFuncPanel.h"
 #include "XUI/Control/XHeadEffect.h"
@@ -111,6 +112,7 @@ void XControlLua::Open(lua_State* L) {
         for (void (*pfnRegister)(lua_State*) : kRegisters) pfnRegister(L);
         // A class's own functions join its class table from its own Lua file
         // (XLuaReg::Methods), after every table exists.
+        XContainerLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }
