@@ -70,6 +70,17 @@ TEST_F(List, AFullListDropsItsHeadForANewChild) {
     EXPECT_EQ(Places(*list), (std::vector<Place>{{0, 80}, {0, 40}, {0, 0}}));
 }
 
+TEST_F(List, AFullListOfferedItsOwnHeadAgainKeepsIt) {
+    XList* list = MakeList();
+    list->m_nMaxChild = 1;
+    XBaseWindow* only = Make(0, 0, 10, 10, list);
+    const uint32_t freeBefore = FreeWindows();
+    EXPECT_TRUE(list->AddChild(only));
+    EXPECT_EQ(FreeWindows(), freeBefore) << "not cleaned up";
+    EXPECT_EQ(list->m_pHead, only);
+    EXPECT_EQ(list->m_dwCount, 1u);
+}
+
 TEST_F(List, NoMaximumAndAMaximumOfNoneLimitNothing) {
     for (int32_t maximum : {XList::NO_LIMIT, 0}) {
         XList* list = MakeList();

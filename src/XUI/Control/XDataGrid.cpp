@@ -35,13 +35,17 @@ bool XDataGrid::OnCreate() {
     return false;
 }
 
+template <class LinkFn>
+bool XDataGrid::Adopt(XBaseWindow& child, LinkFn link) {
+    child.UpdatePosition();
+    const bool bLinked = link();
+    m_byUpdate = 1;
+    return bLinked;
+}
+
 bool XDataGrid::AddChild(XBaseWindow* child) {
     try {
-        if (!child) return false;
-        child->UpdatePosition();
-        const bool bAdded = XBaseWindow::AddChild(child);
-        m_byUpdate = 1;
-        return bAdded;
+        return child && Adopt(*child, [&] { return XBaseWindow::AddChild(child); });
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -50,11 +54,7 @@ bool XDataGrid::AddChild(XBaseWindow* child) {
 
 bool XDataGrid::AddToHead(XBaseWindow* child) {
     try {
-        if (!child) return false;
-        child->UpdatePosition();
-        const bool bAdded = XBaseWindow::AddToHead(child);
-        m_byUpdate = 1;
-        return bAdded;
+        return child && Adopt(*child, [&] { return XBaseWindow::AddToHead(child); });
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -63,11 +63,7 @@ bool XDataGrid::AddToHead(XBaseWindow* child) {
 
 bool XDataGrid::InsertChild(XBaseWindow* after, XBaseWindow* item) {
     try {
-        if (!item) return false;
-        item->UpdatePosition();
-        const bool bAdded = XBaseWindow::InsertChild(after, item);
-        m_byUpdate = 1;
-        return bAdded;
+        return item && Adopt(*item, [&] { return XBaseWindow::InsertChild(after, item); });
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -96,7 +92,11 @@ void XDataGrid::UpdatePosition() {
         // Wide enough that no count of columns and rows wraps to a smaller page.
         const uint64_t qwPerPage = static_cast<uint64_t>(m_dwColum) * m_dwRow;
         Fit(qwPerPage, cw, ch);
-        uint64_t qwIndex = 0;
+        // Counters in place of remainders: the column in the row, the child
+        // in the page.
+        uint32_t dwColumn = 0;
+        uint64_t qwInPage = 0;
+        bool bFirst = true;
         uint64_t qwPage = 0;
         float fX = 0.0f;
         float fY = 0.0f;
@@ -105,10 +105,10 @@ void XDataGrid::UpdatePosition() {
             float w = 0.0f;
             float h = 0.0f;
             child.GetSize(w, h);
-            if (qwIndex % m_dwColum == 0) {
-                const bool bNewPage = qwIndex && qwIndex % qwPerPage == 0;
-                if (bNewPage) ++qwPage;
-                fY = (!qwIndex || bNewPage ? m_fH : fY) - h - m_fOffsetY;
+            if (!dwColumn) {
+                const bool bPageStarts = !qwInPage;
+                if (bPageStarts && !bFirst) ++qwPage;
+                fY = (bPageStarts ? m_fH : fY) - h - m_fOffsetY;
                 fX = m_fOffsetX + static_cast<float>(qwPage) * static_cast<float>(m_dwColum) * (m_fOffsetX + w);
             } else {
                 fX += fPrevW + m_fOffsetX;
@@ -116,7 +116,9 @@ void XDataGrid::UpdatePosition() {
             child.m_fX = fX;
             child.m_fY = fY;
             fPrevW = w;
-            ++qwIndex;
+            bFirst = false;
+            if (++dwColumn == m_dwColum) dwColumn = 0;
+            if (++qwInPage == qwPerPage) qwInPage = 0;
             return false;
         });
     } catch (...) {

@@ -42,6 +42,9 @@ public:
     uint32_t m_dwPage;   // 0: no layout
 
 private:
+    // The child lays itself out, then `link` links it; the grid is marked.
+    template <class LinkFn>
+    bool Adopt(XBaseWindow& child, LinkFn link);
     // The first child's size sets the grid's.
     void Fit(uint64_t qwPerPage, float cw, float ch);
 };

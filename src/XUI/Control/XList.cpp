@@ -21,7 +21,8 @@ bool XList::OnCreate() {
 
 template <class LinkFn>
 bool XList::Add(XBaseWindow& child, LinkFn link) {
-    if (static_cast<int64_t>(m_dwCount) == m_nMaxChild) DelChild(m_pHead);
+    // A head offered again stays: dropping it would clean up what is linked next.
+    if (static_cast<int64_t>(m_dwCount) == m_nMaxChild && m_pHead != &child) DelChild(m_pHead);
     float cw = 0.0f;
     float ch = 0.0f;
     Measure(child, cw, ch);
