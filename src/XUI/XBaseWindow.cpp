@@ -12,10 +12,10 @@
 #include "XRender/XDirector.h"
 #include "XRender/XScale9Sprite.h"
 #include "XRender/XSprite.h"
-#include "XUI/XChildWalk.h"
 #include "XUI/XLayoutReader.h"
 #include "XUI/XShowUILine.h"
 #include "XUI/XUIManger.h"
+#include "XUI/XWindowWalk.h"
 #include "engine/2d/DrawPrimitives.h"
 #include "engine/base/Touch.h"
 
@@ -322,7 +322,7 @@ int XBaseWindow::ccTouchBegan(eng::Touch* touch, eng::Event* event) {
         Rebase(local, *touch, *this);
         const eng::Vec2 point = local.getLocationInView();
         int nTaken = 0;
-        XChildWalk::Walk(*this, true, [&](XBaseWindow& child) {
+        XWindowWalk::Children(*this, true, [&](XBaseWindow& child) {
             if (child.m_byTouchEnable) {
                 nTaken = child.ccTouchBegan(&local, event);
                 return nTaken != 0;
@@ -348,7 +348,7 @@ void XBaseWindow::ccTouchMoved(eng::Touch* touch, eng::Event* event) {
         if (!InClosedRect(touch->getLocationInView(), m_fX, m_fY, m_fW, m_fH)) return;
         eng::Touch local;
         Rebase(local, *touch, *this);
-        XChildWalk::Walk(*this, true, [&](XBaseWindow& child) {
+        XWindowWalk::Children(*this, true, [&](XBaseWindow& child) {
             if (child.m_byTouchEnable) child.ccTouchMoved(&local, event);
             return false;
         });
@@ -363,7 +363,7 @@ void XBaseWindow::ccTouchEnded(eng::Touch* touch, eng::Event* event) {
         m_byChildTouch = 0;
         eng::Touch local;
         Rebase(local, *touch, *this);
-        XChildWalk::Walk(*this, true, [&](XBaseWindow& child) {
+        XWindowWalk::Children(*this, true, [&](XBaseWindow& child) {
             if (child.m_byTouchEnable) child.ccTouchEnded(&local, event);
             return false;
         });
@@ -447,7 +447,7 @@ void XBaseWindow::OnFrame() {
         if (!IsShown()) return;
         OnWEFrame();
         EffectFrame(*this, true);
-        XChildWalk::Walk(*this, false, [](XBaseWindow& child) {
+        XWindowWalk::Children(*this, false, [](XBaseWindow& child) {
             if (child.IsShown()) child.OnFrame();
             return false;
         });
@@ -472,7 +472,7 @@ void XBaseWindow::OnDraw(float x, float y, float scale, uint8_t alpha) {
         DrawBackground(*this, at, scale, alpha);
         if (g_ShowUILine) DrawOutline(origin, scale * m_fW, scale * m_fH);
         if (m_byBackEffect) OnDrawEffect(x, y, scale, alpha);
-        XChildWalk::Walk(*this, false, [&](XBaseWindow& child) {
+        XWindowWalk::Children(*this, false, [&](XBaseWindow& child) {
             if (!child.IsShown()) return false;
             child.OnDraw(at.x, at.y, scale, alpha);
             if (!child.m_byBackEffect) child.OnDrawEffect(at.x, at.y, scale, alpha);
@@ -511,7 +511,7 @@ void XBaseWindow::ClearTouch() {
     try {
         m_byChildTouch = 0;
         m_bySelfTouch = 0;
-        XChildWalk::Walk(*this, true, [](XBaseWindow& child) {
+        XWindowWalk::Children(*this, true, [](XBaseWindow& child) {
             child.ClearTouch();
             return false;
         });
@@ -531,7 +531,7 @@ void XBaseWindow::GetChildSize(float& w, float& h) {
 
 void XBaseWindow::ClearChild(bool cleanup) {
     try {
-        XChildWalk::Walk(*this, false, [this, cleanup](XBaseWindow& child) {
+        XWindowWalk::Children(*this, false, [this, cleanup](XBaseWindow& child) {
             DelChild(&child);
             if (cleanup) child.Cleanup();
             return false;
@@ -625,7 +625,7 @@ XBaseWindow* XBaseWindow::GetChildByName(const char* className) {
     try {
         if (!className || !*className) return nullptr;
         XBaseWindow* found = nullptr;
-        XChildWalk::Walk(*this, false, [&](XBaseWindow& child) {
+        XWindowWalk::Children(*this, false, [&](XBaseWindow& child) {
             if (std::strcmp(child.GetControlName(), className) == 0) found = &child;
             return found != nullptr;
         });

@@ -38,6 +38,9 @@ TEST_F(Grid, PagesOfRowsHangFromTheTopEdgeAndTheGridGrowsToThemOrItsMinimum) {
         // 3 x 1431655766 wraps to 2 in 32 bits: pages of two children.
         {"a page count past 32 bits", 4, 3, 1431655766u, 0, {0, 0}, {150, 80},
          {{0, 40}, {50, 40}, {100, 40}, {0, 0}}},
+        // And to 1 here: a page for each child.
+        {"the largest numbers", 3, 4294967295u, 4294967295u, 0, {0, 0}, {50.0f * 4294967296.0f, 40},
+         {{0, 0}, {50, 0}, {100, 0}}},
     };
     for (const LayoutCase& c : cases) {
         XDataGrid* grid = MakeGrid();

@@ -4,7 +4,7 @@
 #include "XBase/XMemLog.h"
 #include "XRender/XScale9Sprite.h"
 #include "XRender/XSprite.h"
-#include "XUI/XChildWalk.h"
+#include "XUI/XWindowWalk.h"
 #include "XUI/XUIManger.h"
 
 namespace {
@@ -83,7 +83,7 @@ void XContainerWindow::OnDraw(float x, float y, float scale, uint8_t alpha) {
             fY += (1.0f - scale) * m_fH * m_fWEAnchorY;
         }
         DrawBackground(fX, fY, scale, alpha);
-        XChildWalk::Walk(*this, false, [&](XBaseWindow& child) {
+        XWindowWalk::Children(*this, false, [&](XBaseWindow& child) {
             if (!child.IsShown()) return false;
             child.OnDraw(fX, fY, scale, alpha);
             if (!child.m_byBackEffect) child.OnDrawEffect(fX, fY, scale, alpha);
@@ -150,7 +150,7 @@ void XContainerWindow::CullChildren(XBaseWindow& parent) {
         float fParentW = 0.0f;
         float fParentH = 0.0f;
         parent.GetSize(fParentW, fParentH);
-        XChildWalk::Walk(*this, false, [&](XBaseWindow& child) {
+        XWindowWalk::Children(*this, false, [&](XBaseWindow& child) {
             float w = 0.0f;
             float h = 0.0f;
             child.GetSize(w, h);

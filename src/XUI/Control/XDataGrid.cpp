@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "XBase/XCatch.h"
-#include "XUI/XChildWalk.h"
+#include "XUI/XWindowWalk.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ void XDataGrid::UpdatePosition() {
         float fX = 0.0f;
         float fY = 0.0f;
         float fPrevW = 0.0f;
-        XChildWalk::Walk(*this, false, [&](XBaseWindow& child) {
+        XWindowWalk::Children(*this, false, [&](XBaseWindow& child) {
             float w = 0.0f;
             float h = 0.0f;
             child.GetSize(w, h);

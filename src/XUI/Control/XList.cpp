@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "XBase/XCatch.h"
-#include "XUI/XChildWalk.h"
+#include "XUI/XWindowWalk.h"
 
 bool XList::OnCreate() {
     try {
@@ -97,7 +97,7 @@ void XList::UpdatePosition() {
         float fX = m_fOffsetX;
         float fY = m_fOffsetY;
         float fPrevW = 0.0f;
-        XChildWalk::Walk(*this, false, [&](XBaseWindow& child) {
+        XWindowWalk::Children(*this, false, [&](XBaseWindow& child) {
             float w = 0.0f;
             float h = 0.0f;
             child.GetSize(w, h);
