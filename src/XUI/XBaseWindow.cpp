@@ -79,8 +79,9 @@ void ResetOwnFields(XBaseWindow& w) {
     w.RestScaleAttr();
 }
 
-// One frame of the effect animation.
-void EffectFrame(XBaseWindow& w) {
+// One frame of the effect animation; the end of a one-shot effect is told
+// to the scripts when `bRaiseEnd`.
+void EffectFrame(XBaseWindow& w, bool bRaiseEnd) {
     if (!w.m_pEffect) return;
     if (!w.m_byLoopEffect && w.m_pEffect->IsAniEnded()) {
         if (w.m_byEffectState == XBaseWindow::EFFECT_PLAYING) {
@@ -89,7 +90,7 @@ void EffectFrame(XBaseWindow& w) {
             w.m_pEffect->StopEffect();
             w.m_byEffectState = XBaseWindow::EFFECT_HELD;
         }
-        RaiseFor(EFFECT_END, &w);
+        if (bRaiseEnd) RaiseFor(EFFECT_END, &w);
         return;
     }
     const bool bAdvancing =
@@ -119,6 +120,9 @@ void CreateHeldEffect(XBaseWindow& w, uint16_t id, EffectKind kind, const char* 
     ReplaceEffect(w, id, kind, signature);
     w.m_byEffectState = XBaseWindow::EFFECT_HELD;
 }
+
+// The window whose Cleanup is taking it out of its parent's list right now.
+const XBaseWindow* g_pLeaving = nullptr;
 
 const char* const kSetEffect = "void XBaseWindow::SetEffect(short unsigned int)";
 const char* const kSetLoopEffect = "void XBaseWindow::SetLoopEffect(short unsigned int)";
@@ -442,7 +446,7 @@ void XBaseWindow::OnFrame() {
     try {
         if (!IsShown()) return;
         OnWEFrame();
-        EffectFrame(*this);
+        EffectFrame(*this, true);
         XWindowWalk::Children(*this, false, [](XBaseWindow& child) {
             if (child.IsShown()) child.OnFrame();
             return false;
@@ -542,9 +546,12 @@ void XBaseWindow::Cleanup() {
         if (m_pMemPoolData && !m_byInUse) return;  // already back in its pool
         // Nothing may still reach the window once it is back in the pool: its
         // list, its handlers, its name and the manager's pointers go first.
-        if (XBaseWindow* parent = GetParentWindow())
+        if (XBaseWindow* parent = GetParentWindow()) {
+            const XBaseWindow* pOuter = g_pLeaving;
+            g_pLeaving = this;
             parent->DelChild(this);
-        else if (m_pLinkOwner)
+            g_pLeaving = pOuter;
+        } else if (m_pLinkOwner)
             m_pLinkOwner->XLM_DelLinkItem(this);
         DelSpr();
         DelEffect();
@@ -554,6 +561,16 @@ void XBaseWindow::Cleanup() {
         if (!m_pMemPoolData) return;  // a control: its own pool takes it back
         XBaseWindow* self = this;
         ReleaseToPool(self, __FILE__, __LINE__);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+bool XBaseWindow::IsLeaving() const { return g_pLeaving == this; }
+
+void XBaseWindow::OnEffectFrame(bool bRaiseEnd) {
+    try {
+        EffectFrame(*this, bRaiseEnd);
     } catch (...) {
         X_LOG_CATCH();
     }

@@ -126,6 +126,9 @@ public:
     XBaseWindow* GetChildByName(const char* className);
     // The window whose child list holds this one; null in a UI layer or in no list.
     XBaseWindow* GetParentWindow() const;
+    // Its own Cleanup is taking it out of its parent's list right now: a
+    // parent whose DelChild cleans a child up must not clean it again.
+    bool IsLeaving() const;
     // Position plus that of every ancestor window, unscaled.
     void GetScreenPos(float& x, float& y) const;
     // The nearest ancestor in a UI layer (0-11), the window itself excluded.
@@ -152,6 +155,9 @@ public:
     void CreateLoopEffect(uint16_t id);
     void CreateBackEffect(uint16_t id);
     void CreateBackLoopEffect(uint16_t id);
+    // One frame of the effect animation, as OnFrame runs it; a container's
+    // tick tells the scripts of no ended effect.
+    void OnEffectFrame(bool bRaiseEnd);
     void PlayerEffect();
     // Holds a playing effect without rewinding it.
     void StopEffect();

@@ -7,6 +7,7 @@
 #include "XHelper/XLua/XLuaReg.h"
 #include "XUI/Control/XButton.h"
 #include "XUI/Control/XButtonEx.h"
+#include "XUI/Control/XContainerLua.h"
 #include "XUI/Control/XDataGrid.h"
 #include "XUI/Control/XFuncPanel.h"
 #include "XUI/Control/XFuncPanelLua.h"
@@ -116,6 +117,7 @@ void XControlLua::Open(lua_State* L) {
         // (XLuaReg::Methods), after every table exists.
         XPanelLua::Open(L);
         XFuncPanelLua::Open(L);
+        XContainerLua::Open(L);
         XRadioButtonGroupLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
