@@ -1,14 +1,15 @@
 #pragma once
 // Item windows on the UI manager's stage (64 x 48 design units, one a pixel):
 // solid pictures of the image maker in the test's pack, a sprite frame cut
-// from one of them, Lua handlers of the four item-window events that write
-// down what a window raised, and the pools' balance.
+// from one of them, and Lua handlers of the four item-window events that
+// write down what a window raised.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "../XUI/UIMangerStage.h"
+#include "XFont/RenderStringStage.h"  // InUse
 #include "XRender/XSprite.h"
 #include "XUI/Control/XItemWindow.h"
 #include "XUI/XFont/XRenderString.h"
@@ -18,12 +19,6 @@
 #include "engine/gl/TextureCache.h"
 
 namespace xtest {
-
-template <class T>
-uint32_t InUse() {
-    auto* pool = XMemPool<T>::GetMemPoolInst();
-    return pool->GetCapacity() - pool->GetFreeCount();
-}
 
 class ItemWindowStage : public UIMangerStage {
 protected:
