@@ -15,6 +15,7 @@
 #include "XUI/Control/XImageNum.h"
 #include "XUI/Control/XInputText.h"
 #include "XUI/Control/XItemWindow.h"
+#include "XUI/Control/XItemWindowLua.h"
 #include "XUI/Control/XLabel.h"
 #include "XUI/Control/XLinker.h"
 #include "XUI/Control/XList.h"
@@ -119,6 +120,7 @@ void XControlLua::Open(lua_State* L) {
         XFuncPanelLua::Open(L);
         XContainerLua::Open(L);
         XRadioButtonGroupLua::Open(L);
+        XItemWindowLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }
