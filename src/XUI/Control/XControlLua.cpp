@@ -27,6 +27,7 @@
 #include "XUI/Control/XRadioButtonGroupLua.h"
 #include "XUI/Control/XScreen.h"
 #include "XUI/Control/XScrollBar.h"
+#include "XUI/Control/XScrollBarLua.h"
 #include "XUI/Control/XSlider.h"
 #include "XUI/Control/XTimerLabel.h"
 #include "XUI/Control/XUIRole.h"
@@ -115,6 +116,7 @@ void XControlLua::Open(lua_State* L) {
         // (XLuaReg::Methods), after every table exists.
         XFuncPanelLua::Open(L);
         XRadioButtonGroupLua::Open(L);
+        XScrollBarLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }
