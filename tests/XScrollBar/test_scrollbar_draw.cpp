@@ -7,7 +7,6 @@
 
 #include "ScrollBarStage.h"
 #include "XRender/XScale9Sprite.h"
-#include "engine/2d/SpriteFrameCache.h"
 
 namespace xtest {
 namespace {
@@ -18,45 +17,7 @@ bool Near(const eng::Color4B& a, const eng::Color4B& b) {
     return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
 }
 
-class ScrollBarDraw : public ScrollBarStage {
-protected:
-    ~ScrollBarDraw() override {
-        if (!m_szSheet.empty()) eng::SpriteFrameCache::getInstance()->removeSpriteFramesFromFile(m_szSheet.c_str());
-    }
-
-    std::string Solid(const std::string& name, int w, int h, const eng::Color4B& c) {
-        return AddPng(name, Picture("size " + std::to_string(w) + " " + std::to_string(h) + "\nblock 0 0 " +
-                                    std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(c.r) + " " +
-                                    std::to_string(c.g) + " " + std::to_string(c.b) + "\n"));
-    }
-
-    // The four default indicator frames: thumbs red, tracks green, each as
-    // large as its least size.
-    void IndicatorSheet() {
-        AddPng("bars.png", Picture("size 96 48\nblock 0 0 11 43 255 0 0\nblock 16 0 11 43 0 255 0\n"
-                                   "block 32 0 43 11 255 0 0\nblock 32 16 43 11 0 255 0\n"
-                                   "block 80 0 11 3 255 0 0\nblock 80 8 11 3 0 255 0\n"));
-        auto frame = [](const char* name, const char* rect, const char* size) {
-            return std::string("<key>") + name + "</key><dict><key>frame</key><string>" + rect +
-                   "</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
-                   "<key>sourceSize</key><string>" + size + "</string></dict>\n";
-        };
-        m_szSheet = AddFile("bars.plist",
-                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                            "<plist version=\"1.0\"><dict><key>frames</key><dict>\n" +
-                                frame("ScrollBar.png", "{{0,0},{11,43}}", "{11,43}") +
-                                frame("ScrollBarBg.png", "{{16,0},{11,43}}", "{11,43}") +
-                                frame("ScrollBar_h.png", "{{32,0},{43,11}}", "{43,11}") +
-                                frame("ScrollBarBg_h.png", "{{32,16},{43,11}}", "{43,11}") +
-                                frame("thumb", "{{80,0},{11,3}}", "{11,3}") +
-                                frame("track", "{{80,8},{11,3}}", "{11,3}") +
-                                "</dict><key>metadata</key><dict><key>textureFileName</key><string>"
-                                "bars.png</string></dict></dict></plist>\n");
-    }
-    void LoadSheet() { eng::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(m_szSheet.c_str()); }
-
-    std::string m_szSheet;
-};
+using ScrollBarDraw = ScrollBarStage;
 
 TEST_F(ScrollBarDraw, ContentIsClippedToTheBarInsideAClippedParent) {
     const std::string red = Solid("red.png", 4, 4, kRed);
