@@ -367,16 +367,7 @@ void XScrollBar::EndVertical(XBaseWindow& content) {
     m_stTarget.x = cx;
     m_byAxisLock = LOCK_NONE;
     EndPages(cx, m_fW);
-    if (cy > 0.0f) {
-        m_fSpeed = cy * kBounce;
-        m_stTarget.y = 0.0f;
-        m_byGliding = 255;
-    }
-    if (cy < fLow) {
-        m_stTarget.y = fLow;
-        m_fSpeed = (fLow - cy) * kBounce;
-        m_byGliding = 255;
-    }
+    Bounce(cy, fLow, m_stTarget.y);
 }
 
 void XScrollBar::EndPages(float cx, float w) {
@@ -398,14 +389,18 @@ void XScrollBar::EndHorizontal(XBaseWindow& content) {
     const float cx = content.m_fX;
     const float fLow = m_fW - SizeOf(content).width;
     m_stTarget.y = content.m_fY;
-    if (cx > 0.0f) {
-        m_fSpeed = cx * kBounce;
-        m_stTarget.x = 0.0f;
+    Bounce(cx, fLow, m_stTarget.x);
+}
+
+void XScrollBar::Bounce(float at, float low, float& target) {
+    if (at > 0.0f) {
+        m_fSpeed = at * kBounce;
+        target = 0.0f;
         m_byGliding = 255;
     }
-    if (cx < fLow) {
-        m_stTarget.x = fLow;
-        m_fSpeed = (fLow - cx) * kBounce;
+    if (at < low) {
+        target = low;
+        m_fSpeed = (low - at) * kBounce;
         m_byGliding = 255;
     }
 }

@@ -140,6 +140,9 @@ private:
     void EndPages(float cx, float w);
     void EndVertical(XBaseWindow& content);
     void EndHorizontal(XBaseWindow& content);
+    // Content released beyond an end (`at` above 0 or below `low` along the
+    // axis) glides back at a fifth of the distance per tick.
+    void Bounce(float at, float low, float& target);
     void Fling(float d);
     void FrameMotion(XBaseWindow& content);
     bool FlingStep(eng::Vec2& pos, const eng::Size& size);
