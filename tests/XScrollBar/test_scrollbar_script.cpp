@@ -165,8 +165,7 @@ TEST_F(ScrollBarScript, AStayWindowBackInItsPoolIsForgotten) {
     bar->m_pStayWindow = stay;
     stay->Cleanup();
     EXPECT_EQ(bar->m_pStayWindow, nullptr);
-    XBaseWindow* reused = Plain(0, 700, 300, 50, content);  // likely the same slot
-    (void)reused;
+    Plain(0, 700, 300, 50, content);  // may take the slot just freed
     Frame();
     EXPECT_EQ(Kept("stay"), "");
     EXPECT_EQ(content->m_fY, -600.0f);
