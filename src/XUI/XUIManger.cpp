@@ -10,6 +10,7 @@
 #include "XRender/XDirector.h"
 #include "XRender/XSprite.h"
 #include "XUI/Control/XLabel.h"
+#include "XUI/Control/XScrollBar.h"
 #include "XUI/XBaseWindow.h"
 #include "XUI/XLayoutReader.h"
 #include "engine/2d/DrawPrimitives.h"
@@ -224,6 +225,7 @@ void XUIManger::Forget(XBaseWindow* window) {
         if (window == static_cast<XBaseWindow*>(m_pGuildLable)) m_pGuildLable = nullptr;
         // The guide cannot outlive the window it points at or the one it needs shown.
         if (window == m_pGuildWnd || window == m_pGuildParentWnd) ResetGuild();
+        XScrollBar::ForgetEverywhere(window);
     } catch (...) {
         X_LOG_CATCH();
     }

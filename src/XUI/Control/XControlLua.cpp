@@ -30,6 +30,7 @@
 #include "XUI/Control/XRadioButtonGroupLua.h"
 #include "XUI/Control/XScreen.h"
 #include "XUI/Control/XScrollBar.h"
+#include "XUI/Control/XScrollBarLua.h"
 #include "XUI/Control/XSlider.h"
 #include "XUI/Control/XTimerLabel.h"
 #include "XUI/Control/XUIRole.h"
@@ -121,6 +122,7 @@ void XControlLua::Open(lua_State* L) {
         XContainerLua::Open(L);
         XRadioButtonGroupLua::Open(L);
         XItemWindowLua::Open(L);
+        XScrollBarLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }
