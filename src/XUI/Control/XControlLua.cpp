@@ -7,6 +7,7 @@
 #include "XHelper/XLua/XLuaReg.h"
 #include "XUI/Control/XButton.h"
 #include "XUI/Control/XButtonEx.h"
+#include "XUI/Control/XButtonLua.h"
 #include "XUI/Control/XDataGrid.h"
 #include "XUI/Control/XFuncPanel.h"
 #include "XUI/Control/XFuncPanelLua.h"
@@ -115,6 +116,7 @@ void XControlLua::Open(lua_State* L) {
         // (XLuaReg::Methods), after every table exists.
         XFuncPanelLua::Open(L);
         XRadioButtonGroupLua::Open(L);
+        XButtonLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }
