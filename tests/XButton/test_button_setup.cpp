@@ -38,6 +38,12 @@ protected:
     static uint32_t FreeStrings() { return XMemPool<XRenderString>::GetMemPoolInst()->GetFreeCount(); }
     static uint32_t FreeFrames() { return XMemPool<XScale9Sprite>::GetMemPoolInst()->GetFreeCount(); }
 
+    // A solid w x h picture file in the test's pack.
+    std::string Solid(const char* name, int w, int h) {
+        return AddPng(name, Picture("size " + std::to_string(w) + " " + std::to_string(h) + "\nblock 0 0 " +
+                                    std::to_string(w) + " " + std::to_string(h) + " 9 9 9\n"));
+    }
+
     std::vector<XBaseWindow*> m_aMade;
 };
 
@@ -126,6 +132,24 @@ TEST_F(ButtonSetup, AnUpSpriteResizesTheButtonUnlessAutoScaleStretchesIt) {
             ClearLayers();
         }
     }
+}
+
+TEST_F(ButtonSetup, PicturesByPathAreLoadedAtOnce) {
+    const std::string path = Solid("pic.png", 6, 4);
+    StartPacks();
+    auto* b = Make<XButton>("b", 0, 0, 40, 30);
+    b->SetUpSprByPath(path.c_str());
+    b->SetDownSprByPath(path.c_str());
+    ASSERT_NE(b->m_pUpSpr, nullptr);
+    ASSERT_NE(b->m_pDownSpr, nullptr);
+    EXPECT_TRUE(b->m_pUpSpr->IsReady()) << "not waiting for the loader";
+    EXPECT_EQ(b->m_fW, 6.0f);
+    EXPECT_EQ(b->m_fH, 4.0f);
+    auto* ex = Make<XButtonEx>("ex", 0, 0, 40, 30);
+    ex->m_byAuto = 1;
+    ex->SetUpSprByPath(path.c_str());
+    ASSERT_NE(ex->m_pUpSpr, nullptr);
+    EXPECT_FLOAT_EQ(ex->m_fUpScaleX, 40.0f / 6);
 }
 
 TEST_F(ButtonSetup, SettersThatCannotMakeTheirPictureLogAndLeaveNone) {
