@@ -28,6 +28,7 @@ const char* const kDown = "XButton/down.png";    // 20 x 10 blue
 const char* const kHalf = "XButton/half.png";    // 10 x 10 red at half alpha
 const char* const kFrame = "XButton/frame.png";  // 12 x 12 green ring, 3 wide, clear inside
 const char* const kGreen = "XButton/green.png";  // 4 x 4 green
+const char* const kEmpty = "XButton/empty.png";  // 0 x 0
 
 class ButtonStage : public UIMangerStage {
 protected:
@@ -52,7 +53,8 @@ protected:
             const char* name;
             eng::Rect rect;
         } frames[] = {{kUp, {0, 0, 20, 10}},     {kDown, {20, 0, 20, 10}},  {kHalf, {40, 0, 10, 10}},
-                      {kFrame, {50, 0, 12, 12}}, {kGreen, {0, 12, 4, 4}}};
+                      {kFrame, {50, 0, 12, 12}}, {kGreen, {0, 12, 4, 4}},
+                      {kEmpty, {0, 0, 0, 0}}};
         for (const auto& f : frames) {
             auto* frame = new eng::SpriteFrame;
             frame->initWithTexture(texture, f.rect, false, eng::Vec2(), f.rect.size);
@@ -64,7 +66,7 @@ protected:
     }
     ~ButtonStage() override {
         ClearLayers();
-        for (const char* name : {kUp, kDown, kHalf, kFrame, kGreen}) Cache()->removeSpriteFrameByName(name);
+        for (const char* name : {kUp, kDown, kHalf, kFrame, kGreen, kEmpty}) Cache()->removeSpriteFrameByName(name);
     }
 
     static eng::SpriteFrameCache* Cache() { return eng::SpriteFrameCache::getInstance(); }

@@ -134,6 +134,26 @@ TEST_F(ButtonSetup, AnUpSpriteResizesTheButtonUnlessAutoScaleStretchesIt) {
     }
 }
 
+// A picture without area stretches by 1, never to an infinite or NaN scale.
+TEST_F(ButtonSetup, AutoScaleOverAPictureWithoutAreaKeepsScaleOne) {
+    bool ok = false;
+    XButton* fromXml = FromXml<XButton>(std::string("up=\"") + kEmpty + "\" Auto=\"1\"", ok);
+    EXPECT_TRUE(ok);
+    auto* b = Make<XButton>("b", 0, 0, 40, 30);
+    b->m_byAuto = 1;
+    b->SetUpSprFrameName(kEmpty);
+    auto* ex = Make<XButtonEx>("ex", 0, 0, 0, 0);
+    ex->m_byAuto = 1;
+    ex->SetUpSprFrameName(kEmpty);
+    for (XButtonBase* button : {static_cast<XButtonBase*>(fromXml), static_cast<XButtonBase*>(b),
+                                static_cast<XButtonBase*>(ex)}) {
+        ASSERT_NE(button->m_pUpSpr, nullptr);
+        EXPECT_EQ(button->m_fUpScaleX, 1.0f);
+        EXPECT_EQ(button->m_fUpScaleY, 1.0f);
+    }
+    Frame();  // and draws
+}
+
 TEST_F(ButtonSetup, PicturesByPathAreLoadedAtOnce) {
     const std::string path = Solid("pic.png", 6, 4);
     StartPacks();
