@@ -100,9 +100,13 @@ void XButton::SetDownSprByPath(const char* path) {
 }
 
 void XButton::SetDownSprite(const char* name, XSprite* (*make)(const char*), const char* setter) {
-    if (!name || !*name) return;
-    DelDownSpr();
-    m_pDownSpr = MakePicture(name, make, setter);
+    try {
+        if (!name || !*name) return;
+        DelDownSpr();
+        m_pDownSpr = MakePicture(name, make, setter);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
 }
 
 void XButton::DelDownSpr() {

@@ -39,8 +39,6 @@ float StepToward(float value, float step, float start, float target) {
 
 XButtonBase::XButtonBase() {
     XMemLog::m_dwUI += sizeof(XButtonBase) - sizeof(XBaseWindow);
-    m_pUpSpr = nullptr;
-    m_pText = nullptr;
     XButtonBase::OnCreate();
 }
 
@@ -69,7 +67,6 @@ bool XButtonBase::OnCreate() {
         m_fRotation = 0.0f;
         m_fRotationStep = 0.0f;
         m_wRotationFrames = 0;
-        m_byMoving = 0;
         RestInfo();
         return XBaseWindow::OnCreate();
     } catch (...) {
@@ -103,8 +100,13 @@ XWindowRect XButtonBase::TouchRect() {
 }
 
 bool XButtonBase::InsideTouch(eng::Touch* touch) {
-    const XWindowRect stRect = TouchRect();
-    return InClosedRect(touch->getLocationInView(), stRect.x, stRect.y, stRect.w, stRect.h);
+    try {
+        const XWindowRect stRect = TouchRect();
+        return InClosedRect(touch->getLocationInView(), stRect.x, stRect.y, stRect.w, stRect.h);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return false;
 }
 
 int XButtonBase::ccTouchBegan(eng::Touch* touch, eng::Event*) {
@@ -163,39 +165,46 @@ bool XButtonBase::InitByXml(tinyxml2::XMLElement* element) {
 }
 
 bool XButtonBase::ReadAttributes(tinyxml2::XMLElement* element) {
-    if (const char* szUp = element->Attribute("up")) {
-        m_pUpSpr = MakePicture(szUp, &FrameSprite, "InitByXml");
-        if (!m_pUpSpr) return false;
-        unsigned int nAuto = 0;
-        if (element->QueryUnsignedAttribute("Auto", &nAuto) == tinyxml2::XML_SUCCESS && nAuto) {
-            m_byAuto = 255;
-            const eng::Size stSize = m_pUpSpr->getContentSize();
-            m_fUpScaleX = Stretch(m_fW, stSize.width);
-            m_fUpScaleY = Stretch(m_fH, stSize.height);
+    try {
+        if (const char* szUp = element->Attribute("up")) {
+            m_pUpSpr = MakePicture(szUp, &FrameSprite, "InitByXml");
+            if (!m_pUpSpr) return false;
+            unsigned int nAuto = 0;
+            if (element->QueryUnsignedAttribute("Auto", &nAuto) == tinyxml2::XML_SUCCESS && nAuto) {
+                m_byAuto = 255;
+                StretchUpSprite();
+            }
         }
+        if (!ReadSecondPicture(element)) return false;
+        unsigned int nValue = 0;
+        if (element->QueryUnsignedAttribute("size", &nValue) == tinyxml2::XML_SUCCESS)
+            m_byFontSize = static_cast<uint8_t>(nValue);
+        if (element->QueryUnsignedAttribute("color", &nValue) == tinyxml2::XML_SUCCESS) {
+            m_byAlpha = static_cast<uint8_t>(nValue >> 24);
+            m_byRed = static_cast<uint8_t>(nValue >> 16);
+            m_byGreen = static_cast<uint8_t>(nValue >> 8);
+            m_byBlue = static_cast<uint8_t>(nValue);
+        }
+        bool bOutline = true;
+        if (element->QueryBoolAttribute("mb", &bOutline) == tinyxml2::XML_SUCCESS) m_byMB = bOutline ? 1 : 0;
+        return ReadCaption(element);
+    } catch (...) {
+        X_LOG_CATCH();
     }
-    if (!ReadSecondPicture(element)) return false;
-    unsigned int nValue = 0;
-    if (element->QueryUnsignedAttribute("size", &nValue) == tinyxml2::XML_SUCCESS)
-        m_byFontSize = static_cast<uint8_t>(nValue);
-    if (element->QueryUnsignedAttribute("color", &nValue) == tinyxml2::XML_SUCCESS) {
-        m_byAlpha = static_cast<uint8_t>(nValue >> 24);
-        m_byRed = static_cast<uint8_t>(nValue >> 16);
-        m_byGreen = static_cast<uint8_t>(nValue >> 8);
-        m_byBlue = static_cast<uint8_t>(nValue);
-    }
-    bool bOutline = true;
-    if (element->QueryBoolAttribute("mb", &bOutline) == tinyxml2::XML_SUCCESS) m_byMB = bOutline ? 1 : 0;
-    return ReadCaption(element);
+    return false;
 }
 
 bool XButtonBase::ReadCaption(tinyxml2::XMLElement* element) {
-    const char* szText = element->Attribute("text");
-    if (!szText) return true;
-    const char* szUnits = _stXStrCnvMainTh.XUTF8_TO_UNICODE(szText);
-    if (HasUnits(szUnits)) setTextByUnicode(szUnits);
-    if (m_pText) return true;
-    XDirector::DebugLog("[ERROR]%s::InitByXml CreateRenderString is faild!", GetControlName());
+    try {
+        const char* szText = element->Attribute("text");
+        if (!szText) return true;
+        const char* szUnits = _stXStrCnvMainTh.XUTF8_TO_UNICODE(szText);
+        if (HasUnits(szUnits)) setTextByUnicode(szUnits);
+        if (m_pText) return true;
+        XDirector::DebugLog("[ERROR]%s::InitByXml CreateRenderString is faild!", GetControlName());
+    } catch (...) {
+        X_LOG_CATCH();
+    }
     return false;
 }
 
@@ -272,17 +281,30 @@ void XButtonBase::SetUpSprByPath(const char* path) {
 }
 
 void XButtonBase::SetUpSprite(const char* name, XSprite* (*make)(const char*), const char* setter) {
-    if (!name || !*name) return;
-    DelUpSpr();
-    m_pUpSpr = MakePicture(name, make, setter);
-    if (!m_pUpSpr) return;
-    const eng::Size stSize = m_pUpSpr->getContentSize();
-    if (m_byAuto) {
-        m_fUpScaleX = Stretch(m_fW, stSize.width);
-        m_fUpScaleY = Stretch(m_fH, stSize.height);
-    } else {
+    try {
+        if (!name || !*name) return;
+        DelUpSpr();
+        m_pUpSpr = MakePicture(name, make, setter);
+        if (!m_pUpSpr) return;
+        if (m_byAuto) {
+            StretchUpSprite();
+            return;
+        }
+        const eng::Size stSize = m_pUpSpr->getContentSize();
         m_fW = stSize.width;
         m_fH = stSize.height;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XButtonBase::StretchUpSprite() {
+    try {
+        const eng::Size stSize = m_pUpSpr->getContentSize();
+        m_fUpScaleX = Stretch(m_fW, stSize.width);
+        m_fUpScaleY = Stretch(m_fH, stSize.height);
+    } catch (...) {
+        X_LOG_CATCH();
     }
 }
 
@@ -291,13 +313,18 @@ XSprite* XButtonBase::FrameSprite(const char* frame) { return XSprite::createWit
 XSprite* XButtonBase::FileSprite(const char* path) { return XSprite::create(path, false); }
 
 XSprite* XButtonBase::MakePicture(const char* name, XSprite* (*make)(const char*), const char* setter) {
-    XSprite* pSprite = make(name);
-    if (!pSprite) {
-        XDirector::DebugLog("[ERROR]%s::%s create bg is faild!", GetControlName(), setter);
-        return nullptr;
+    try {
+        XSprite* pSprite = make(name);
+        if (!pSprite) {
+            XDirector::DebugLog("[ERROR]%s::%s create bg is faild!", GetControlName(), setter);
+            return nullptr;
+        }
+        pSprite->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
+        return pSprite;
+    } catch (...) {
+        X_LOG_CATCH();
     }
-    pSprite->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
-    return pSprite;
+    return nullptr;
 }
 
 void XButtonBase::DelUpSpr() {
@@ -411,44 +438,65 @@ void XButtonBase::SetWERotationAnchor(float x, float y) {
 }
 
 void XButtonBase::HoldRepeat(bool everyFrame) {
-    if (!m_byTouchEvent || !IsShown() || !m_byTouchEnable || !IsPressed()) return;
-    if (m_byTouchCount < m_byTouchMax && !everyFrame) {
-        ++m_byTouchCount;
-        return;
+    try {
+        if (!m_byTouchEvent || !IsShown() || !m_byTouchEnable || !IsPressed()) return;
+        if (m_byTouchCount < m_byTouchMax && !everyFrame) {
+            ++m_byTouchCount;
+            return;
+        }
+        m_byTouchCount = 0;
+        m_byTouchMax = kNextHold;
+        Raise(BUTTON_TOUCH);
+    } catch (...) {
+        X_LOG_CATCH();
     }
-    m_byTouchCount = 0;
-    m_byTouchMax = kNextHold;
-    Raise(BUTTON_TOUCH);
 }
 
 eng::Vec2 XButtonBase::PicturePlace(float a, float b, float s, XSprite* const* sprites, int count) {
-    eng::Vec2 stAt(a + s * m_fX, b + s * m_fY);
-    eng::Vec2 stAnchor(0.0f, 0.0f);
-    if (m_byWEScaleAnchor == kAnchorRotate) {
-        stAt = stAt + eng::Vec2(m_fWEAnchorX * m_fW, m_fWEAnchorY * m_fH);
-        stAnchor = eng::Vec2(m_fWEAnchorX, m_fWEAnchorY);
+    try {
+        eng::Vec2 stAt(a + s * m_fX, b + s * m_fY);
+        eng::Vec2 stAnchor(0.0f, 0.0f);
+        if (m_byWEScaleAnchor == kAnchorRotate) {
+            stAt = stAt + eng::Vec2(m_fWEAnchorX * m_fW, m_fWEAnchorY * m_fH);
+            stAnchor = eng::Vec2(m_fWEAnchorX, m_fWEAnchorY);
+        }
+        for (int i = 0; i < count; ++i)
+            if (sprites[i]) sprites[i]->setAnchorPoint(stAnchor);
+        return stAt;
+    } catch (...) {
+        X_LOG_CATCH();
     }
-    for (int i = 0; i < count; ++i)
-        if (sprites[i]) sprites[i]->setAnchorPoint(stAnchor);
-    return stAt;
+    return eng::Vec2(0.0f, 0.0f);
 }
 
 void XButtonBase::DrawPicture(XSprite* sprite, const eng::Vec2& at, float scaleX, float scaleY, uint8_t alpha) {
-    if (!sprite) return;
-    sprite->setPosition(at);
-    sprite->setScaleX(scaleX);
-    sprite->setScaleY(scaleY);
-    sprite->setOpacity(alpha);
-    sprite->setRotation(m_fRotation);
-    sprite->visit();
+    try {
+        if (!sprite) return;
+        sprite->setPosition(at);
+        sprite->setScaleX(scaleX);
+        sprite->setScaleY(scaleY);
+        sprite->setOpacity(alpha);
+        sprite->setRotation(m_fRotation);
+        sprite->visit();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
 }
 
 void XButtonBase::DrawCaption(float a, float b, float s, float dx, float dy, float captionScale, uint8_t alpha) {
-    if (!m_pText) return;
-    m_pText->OnDraw(a + s * (m_fX + m_fTextOffX + dx), b + s * (m_fY + m_fTextOffY + dy), captionScale, alpha);
+    try {
+        if (!m_pText) return;
+        m_pText->OnDraw(a + s * (m_fX + m_fTextOffX + dx), b + s * (m_fY + m_fTextOffY + dy), captionScale, alpha);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
 }
 
 void XButtonBase::Raise(int id) {
-    const uintptr_t self = reinterpret_cast<uintptr_t>(static_cast<XBaseWindow*>(this));
-    XEventManger::ExecuteEvent(id, self, GetControlName(), self);
+    try {
+        const uintptr_t self = reinterpret_cast<uintptr_t>(static_cast<XBaseWindow*>(this));
+        XEventManger::ExecuteEvent(id, self, GetControlName(), self);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
 }

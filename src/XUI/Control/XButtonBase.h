@@ -103,5 +103,7 @@ private:
     bool ReadAttributes(tinyxml2::XMLElement* element);
     bool ReadCaption(tinyxml2::XMLElement* element);
     void SetUpSprite(const char* name, XSprite* (*make)(const char*), const char* setter);
+    // The up sprite's scale that fills the button.
+    void StretchUpSprite();
     bool InsideTouch(eng::Touch* touch);
 };

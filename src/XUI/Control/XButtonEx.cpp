@@ -56,11 +56,15 @@ void XButtonEx::OnDraw(float x, float y, float scale, uint8_t alpha) {
 }
 
 void XButtonEx::DrawFrame(const eng::Vec2& at, float scale, uint8_t alpha) {
-    if (!m_pFrame) return;
-    m_pFrame->setPosition(at);
-    m_pFrame->setScale(scale);
-    m_pFrame->setOpacity(alpha);
-    m_pFrame->visit();
+    try {
+        if (!m_pFrame) return;
+        m_pFrame->setPosition(at);
+        m_pFrame->setScale(scale);
+        m_pFrame->setOpacity(alpha);
+        m_pFrame->visit();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
 }
 
 void XButtonEx::DelUpSpr() {
