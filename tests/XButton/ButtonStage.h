@@ -94,12 +94,13 @@ protected:
     }
 
     // Handlers of the button events 152 to 157 of the button in `global`
-    // that append "<id> " to heard; each checks that it got that button.
-    void Hear(const char* global) {
+    // that append "<tag><id> " to heard; each checks that it got that button.
+    void Hear(const char* global, const std::string& tag = "") {
         const std::string g(global);
         for (int id = 152; id <= 157; ++id)
             run("RegEvent(" + std::to_string(id) + ", function(w) if w:GetObjGuid() == " + g +
-                ":GetObjGuid() then heard = heard .. '" + std::to_string(id) + " ' end end, " + g + ":GetObjGuid())");
+                ":GetObjGuid() then heard = heard .. '" + tag + std::to_string(id) + " ' end end, " + g +
+                ":GetObjGuid())");
     }
     // What was heard since the last call, without the last space.
     std::string Heard() {

@@ -79,6 +79,23 @@ TEST_F(ButtonTouch, APressRaisesItsEvents) {
     }
 }
 
+// A parent hands the end to every enabled child, tail first.
+TEST_F(ButtonTouch, EveryEnabledButtonOfTheWindowThatHeldTheTouchRaisesUp) {
+    XBaseWindow* panel = Plain(0, 0, 64, 48);
+    Make<XButton>("a", 5, 5, 10, 10, panel);
+    auto* b = Make<XButtonEx>("b", 30, 5, 10, 10, panel);
+    auto* c = Make<XButton>("c", 45, 5, 10, 10, panel);
+    Hear("a", "a");
+    Hear("b", "b");
+    Hear("c", "c");
+    c->SetTouchEnable(false);
+    EXPECT_TRUE(Tap(10, 10));
+    EXPECT_EQ(Heard(), "a153 b154 a154 a155");
+    EXPECT_TRUE(Tap(35, 10));
+    EXPECT_EQ(Heard(), "b153 b154 b155 a154");
+    EXPECT_FALSE(b->IsPressed());
+}
+
 // The extended button has no move-out: a press lasts until the end.
 TEST_F(ButtonTouch, AnExtendedButtonIgnoresMoves) {
     for (const Press& p : kPresses) {
