@@ -84,10 +84,11 @@ TEST(LayoutRect, ATextThatHoldsNoFourNumbersIsNoRect) {
 
 class LayoutBackground : public xtest::LayoutStage {
 protected:
-    // One window of 100 x `h` with the attributes given in a panel; the window.
+    // One plain window of 100 x `h` with the attributes given in a panel (the
+    // buttons flip their own pictures instead); the window.
     XBaseWindow* Window(const std::string& attributes, int h = 40) {
         const std::string xml = "<layout><ui type=\"XPanel\" x=\"0\" y=\"0\" w=\"800\" h=\"480\">"
-                                "<XButton x=\"0\" y=\"0\" w=\"100\" h=\"" +
+                                "<XBaseWindow x=\"0\" y=\"0\" w=\"100\" h=\"" +
                                 std::to_string(h) + "\" " + attributes + "/></ui></layout>";
         EXPECT_TRUE(Load(xml)) << attributes;
         return Made(Made().size() - 1);

@@ -7,6 +7,7 @@
 #include "XHelper/XLua/XLuaReg.h"
 #include "XUI/Control/XButton.h"
 #include "XUI/Control/XButtonEx.h"
+#include "XUI/Control/XButtonLua.h"
 #include "XUI/Control/XContainerLua.h"
 #include "XUI/Control/XDataGrid.h"
 #include "XUI/Control/XFuncPanel.h"
@@ -123,6 +124,7 @@ void XControlLua::Open(lua_State* L) {
         XRadioButtonGroupLua::Open(L);
         XItemWindowLua::Open(L);
         XScrollBarLua::Open(L);
+        XButtonLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }
