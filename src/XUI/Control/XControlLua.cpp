@@ -16,6 +16,7 @@
 #include "XUI/Control/XItemWindow.h"
 #include "XUI/Control/XLabel.h"
 #include "XUI/Control/XLinker.h"
+#include "XUI/Control/XLinkerLua.h"
 #include "XUI/Control/XList.h"
 #include "XUI/Control/XMagicWindow.h"
 #include "XUI/Control/XNoticeLabel.h"
@@ -28,6 +29,7 @@
 #include "XUI/Control/XScreen.h"
 #include "XUI/Control/XScrollBar.h"
 #include "XUI/Control/XSlider.h"
+#include "XUI/Control/XSliderLua.h"
 #include "XUI/Control/XTimerLabel.h"
 #include "XUI/Control/XUIRole.h"
 #include "XUI/Control/XWebView.h"
@@ -115,6 +117,8 @@ void XControlLua::Open(lua_State* L) {
         // (XLuaReg::Methods), after every table exists.
         XFuncPanelLua::Open(L);
         XRadioButtonGroupLua::Open(L);
+        XSliderLua::Open(L);
+        XLinkerLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }
