@@ -65,7 +65,28 @@ TEST_F(Linker, AHiddenOrDisabledLinkerTakesNoTouch) {
         EXPECT_FALSE(Began(20, 25)) << state;
         Ended(20, 25);
         EXPECT_EQ(Heard("l"), 0) << state;
-        EXPECT_EQ(linker->m_bySelfTouch, 0) << state;
+        EXPECT_EQ(linker->m_byChildTouch, 0) << state;
+    }
+}
+
+TEST_F(Linker, APressDroppedBeforeItsEndSelectsNothing) {
+    XLinker* linker = Make(nullptr);
+    const struct {
+        const char* way;
+        void (*drop)(XLinker&);
+    } ways[] = {
+        {"touch cleared", [](XLinker& l) { l.ClearTouch(); }},
+        {"disabled and enabled again", [](XLinker& l) {
+             l.SetTouchEnable(false);
+             l.SetTouchEnable(true);
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        ASSERT_TRUE(Began(20, 25));
+        w.drop(*linker);
+        Ended(20, 25);
+        EXPECT_EQ(Heard("l"), 0);
     }
 }
 

@@ -102,18 +102,26 @@ TEST_F(Slider, TheDragIsRelativeAndTheEndRaisesNothing) {
 }
 
 // A slider of its own layer hears every move and end, wherever they are.
-TEST_F(Slider, ADragEndsWhereverItIsReleasedOrWhenTheTouchIsCleared) {
+TEST_F(Slider, ADragEndsWhereverItIsReleasedOrWhenItsTouchIsDropped) {
     XSlider* slider = Make(kAllKnobs, nullptr);
-    for (bool bCleared : {false, true}) {
-        SCOPED_TRACE(bCleared);
+    const struct {
+        const char* way;
+        void (*end)(XSlider&);
+    } ways[] = {
+        {"released outside", [](XSlider&) { Ended(60, 44); }},
+        {"touch cleared", [](XSlider& s) { s.ClearTouch(); }},
+        {"disabled and enabled again", [](XSlider& s) {
+             s.SetTouchEnable(false);
+             s.SetTouchEnable(true);
+         }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
         slider->SetCurrPrec(0);
         ASSERT_TRUE(Began(28, 24));
         Moved(20, 24);
         EXPECT_EQ(Heard("s"), 2);
-        if (bCleared)
-            slider->ClearTouch();
-        else
-            Ended(60, 44);
+        w.end(*slider);
         EXPECT_EQ(Heard("s"), 0);
         Moved(40, 24);
         Ended(40, 24);

@@ -32,7 +32,7 @@ int XLinker::ccTouchBegan(eng::Touch* touch, eng::Event*) {
     try {
         if (!touch || !IsShown() || !m_byTouchEnable) return 0;
         if (!InClosedRect(touch->getLocationInView(), m_fX, m_fY, m_fW, m_fH)) return 0;
-        m_bySelfTouch = 1;
+        m_byChildTouch = 1;
         return 1;
     } catch (...) {
         X_LOG_CATCH();
@@ -44,8 +44,8 @@ void XLinker::ccTouchMoved(eng::Touch*, eng::Event*) {}
 
 void XLinker::ccTouchEnded(eng::Touch* touch, eng::Event*) {
     try {
-        if (!touch || !m_bySelfTouch) return;
-        m_bySelfTouch = 0;
+        if (!touch || !m_byChildTouch) return;
+        m_byChildTouch = 0;
         if (InClosedRect(touch->getLocationInView(), m_fX, m_fY, m_fW, m_fH)) RaiseEvent(LINKER_SELECT);
     } catch (...) {
         X_LOG_CATCH();

@@ -22,6 +22,8 @@ public:
     bool OnCreate() override;
     // The link data goes with the linker, so a reused one carries none.
     void OnRelease() override;
+    // A press is held in the holds-touch byte, which disabling the linker
+    // or clearing its touch drops: its end then selects nothing.
     int ccTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void ccTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void ccTouchEnded(eng::Touch* touch, eng::Event* event) override;

@@ -57,7 +57,7 @@ int XSlider::ccTouchBegan(eng::Touch* touch, eng::Event*) {
         const eng::Vec2 point = touch->getLocationInView();
         if (!InGrabArea(point)) return 0;
         if (!m_byTouchEnable) return 1;
-        m_bySelfTouch = 1;
+        m_byChildTouch = 1;
         m_stLastTouch = point;
         const float fBefore = m_fPos;
         m_fPos = point.x - m_fX;
@@ -71,7 +71,7 @@ int XSlider::ccTouchBegan(eng::Touch* touch, eng::Event*) {
 
 void XSlider::ccTouchMoved(eng::Touch* touch, eng::Event*) {
     try {
-        if (!touch || !m_bySelfTouch) return;
+        if (!touch || !m_byChildTouch) return;
         const eng::Vec2 point = touch->getLocationInView();
         const float fBefore = m_fPos;
         m_fPos += point.x - m_stLastTouch.x;
@@ -84,7 +84,7 @@ void XSlider::ccTouchMoved(eng::Touch* touch, eng::Event*) {
 
 void XSlider::ccTouchEnded(eng::Touch*, eng::Event*) {
     try {
-        m_bySelfTouch = 0;
+        m_byChildTouch = 0;
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -226,7 +226,7 @@ void XSlider::DrawKnob(float x, float y, float scale, uint8_t alpha) {
 
 XSprite* XSlider::KnobShown(uint8_t& alpha) const {
     if (!m_byTouchEnable) return m_pDisabledSpr ? m_pDisabledSpr : m_pUpSpr;
-    if (!m_bySelfTouch) return m_pUpSpr;
+    if (!m_byChildTouch) return m_pUpSpr;
     if (alpha > kDownKnobAlpha) alpha = kDownKnobAlpha;
     return m_pDownSpr;
 }

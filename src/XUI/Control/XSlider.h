@@ -24,7 +24,9 @@ public:
     bool OnCreate() override;
     // The grab area is the window widened by half the knob on every side, so
     // a knob at either end can be caught whole. The drag is relative: a finger
-    // that went beyond an end moves the knob back as soon as it turns.
+    // that went beyond an end moves the knob back as soon as it turns. The
+    // holds-touch byte is the drag: disabling the slider or clearing its
+    // touch ends it.
     int ccTouchBegan(eng::Touch* touch, eng::Event* event) override;
     void ccTouchMoved(eng::Touch* touch, eng::Event* event) override;
     void ccTouchEnded(eng::Touch* touch, eng::Event* event) override;
