@@ -8,6 +8,7 @@
 
 #include "SliderStage.h"
 #include "XUI/Control/XLinker.h"
+#include "support/LuaRefusal.h"
 
 namespace xtest {
 namespace {
@@ -193,11 +194,7 @@ TEST_F(Linker, ScriptsSetTheDataAndTheColour) {
     EXPECT_EQ(linker->m_byColorG, 0);
     EXPECT_EQ(linker->m_byColorB, 7);
     run("plain = XBaseWindow:Create()");
-    struct Refusal {
-        const char* chunk;
-        const char* error;
-    };
-    const Refusal refusals[] = {
+    const LuaRefusal refusals[] = {
         {"l:setLinkData()", "error in function 'setLinkData'."},
         {"l:setLinkData({})", "error in function 'setLinkData'."},
         {"l:setLinkData('a', 'b')", "error in function 'setLinkData'."},
@@ -208,12 +205,7 @@ TEST_F(Linker, ScriptsSetTheDataAndTheColour) {
         {"l.getLinkData(nil)", "invalid 'self' in function 'getLinkData'"},
         {"l.setTextColor(nil, 1, 2, 3)", "invalid 'self' in function 'setTextColor'"},
     };
-    for (const Refusal& r : refusals) {
-        const int top = lua_gettop(L);
-        const std::string text = Error(r.chunk);
-        EXPECT_EQ(text.find(r.error), 0u) << r.chunk << " gave " << text;
-        EXPECT_EQ(lua_gettop(L), top) << r.chunk;
-    }
+    ExpectRefused(refusals, [this](const char* chunk) { return Error(chunk); });
     EXPECT_STREQ(linker->getLinkData(), "a");
     run("plain:Cleanup()");
 }

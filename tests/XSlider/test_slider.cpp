@@ -8,6 +8,7 @@
 #include "SliderStage.h"
 #include "XRender/XSprite.h"
 #include "XUI/Control/XSlider.h"
+#include "support/LuaRefusal.h"
 
 namespace xtest {
 namespace {
@@ -297,11 +298,7 @@ TEST_F(Slider, WrongArgumentsRaiseTheKitsErrors) {
     XSlider* slider = Make(kAllKnobs, Screen());
     slider->SetCurrPrec(0.5f);
     run("plain = XBaseWindow:Create()");
-    struct Refusal {
-        const char* chunk;
-        const char* error;
-    };
-    const Refusal refusals[] = {
+    const LuaRefusal refusals[] = {
         {"s:SetCurrPrec()", "error in function 'SetCurrPrec'."},
         {"s:SetCurrPrec('half')", "error in function 'SetCurrPrec'."},
         {"s:SetCurrPrec(0.1, 1)", "error in function 'SetCurrPrec'."},
@@ -311,12 +308,7 @@ TEST_F(Slider, WrongArgumentsRaiseTheKitsErrors) {
         {"s.GetCurrPrec(nil)", "invalid 'self' in function 'GetCurrPrec'"},
         {"s.SetCurrPrec(nil, 0.1)", "invalid 'self' in function 'SetCurrPrec'"},
     };
-    for (const Refusal& r : refusals) {
-        const int top = lua_gettop(L);
-        const std::string text = Error(r.chunk);
-        EXPECT_EQ(text.find(r.error), 0u) << r.chunk << " gave " << text;
-        EXPECT_EQ(lua_gettop(L), top) << r.chunk;
-    }
+    ExpectRefused(refusals, [this](const char* chunk) { return Error(chunk); });
     EXPECT_FLOAT_EQ(slider->m_fPos, 20);
     run("plain:Cleanup()");
 }
