@@ -40,10 +40,13 @@ public:
     XNetWork* m_pNet = nullptr;
 };
 
-// A stage result the server takes: its stage, last-stage flag and damage.
-struct Result {
-    int64_t nStage, nOver, nDamage;
-};
+// A stage result: its stage, last-stage flag and damage.
+using Result = std::tuple<int64_t, int64_t, int64_t>;
+
+Result ResultOf(const xpeer::PeerMessage& msg) {
+    EXPECT_EQ(msg.szError, "") << msg.szType;
+    return {msg.stValue["stage"].Num(), msg.stValue["over"].Num(), msg.stValue["damage"].Num()};
+}
 
 class IZPeer : public DungeonStage {
 protected:
@@ -113,15 +116,10 @@ protected:
     // reward (a tenth of its damage in gold); any other is left unanswered.
     void Answer(xpeer::PeerServer& oServer, const xpeer::PeerMessage& stMsg) {
         if (stMsg.szType != "StageResult" || m_nAnswered >= m_astExpected.size()) return;
-        const Result& stWant = m_astExpected[m_nAnswered];
-        const PeerValue& stGot = stMsg.stValue;
-        if (stGot["stage"].Num() != stWant.nStage || stGot["over"].Num() != stWant.nOver ||
-            stGot["damage"].Num() != stWant.nDamage)
-            return;
+        const auto [nStage, nOver, nDamage] = m_astExpected[m_nAnswered];
+        if (ResultOf(stMsg) != m_astExpected[m_nAnswered]) return;
         ++m_nAnswered;
-        oServer.Send("MSG_REWARD", PeerValue::Record({{"stage", stWant.nStage},
-                                                      {"over", stWant.nOver},
-                                                      {"gold", stWant.nDamage / 10}}));
+        oServer.Send("MSG_REWARD", PeerValue::Record({{"stage", nStage}, {"over", nOver}, {"gold", nDamage / 10}}));
     }
 
     // The map tallies `damage` as a fight would; frames until its report.
@@ -142,13 +140,12 @@ protected:
         Frame();
     }
 
+    // The scripts' steps since the last call.
     std::string Trail() {
-        luaL_dostring(m_pGame, "return table.concat(tTrail, ' ')");
+        luaL_dostring(m_pGame, "local s = table.concat(tTrail, ' ') tTrail = {} return s");
         const std::string text = lua_tostring(m_pGame, -1);
         lua_settop(m_pGame, 0);
-        const std::string fresh = text.substr(std::min(m_nTrail, text.size()));
-        m_nTrail = text.size();
-        return fresh.size() && fresh[0] == ' ' ? fresh.substr(1) : fresh;
+        return text;
     }
 
     // A stage fought to its end with the map's reports of `damages`, its
@@ -167,7 +164,7 @@ protected:
         ASSERT_EQ(m_pMap->m_byFightState, XIZMap::FINISHED);
     }
 
-    std::vector<Result> m_astExpected = {{0, 0, 500}, {1, 0, 300}, {2, 255, 200}};
+    std::vector<Result> m_astExpected = {Result{0, 0, 500}, Result{1, 0, 300}, Result{2, 255, 200}};
     size_t m_nAnswered = 0;  // the peer's thread only
     xpeer::PeerProtocol m_oPeerProto;
     std::unique_ptr<xpeer::PeerThread> m_pPeer;
@@ -175,17 +172,7 @@ protected:
     std::unique_ptr<XNetWork> m_pNet;
     NetLayer* m_pNetLayer = nullptr;
     lua_State* m_pGame = nullptr;
-    size_t m_nTrail = 0;
 };
-
-std::vector<std::tuple<int64_t, int64_t, int64_t>> Results(const std::vector<xpeer::PeerMessage>& messages) {
-    std::vector<std::tuple<int64_t, int64_t, int64_t>> results;
-    for (const xpeer::PeerMessage& msg : messages) {
-        EXPECT_EQ(msg.szError, "") << msg.szType;
-        results.emplace_back(msg.stValue["stage"].Num(), msg.stValue["over"].Num(), msg.stValue["damage"].Num());
-    }
-    return results;
-}
 
 TEST_F(IZPeer, EachStagesResultIsRewardedAndTheLastRewardLeavesTheDungeon) {
     Begin();
@@ -207,14 +194,15 @@ TEST_F(IZPeer, EachStagesResultIsRewardedAndTheLastRewardLeavesTheDungeon) {
     EXPECT_EQ(Trail(), "27:200 4:0 send:2/200 reward:2/20 map:3/255/22");
     EXPECT_EQ(XMap::m_byIZMapState, 238);
 
-    using R = std::tuple<int64_t, int64_t, int64_t>;
-    EXPECT_EQ(Results(m_pPeer->Messages()), (std::vector<R>{R{0, 0, 500}, R{1, 0, 300}, R{2, 255, 200}}));
+    std::vector<Result> results;
+    for (const xpeer::PeerMessage& msg : m_pPeer->Messages()) results.push_back(ResultOf(msg));
+    EXPECT_EQ(results, m_astExpected);
 }
 
 // The server takes stage 1's result only with 301 damage.
 class IZPeerRefusing : public IZPeer {
 protected:
-    IZPeerRefusing() { m_astExpected[1].nDamage = 301; }
+    IZPeerRefusing() { std::get<2>(m_astExpected[1]) = 301; }
 };
 
 // A result the server does not take earns nothing: the scripts go on, and

@@ -10,12 +10,6 @@
 namespace {
 
 using xpeer::PeerValue;
-using xpeer::PeerWire;
-using xtest::Bytes;
-using xtest::ClientFrame;
-using xtest::PlainClient;
-
-const std::string g_szSmallBody = Bytes({0x01, 0x02, 0x03, 0x00, 0x02, 0x68, 0x69});
 
 TEST(PeerThreadTest, PublishesEachMessageOnceItsAnswerHasReachedTheClient) {
     const xpeer::PeerProtocol oProto = xtest::LoadPeerProtocol();
@@ -26,16 +20,17 @@ TEST(PeerThreadTest, PublishesEachMessageOnceItsAnswerHasReachedTheClient) {
         stAnswer.Set("a", stMsg.stValue["a"].Num() + 1);
         oServer.Send(stMsg.wID, stAnswer);
     });
-    PlainClient oClient(oPeer.Port());
+    xtest::PlainClient oClient(oPeer.Port());
     ASSERT_TRUE(oPeer.WaitConnections(1));
-    // The answer as a codec of the test's own encodes it.
+    // The message and its answer as a codec of the test's own encodes them.
     xpeer::PeerCodec oCodec(oProto);
-    std::string szBody;
-    ASSERT_TRUE(oCodec.Encode(oProto.TypeOfID(1), PeerValue::Record({{"a", 2}, {"b", 0x0203}, {"s", "hi"}}), szBody));
+    std::string szAsk, szAnswer;
+    ASSERT_TRUE(oCodec.Encode(oProto.TypeOfID(1), PeerValue::Record({{"a", 1}, {"b", 0x0203}, {"s", "hi"}}), szAsk));
+    ASSERT_TRUE(oCodec.Encode(oProto.TypeOfID(1), PeerValue::Record({{"a", 2}, {"b", 0x0203}, {"s", "hi"}}), szAnswer));
     for (int nRound = 1; nRound <= 3; ++nRound) {
-        oClient.Send(ClientFrame(1, g_szSmallBody));
+        oClient.Send(xtest::ClientFrame(1, szAsk));
         ASSERT_TRUE(oPeer.WaitHandled(size_t(nRound)));
-        EXPECT_EQ(oClient.ReadHeld(), PeerWire::Frame(1, szBody)) << nRound;
+        EXPECT_EQ(oClient.ReadHeld(), xpeer::PeerWire::Frame(1, szAnswer)) << nRound;
     }
     const std::vector<xpeer::PeerMessage> aGot = oPeer.Messages();
     ASSERT_EQ(aGot.size(), 3u);
