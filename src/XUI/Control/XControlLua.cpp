@@ -28,6 +28,7 @@
 #include "XUI/Control/XRadioButton.h"
 #include "XUI/Control/XRadioButtonGroup.h"
 #include "XUI/Control/XRadioButtonGroupLua.h"
+#include "XUI/Control/XRadioButtonLua.h"
 #include "XUI/Control/XScreen.h"
 #include "XUI/Control/XScrollBar.h"
 #include "XUI/Control/XSlider.h"
@@ -121,6 +122,7 @@ void XControlLua::Open(lua_State* L) {
         XContainerLua::Open(L);
         XRadioButtonGroupLua::Open(L);
         XItemWindowLua::Open(L);
+        XRadioButtonLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }
