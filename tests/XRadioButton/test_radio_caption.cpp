@@ -16,16 +16,6 @@ namespace {
 
 class RadioCaption : public RadioStage {
 protected:
-    static uint16_t Width(XRenderString& s) {
-        uint16_t w = 0, h = 0;
-        s.GetSize(w, h);
-        return w;
-    }
-    static uint16_t Height(XRenderString& s) {
-        uint16_t w = 0, h = 0;
-        s.GetSize(w, h);
-        return h;
-    }
     // Glyph sprites of the caption that are outline copies.
     static int Outlines(const XRenderString& s) {
         int count = 0;
@@ -42,15 +32,15 @@ TEST_F(RadioCaption, AScriptCaptionIsOutlinedAndCentredWhereItFits) {
     XRenderString* caption = radio->m_pCaption;
     ASSERT_NE(caption, nullptr);
     EXPECT_GT(Outlines(*caption), 0);
-    EXPECT_EQ(radio->m_fCapX, (40.0f - Width(*caption)) / 2.0f);
-    EXPECT_EQ(radio->m_fCapY, (30.0f - Height(*caption)) / 2.0f);
+    EXPECT_EQ(radio->m_fCapX, (40.0f - caption->m_wWidth) / 2.0f);
+    EXPECT_EQ(radio->m_fCapY, (30.0f - caption->m_wHeight) / 2.0f);
 
     const float fKeptX = radio->m_fCapX;
     radio->m_fW = 4.0f;  // narrower than any caption of two letters
     radio->setTextByUnicode(reinterpret_cast<const char*>(u"Wide"));
     ASSERT_NE(radio->m_pCaption, nullptr);
     EXPECT_EQ(radio->m_fCapX, fKeptX) << "too wide: the offset stays";
-    EXPECT_EQ(radio->m_fCapY, (30.0f - Height(*radio->m_pCaption)) / 2.0f);
+    EXPECT_EQ(radio->m_fCapY, (30.0f - radio->m_pCaption->m_wHeight) / 2.0f);
     radio->m_fH = 2.0f;
     radio->m_fCapY = -3.0f;
     radio->setText("Ab");

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "XRadioButton/RadioStage.h"
 
@@ -140,16 +141,23 @@ TEST_F(RadioDraw, AMissingPictureIsLoggedAndLeavesNoSelectedPicture) {
 
 // The pictures and the caption go back to their pools with the button.
 TEST_F(RadioDraw, ACleanedUpButtonGivesBackItsPicturesAndCaption) {
+    // What is in use while the button holds them, and after.
+    const auto use = [&] {
+        XRadioButton* radio = Radio("r", 10, 10, 20, 20);
+        radio->SetSelSprByPath(m_szSel.c_str());
+        radio->setText("Ab");
+        const PoolBalance holding;
+        radio->Cleanup();
+        XRadioButton* scale9 = Radio("r", 10, 10, 20, 20);
+        scale9->SetSelSprScale9ByFrame(m_szNineFrame.c_str(), 3, 3, 3, 3);
+        scale9->Cleanup();
+        return std::make_pair(holding, PoolBalance());
+    };
+    use();  // glyph pages, textures and pool blocks made once
     const PoolBalance before;
-    XRadioButton* radio = Radio("r", 10, 10, 20, 20);
-    radio->SetSelSprByPath(m_szSel.c_str());
-    radio->setText("Ab");
-    EXPECT_FALSE(PoolBalance() == before);
-    radio->Cleanup();
-    XRadioButton* scale9 = Radio("r", 10, 10, 20, 20);
-    scale9->SetSelSprScale9ByFrame(m_szNineFrame.c_str(), 3, 3, 3, 3);
-    scale9->Cleanup();
-    EXPECT_EQ(PoolBalance(), before);
+    const auto [holding, after] = use();
+    EXPECT_FALSE(holding == before);
+    EXPECT_EQ(after, before);
 }
 
 }  // namespace
