@@ -30,6 +30,7 @@
 #include "XUI/Control/XRadioButton.h"
 #include "XUI/Control/XRadioButtonGroup.h"
 #include "XUI/Control/XRadioButtonGroupLua.h"
+#include "XUI/Control/XRadioButtonLua.h"
 #include "XUI/Control/XScreen.h"
 #include "XUI/Control/XScrollBar.h"
 #include "XUI/Control/XScrollBarLua.h"
@@ -129,6 +130,7 @@ void XControlLua::Open(lua_State* L) {
         XButtonLua::Open(L);
         XSliderLua::Open(L);
         XLinkerLua::Open(L);
+        XRadioButtonLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }
