@@ -36,8 +36,6 @@
 #include "XUI/Control/XPanel.h"
 #include "XUI/XBaseWindow.h"
 #include "XUI/XWindowType.h"
-#include "engine/2d/SpriteFrame.h"
-#include "engine/2d/SpriteFrameCache.h"
 #include "engine/gl/GLStateCache.h"
 #include "engine/gl/GLView.h"
 #include "engine/gl/MatrixStack.h"
@@ -55,7 +53,9 @@ constexpr float kCellH = 30.0f;
 // The sheet's cells, by what they skin.
 enum Skin { PANEL, BUTTON_UP, EX_UP, EX_FRAME, RADIO_BG, RADIO_SELECTED, TRACK, KNOB, ITEM_BG, ITEM_ICON };
 
-std::string SkinName(int skin) { return "bench_skin_" + std::to_string(skin); }
+const char* const kSkins = "bench_skin_";
+
+std::string SkinName(int skin) { return xbench::SheetFrameName(kSkins, skin); }
 
 // One kind of control of the panel: how many, its class and the attributes
 // of its layout element beyond the place and size.
@@ -146,9 +146,7 @@ private:
         XWindowType::InitAllType();
         eng::Texture2D* texture = xbench::MakeSheetTexture();  // kept for the process
         if (!texture) return;
-        for (int i = 0; i < xbench::kSheetCells; ++i)
-            eng::SpriteFrameCache::getInstance()->addSpriteFrame(
-                eng::SpriteFrame::create(texture, xbench::SheetCell(i)), SkinName(i).c_str());
+        xbench::AddSheetFrames(texture, kSkins);
         m_pPanel = XPanel::Create();
         m_pPanel->SetSprByFrameName(SkinName(PANEL).c_str());
         m_pPanel->SetSize(float(kViewW), float(kViewH));

@@ -9,7 +9,7 @@
 // stub, so that what is left is the library's work (the bar lays its content
 // out every draw, the container shows and ticks the rows overlapping the bar
 // and hides the others, each shown row is drawn). The goal: under 1 % of a
-// 16.7 ms frame (counter frame_pct).
+// 16.7 ms frame (counter frame_pct; us_per_tick is the whole frame).
 //
 // Counted over a fixed run after the timing: the rows drawn a frame (rows_avg,
 // rows_max), of them those wholly outside the bar (rows_outside_max: 0) and
@@ -32,7 +32,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,8 +49,6 @@
 #include "XUI/Control/XScrollBar.h"
 #include "XUI/XBaseWindow.h"
 #include "XUI/XFont/XRenderString.h"
-#include "engine/2d/SpriteFrame.h"
-#include "engine/2d/SpriteFrameCache.h"
 #include "engine/base/Touch.h"
 #include "engine/gl/GLView.h"
 #include "engine/gl/MatrixStack.h"
@@ -70,7 +67,9 @@ constexpr int kDragTicks = 4;
 constexpr float kDragStep = 75.0f;
 constexpr int kCountedFrames = 2000;
 
-std::string CellName(int i) { return "bench_scroll_cell_" + std::to_string(i % xbench::kSheetCells); }
+const char* const kCells = "bench_scroll_cell_";
+
+std::string CellName(int i) { return xbench::SheetFrameName(kCells, i); }
 
 // The view, the screen globals and the sheet's frames, made once.
 class Stage {
@@ -86,10 +85,7 @@ private:
         if (!m_pView) return;
         XSetScreenGlobals(uint16_t(kBarW), uint16_t(kBarH));
         m_pTexture = xbench::MakeSheetTexture();
-        if (!m_pTexture) return;
-        for (int i = 0; i < xbench::kSheetCells; ++i)
-            eng::SpriteFrameCache::getInstance()->addSpriteFrame(
-                eng::SpriteFrame::create(m_pTexture, xbench::SheetCell(i)), CellName(i).c_str());
+        if (m_pTexture) xbench::AddSheetFrames(m_pTexture, kCells);
     }
 
     std::unique_ptr<eng::GLView> m_pView;
@@ -143,13 +139,14 @@ public:
         m_pContent->ShowWindow(true);
         m_pBar->AddChild(m_pContent);
         m_pBar->LaytoTop();
-        Frame();
+        Tick();
     }
     ~Scroller() { m_pBar->Cleanup(); }
     Scroller(const Scroller&) = delete;
     Scroller& operator=(const Scroller&) = delete;
 
-    void Frame() {
+    // One frame: the finger, the logic tick, the draw.
+    void Tick() {
         m_oFinger.Play(*m_pContent);
         m_pBar->OnFrame();
         eng::MatrixStack::modelView().loadIdentity();
@@ -222,14 +219,7 @@ void Own(benchmark::State& state, XBaseWindow* (*make)()) {
     const TextCounts before;
     {
         xbench::StubbedGL stub;
-        const auto start = std::chrono::steady_clock::now();
-        for (auto _ : state) {
-            scroller.Frame();
-            benchmark::ClobberMemory();
-        }
-        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-        const double perFrame = state.iterations() ? spent.count() / double(state.iterations()) : 0.0;
-        state.counters["frame_pct"] = perFrame * 100.0 / xbench::kFrameSeconds;
+        xbench::RunTicks(state, scroller);
     }
     const TextCounts after;
     state.counters["glyphs_made"] = double(after.dwRenders - before.dwRenders);
@@ -239,7 +229,7 @@ void Own(benchmark::State& state, XBaseWindow* (*make)()) {
     long total = 0;
     const uint32_t calls = eng::RenderStats::getDrawCalls();
     for (int i = 0; i < kCountedFrames; ++i) {
-        scroller.Frame();
+        scroller.Tick();
         scroller.CountRows(drawn, touching, outside);
         total += drawn;
         most = std::max(most, drawn);
@@ -264,7 +254,7 @@ const std::vector<float>& Positions() {
         Scroller scroller(MakeList());
         xbench::StubbedGL stub;
         for (int i = 0; i < kCountedFrames * 4; ++i) {
-            scroller.Frame();
+            scroller.Tick();
             positions.push_back(scroller.ContentY());
         }
         return positions;
@@ -306,28 +296,38 @@ void PlainFrame(std::vector<Row>& rows, float top, const std::vector<std::vector
     }
 }
 
+// The plain side's frames, over the recorded positions in turn.
+class PlainScreen {
+public:
+    PlainScreen(const std::vector<float>& positions, bool captions)
+        : m_aPositions(positions), m_aRows(kRows), m_bCaptions(captions) {
+        for (int i = 0; i < kRows; ++i) m_aRows[size_t(i)] = Row{0.0f, 0.0f, kBarW, kRowH, i % xbench::kSheetCells};
+        // Each caption's glyphs, 12 x 24 apart, beside the icon.
+        m_aGlyphs.resize(kRows);
+        for (int i = 0; i < kRows; ++i)
+            for (size_t c = 0; c < Caption(i).size(); ++c)
+                m_aGlyphs[size_t(i)].push_back(Quad(kIcon + 12.0f * float(c), 3.0f, 12.0f, 24.0f));
+    }
+    void Tick() {
+        PlainFrame(m_aRows, m_aPositions[m_nFrame], m_bCaptions ? &m_aGlyphs : nullptr, m_aQuads);
+        m_nFrame = m_nFrame + 1 == m_aPositions.size() ? 0 : m_nFrame + 1;
+        benchmark::DoNotOptimize(m_aQuads.data());
+    }
+
+private:
+    const std::vector<float>& m_aPositions;
+    std::vector<Row> m_aRows;
+    std::vector<std::vector<eng::V3F_C4B_T2F_Quad>> m_aGlyphs;
+    std::vector<eng::V3F_C4B_T2F_Quad> m_aQuads;
+    bool m_bCaptions;
+    size_t m_nFrame = 0;
+};
+
 void Plain(benchmark::State& state, bool captions) {
     const std::vector<float>& positions = Positions();
     if (positions.empty()) return state.SkipWithError("no headless GL view or sheet");
-    std::vector<Row> rows(kRows);
-    for (int i = 0; i < kRows; ++i) rows[size_t(i)] = Row{0.0f, 0.0f, kBarW, kRowH, i % xbench::kSheetCells};
-    // Each caption's glyphs, 12 x 24 apart, beside the icon.
-    std::vector<std::vector<eng::V3F_C4B_T2F_Quad>> glyphs(kRows);
-    for (int i = 0; i < kRows; ++i)
-        for (size_t c = 0; c < Caption(i).size(); ++c)
-            glyphs[size_t(i)].push_back(Quad(kIcon + 12.0f * float(c), 3.0f, 12.0f, 24.0f));
-    std::vector<eng::V3F_C4B_T2F_Quad> quads;
-    size_t frame = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (auto _ : state) {
-        PlainFrame(rows, positions[frame], captions ? &glyphs : nullptr, quads);
-        frame = frame + 1 == positions.size() ? 0 : frame + 1;
-        benchmark::DoNotOptimize(quads.data());
-        benchmark::ClobberMemory();
-    }
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    const double perFrame = state.iterations() ? spent.count() / double(state.iterations()) : 0.0;
-    state.counters["frame_pct"] = perFrame * 100.0 / xbench::kFrameSeconds;
+    PlainScreen screen(positions, captions);
+    xbench::RunTicks(state, screen);
 }
 
 void BM_PlainListRects(benchmark::State& state) { Plain(state, false); }
