@@ -2,7 +2,8 @@
 // frame of one sheet (one texture) and every caption of one glyph page: 30
 // captioned buttons, 10 extended buttons with a nine-slice frame over the up
 // picture, 20 captioned radio buttons with backgrounds, 10 sliders (track and
-// knob), 20 item windows with background, icon and count, and 10 linkers,
+// knob), 20 item windows with background, icon and count, and 10 linkers
+// (background and underline),
 // each read from its own layout element by its class's reader, on a panel
 // with a background, on the headless GL view.
 //
@@ -17,6 +18,8 @@
 // Timed: the frame drawn with the merging on and off, each iteration clearing,
 // drawing and waiting for GL (Mesa's software rasteriser, the same pixels for
 // both, bounds the ratio); the last line printed is merged over unmerged.
+// And the library's own time of the merged frame, its GL calls answered by a
+// counting stub (counter frame_pct: the share of a 16.7 ms frame).
 #include <benchmark/benchmark.h>
 #include <tinyxml2.h>
 
@@ -29,8 +32,10 @@
 
 #include "XBase/XScreenGlobals.h"
 #include "XBenchGL.h"
+#include "XBenchGLStub.h"
 #include "XBenchRatio.h"
 #include "XBenchSheet.h"
+#include "XBenchTicks.h"
 #include "XUI/Control/XButtonEx.h"
 #include "XUI/Control/XItemWindow.h"
 #include "XUI/Control/XPanel.h"
@@ -51,7 +56,7 @@ constexpr float kCellW = 40.0f;
 constexpr float kCellH = 30.0f;
 
 // The sheet's cells, by what they skin.
-enum Skin { PANEL, BUTTON_UP, EX_UP, EX_FRAME, RADIO_BG, RADIO_SELECTED, TRACK, KNOB, ITEM_BG, ITEM_ICON };
+enum Skin { PANEL, BUTTON_UP, EX_UP, EX_FRAME, RADIO_BG, RADIO_SELECTED, TRACK, KNOB, ITEM_BG, ITEM_ICON, LINK_BG };
 
 const char* const kSkins = "bench_skin_";
 
@@ -74,7 +79,7 @@ const std::vector<Kind>& Kinds() {
          " bg=\"" + SkinName(RADIO_BG) + "\" selected=\"" + SkinName(RADIO_SELECTED) + "\" text=\"On\" size=\"12\""},
         {"slider", 10, "XSlider", " bg=\"" + SkinName(TRACK) + "\" up=\"" + SkinName(KNOB) + "\""},
         {"item", 20, "XItemWindow", " bg=\"" + SkinName(ITEM_BG) + "\" Item=\"" + SkinName(ITEM_ICON) + "\" size=\"12\""},
-        {"linker", 10, "XLinker", " color=\"4278190335\" text=\"Go\" size=\"12\""},
+        {"linker", 10, "XLinker", " bg=\"" + SkinName(LINK_BG) + "\" color=\"4278190335\""},
     };
     return s_aKinds;
 }
@@ -97,14 +102,13 @@ XBaseWindow* MakeControl(const Kind& kind, int index) {
     return control;
 }
 
-// What the readers leave to scripts: the frame of the extended buttons, the
-// counts of the item windows, the linkers' captions.
+// What the readers leave to scripts: the frame of the extended buttons and
+// the counts of the item windows.
 void Complete(const Kind& kind, XBaseWindow& control) {
     const std::string name = kind.m_szName;
     if (name == "button_ex")
         static_cast<XButtonEx&>(control).SetUpScale9ByFrame(SkinName(EX_FRAME).c_str(), 4, 4, 8, 8);
     if (name == "item") static_cast<XItemWindow&>(control).SetCount(12);
-    if (name == "linker") control.setText("Go");
 }
 
 // The view, the sheet's frames and the panel, made once.
@@ -137,6 +141,11 @@ public:
         Draw(*m_pPanel);
         glFinish();
         eng::QuadRenderer::setMerging(true);
+    }
+    // The frame as the library's own work: GL answered by the stub.
+    void Tick() {
+        Draw(*m_pPanel);
+        benchmark::ClobberMemory();
     }
 
 private:
@@ -184,11 +193,19 @@ void Panel(benchmark::State& state, bool merging) {
     for (auto _ : state) stage.Frame(merging);
 }
 
+void BM_PanelOwn(benchmark::State& state) {
+    Stage& stage = Stage::Get();
+    if (!stage.Ok()) return state.SkipWithError("no headless GL view, or a control was refused");
+    xbench::StubbedGL stub;
+    xbench::RunTicks(state, stage);
+}
+
 void BM_PanelMerged(benchmark::State& state) { Panel(state, true); }
 void BM_PanelUnmerged(benchmark::State& state) { Panel(state, false); }
 
 BENCHMARK(BM_PanelMerged)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_PanelUnmerged)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_PanelOwn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
