@@ -15,6 +15,7 @@ namespace xbench {
 
 inline bool g_bStubGL = false;
 inline long g_nStubbedCalls = 0;
+inline long g_nDrawnIndices = 0;  // of glDrawElements: 6 a quad
 
 // The driver's own entry point of `name`.
 template <class F>
@@ -52,8 +53,11 @@ public:
     }
 #define XBENCH_UNPAREN(...) __VA_ARGS__
 
-XBENCH_GL_STUB(glDrawElements, (GLenum mode, GLsizei count, GLenum type, const void* indices),
-               (mode, count, type, indices))
+extern "C" void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    static auto s_pfnReal = xbench::DriverGL<void (*)(GLenum, GLsizei, GLenum, const void*)>("glDrawElements");
+    xbench::g_nDrawnIndices += count;
+    xbench::CallGL(s_pfnReal, mode, count, type, indices);
+}
 XBENCH_GL_STUB(glDrawArrays, (GLenum mode, GLint first, GLsizei count), (mode, first, count))
 XBENCH_GL_STUB(glVertexAttribPointer,
                (GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride, const void* pointer),

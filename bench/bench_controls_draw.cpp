@@ -19,7 +19,11 @@
 // drawing and waiting for GL (Mesa's software rasteriser, the same pixels for
 // both, bounds the ratio); the last line printed is merged over unmerged.
 // And the library's own time of the merged frame, its GL calls answered by a
-// counting stub (counter frame_pct: the share of a 16.7 ms frame).
+// counting stub (counter frame_pct: the share of a 16.7 ms frame), against
+// the strongest plain alternative doing the same work: the same number of
+// quads a window (counted through the stub), kept in each window's own space
+// and written moved to its place into one quad array a frame. What bounds
+// it: the quads themselves (a nine-slice is nine, a caption one a glyph).
 #include <benchmark/benchmark.h>
 #include <tinyxml2.h>
 
@@ -46,6 +50,7 @@
 #include "engine/gl/MatrixStack.h"
 #include "engine/gl/QuadRenderer.h"
 #include "engine/gl/RenderStats.h"
+#include "engine/gl/VertexTypes.h"
 
 namespace {
 
@@ -142,6 +147,18 @@ public:
         glFinish();
         eng::QuadRenderer::setMerging(true);
     }
+    // The place of each window drawn (the panel first) and the quads it draws
+    // itself, counted through the stub: the panel's own are those of the
+    // whole frame less its controls'.
+    std::vector<std::pair<eng::Vec2, long>> QuadsOfWindows() {
+        xbench::StubbedGL stub;
+        std::vector<std::pair<eng::Vec2, long>> quads{{eng::Vec2(m_pPanel->m_fX, m_pPanel->m_fY), QuadsOf(*m_pPanel)}};
+        for (const auto& shown : m_aControls) {
+            quads.emplace_back(eng::Vec2(shown.second->m_fX, shown.second->m_fY), QuadsOf(*shown.second));
+            quads.front().second -= quads.back().second;
+        }
+        return quads;
+    }
     // The frame as the library's own work: GL answered by the stub.
     void Tick() {
         Draw(*m_pPanel);
@@ -171,6 +188,11 @@ private:
             }
     }
 
+    static long QuadsOf(XBaseWindow& window) {
+        const long before = xbench::g_nDrawnIndices;
+        Draw(window);
+        return (xbench::g_nDrawnIndices - before) / 6;
+    }
     static void Draw(XBaseWindow& window) {
         eng::MatrixStack::modelView().loadIdentity();
         window.OnDraw(0.0f, 0.0f, 1.0f, 255);
@@ -200,16 +222,70 @@ void BM_PanelOwn(benchmark::State& state) {
     xbench::RunTicks(state, stage);
 }
 
+// The plain side of the own time: each window's quads kept in its own space
+// and written, moved to its place, into one array a frame, as a renderer
+// that knows the panel never changes would draw them.
+class PlainPanel {
+public:
+    explicit PlainPanel(const std::vector<std::pair<eng::Vec2, long>>& windows) {
+        for (const auto& window : windows) {
+            m_aPlaces.push_back(window.first);
+            std::vector<eng::V3F_C4B_T2F_Quad> local(size_t(window.second));
+            for (size_t i = 0; i < local.size(); ++i) {
+                const float x = float(i % 4) * 9.0f, y = float(i / 4 % 3) * 8.0f;
+                local[i].bl.vertices = {x, y, 0};
+                local[i].br.vertices = {x + 9, y, 0};
+                local[i].tl.vertices = {x, y + 8, 0};
+                local[i].tr.vertices = {x + 9, y + 8, 0};
+            }
+            m_aLocal.push_back(local);
+            m_nQuads += local.size();
+        }
+        m_aQuads.resize(m_nQuads);
+    }
+    void Tick() {
+        size_t at = 0;
+        for (size_t w = 0; w < m_aLocal.size(); ++w) {
+            const eng::Vec2& place = m_aPlaces[w];
+            for (eng::V3F_C4B_T2F_Quad q : m_aLocal[w]) {
+                for (eng::V3F_C4B_T2F* v : {&q.bl, &q.br, &q.tl, &q.tr}) {
+                    v->vertices.x += place.x;
+                    v->vertices.y += place.y;
+                }
+                m_aQuads[at++] = q;
+            }
+        }
+        benchmark::DoNotOptimize(m_aQuads.data());
+        benchmark::ClobberMemory();
+    }
+    size_t Quads() const { return m_nQuads; }
+
+private:
+    std::vector<eng::Vec2> m_aPlaces;
+    std::vector<std::vector<eng::V3F_C4B_T2F_Quad>> m_aLocal;
+    std::vector<eng::V3F_C4B_T2F_Quad> m_aQuads;
+    size_t m_nQuads = 0;
+};
+
+void BM_PlainQuadsOwn(benchmark::State& state) {
+    Stage& stage = Stage::Get();
+    if (!stage.Ok()) return state.SkipWithError("no headless GL view, or a control was refused");
+    PlainPanel panel(stage.QuadsOfWindows());
+    state.counters["quads"] = double(panel.Quads());
+    xbench::RunTicks(state, panel);
+}
+
 void BM_PanelMerged(benchmark::State& state) { Panel(state, true); }
 void BM_PanelUnmerged(benchmark::State& state) { Panel(state, false); }
 
 BENCHMARK(BM_PanelMerged)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_PanelUnmerged)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_PanelOwn)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainQuadsOwn)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     xbench::FixRasteriserThreads();
-    return xbench::RunWithRatios(argc, argv, {{"BM_PanelMerged", "BM_PanelUnmerged"}});
+    return xbench::RunWithRatios(argc, argv, {{"BM_PanelMerged", "BM_PanelUnmerged"}, {"BM_PanelOwn", "BM_PlainQuadsOwn"}});
 }
