@@ -23,12 +23,12 @@
 // The plain alternative doing the same work: the same 1,000 rows as a vector
 // of rectangles, laid out from the content position of each frame (the
 // library's own positions, recorded), culled by the viewport by the same
-// closed rule, and the quads of
-// the rows kept (a picture's four corners; for the grid also the caption's
-// glyph quads, moved with the row) written into a quad array, as a batch
-// would take them. What bounds it: the walk of all 1,000 rows a frame, which
-// both sides make (the library twice: the layout in the draw and the culling
-// in the tick), and the quads of the ten or so rows in view.
+// closed rule, and the quads of the rows kept (a picture's four corners; for
+// the grid also the caption's glyph quads, five an outlined glyph, moved with
+// the row) written into a quad array, as a batch would take them. What bounds
+// it: the walk of all 1,000 rows a frame, which both sides make (the library
+// twice: the layout in the draw and the culling in the tick), and the quads
+// of the ten or so rows in view.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -66,6 +66,7 @@ constexpr float kIcon = 16.0f;
 constexpr int kDragTicks = 4;
 constexpr float kDragStep = 75.0f;
 constexpr int kCountedFrames = 2000;
+constexpr int kOutlined = 5;  // quads of an outlined glyph
 
 const char* const kCells = "bench_scroll_cell_";
 
@@ -105,21 +106,23 @@ public:
             if (content.m_fY >= 0.0f) m_fSign = -1.0f;
             if (content.m_fY <= kBarH - content.m_fH) m_fSign = 1.0f;
             m_fY = kBarH / 2;
-            Send(0);
+            Send(Phase::Began);
         }
         m_fY += m_fSign * kDragStep;
-        Send(1);
+        Send(Phase::Moved);
         if (++m_nMoves < kDragTicks) return;
-        Send(2);
+        Send(Phase::Ended);
         m_nMoves = 0;
     }
 
 private:
-    void Send(int phase) {
+    enum class Phase { Began, Moved, Ended };
+
+    void Send(Phase phase) {
         m_oTouch.setTouchInfo(0, kBarW / 2, m_fY);
-        if (phase == 0) m_oBar.ccTouchBegan(&m_oTouch, nullptr);
-        if (phase == 1) m_oBar.ccTouchMoved(&m_oTouch, nullptr);
-        if (phase == 2) m_oBar.ccTouchEnded(&m_oTouch, nullptr);
+        if (phase == Phase::Began) m_oBar.ccTouchBegan(&m_oTouch, nullptr);
+        if (phase == Phase::Moved) m_oBar.ccTouchMoved(&m_oTouch, nullptr);
+        if (phase == Phase::Ended) m_oBar.ccTouchEnded(&m_oTouch, nullptr);
     }
 
     XScrollBar& m_oBar;
@@ -176,7 +179,8 @@ private:
 
 XBaseWindow* MakeList() {
     auto* list = static_cast<XList*>(XList::Create());
-    for (int i = 0; list && i < kRows; ++i) {
+    if (!list) return nullptr;
+    for (int i = 0; i < kRows; ++i) {
         XBaseWindow* row = XBaseWindow::Create();
         row->SetSprByFrameName(CellName(i).c_str());
         row->SetSize(kBarW, kRowH);
@@ -264,7 +268,6 @@ const std::vector<float>& Positions() {
 
 struct Row {
     float x, y, w, h;
-    int cell;
 };
 
 eng::V3F_C4B_T2F_Quad Quad(float x, float y, float w, float h) {
@@ -301,12 +304,17 @@ class PlainScreen {
 public:
     PlainScreen(const std::vector<float>& positions, bool captions)
         : m_aPositions(positions), m_aRows(kRows), m_bCaptions(captions) {
-        for (int i = 0; i < kRows; ++i) m_aRows[size_t(i)] = Row{0.0f, 0.0f, kBarW, kRowH, i % xbench::kSheetCells};
-        // Each caption's glyphs, 12 x 24 apart, beside the icon.
+        for (int i = 0; i < kRows; ++i) m_aRows[size_t(i)] = Row{0.0f, 0.0f, kBarW, kRowH};
+        // Each caption's glyphs, 12 x 24 apart, beside the icon; outlined, as
+        // a button's caption is unless told otherwise: four outline quads
+        // behind each glyph.
         m_aGlyphs.resize(kRows);
-        for (int i = 0; i < kRows; ++i)
-            for (size_t c = 0; c < Caption(i).size(); ++c)
-                m_aGlyphs[size_t(i)].push_back(Quad(kIcon + 12.0f * float(c), 3.0f, 12.0f, 24.0f));
+        for (int i = 0; i < kRows; ++i) {
+            const std::string caption = Caption(i);
+            for (size_t c = 0; c < caption.size(); ++c)
+                for (int layer = 0; caption[c] != ' ' && layer < kOutlined; ++layer)
+                    m_aGlyphs[size_t(i)].push_back(Quad(kIcon + 12.0f * float(c), 3.0f, 12.0f, 24.0f));
+        }
     }
     void Tick() {
         PlainFrame(m_aRows, m_aPositions[m_nFrame], m_bCaptions ? &m_aGlyphs : nullptr, m_aQuads);
