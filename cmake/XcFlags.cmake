@@ -20,6 +20,13 @@ if(XC_SANITIZE)
   set(xc_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${xc_san})
   add_link_options(${xc_san})
+  # The runtime's record of the dynamic TLS blocks that Mesa's driver takes
+  # comes out garbled, and the leak checker's tracer then crashes reading it
+  # after a test has passed. Without that record those blocks are simply not
+  # scanned for pointers. ctest reads this file before it runs anything, as
+  # the thread-check build's below.
+  file(WRITE ${PROJECT_BINARY_DIR}/CTestCustom.cmake
+       "set(ENV{ASAN_OPTIONS} \"intercept_tls_get_addr=0:\$ENV{ASAN_OPTIONS}\")\n")
 endif()
 
 # Thread checks: optimised a little, since the checked suite is several times

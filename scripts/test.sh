@@ -19,30 +19,12 @@ run_tests() {
   local status=0
   ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$log" || status=$?
   [ "$status" -eq 0 ] && return 0
-  if only_leak_checker_crashed "$log"; then
-    # The leak checker stops the process's threads with ptrace to scan them and
-    # now and then crashes doing so, under load, after the test itself passed:
-    # that says nothing of the code, so those tests get one more run.
-    echo "==== the leak checker itself crashed; running those tests once more ===="
-    status=0
-    ctest --test-dir "$dir" --output-on-failure --rerun-failed 2>&1 | tee -a "$log" || status=$?
-    [ "$status" -eq 0 ] && return 0
-  fi
   echo "==== the output of the failed tests in $dir, again ===="
   awk '/\*\*\*(Failed|Exception|Timeout)|\(Failed\)|\(SEGFAULT\)|\(Timeout\)/ { show = 1; n = 0 }
        / Test +#[0-9]+: .* +Passed / { show = 0 }
        /^ *Start +[0-9]+: / { next }
        show && n < 120 { print; n++ }' "$log"
   exit "$status"
-}
-
-# Whether every failed test of a log failed only because LeakSanitizer's own
-# tracer crashed: one such fatal error per failed test, and no other verdict.
-only_leak_checker_crashed() {
-  local log=$1 failed crashed
-  failed=$(grep -cE '^[[:space:]]*[0-9]+ - .*\((Failed|SEGFAULT|Timeout|Subprocess aborted)\)' "$log" || true)
-  crashed=$(grep -c 'LeakSanitizer has encountered a fatal error' "$log" || true)
-  [ "$failed" -gt 0 ] && [ "$failed" -eq "$crashed" ] && ! grep -q '\[  FAILED  \]' "$log"
 }
 
 configure_and_build() {

@@ -16,7 +16,6 @@
 #include "XUI/XShowUILine.h"
 #include "XUI/XUIManger.h"
 #include "XUI/XWindowWalk.h"
-#include "engine/2d/DrawPrimitives.h"
 #include "engine/base/Touch.h"
 
 namespace {
@@ -196,12 +195,6 @@ void DrawBackground(XBaseWindow& w, const eng::Vec2& at, float scale, uint8_t al
     sprite->setScaleY(w.m_fSprScaleY * scale);
     sprite->setOpacity(alpha);
     sprite->visit();
-}
-
-void DrawOutline(const eng::Vec2& origin, float w, float h) {
-    eng::DrawPrimitives::setDrawColor(eng::Color4B(0, 0, 255, 255));
-    eng::DrawPrimitives::setLineWidth(1.0f);
-    eng::DrawPrimitives::drawRect(origin, origin + eng::Vec2(w, h));
 }
 
 }  // namespace
@@ -461,8 +454,7 @@ void XBaseWindow::OnDraw(float x, float y, float scale, uint8_t alpha) {
         if (!IsShown()) return;
         GetWEAlpha(alpha);
         GetWEScale(scale);
-        const bool bTop = IsTopLayer(m_cLayer);
-        const eng::Vec2 origin = bTop ? eng::Vec2(x + m_fX, y + m_fY) : eng::Vec2(x + scale * m_fX, y + scale * m_fY);
+        const eng::Vec2 origin = GetDrawOrigin(x, y, scale);
         const eng::Vec2 at = m_byWEScaleAnchor == WE_ANCHOR_ON
                                  ? eng::Vec2(x + m_fX + (1.0f - scale) * m_fW * m_fWEAnchorX,
                                              y + m_fY + (1.0f - scale) * m_fH * m_fWEAnchorY)
@@ -470,7 +462,7 @@ void XBaseWindow::OnDraw(float x, float y, float scale, uint8_t alpha) {
         // Intersected with any clip in force.
         if (m_byClip) XDesignClip::Push(at.x, at.y, scale * m_fW, scale * m_fH);
         DrawBackground(*this, at, scale, alpha);
-        if (g_ShowUILine) DrawOutline(origin, scale * m_fW, scale * m_fH);
+        if (g_ShowUILine) XShowUILine::DrawRect(origin, scale * m_fW, scale * m_fH);
         if (m_byBackEffect) OnDrawEffect(x, y, scale, alpha);
         XWindowWalk::Children(*this, false, [&](XBaseWindow& child) {
             if (!child.IsShown()) return false;
@@ -483,6 +475,16 @@ void XBaseWindow::OnDraw(float x, float y, float scale, uint8_t alpha) {
     } catch (...) {
         X_LOG_CATCH();
     }
+}
+
+eng::Vec2 XBaseWindow::GetDrawOrigin(float x, float y, float scale) const {
+    try {
+        if (IsTopLayer(m_cLayer)) return eng::Vec2(x + m_fX, y + m_fY);
+        return eng::Vec2(x + scale * m_fX, y + scale * m_fY);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return eng::Vec2(x, y);
 }
 
 void XBaseWindow::OnDrawEffect(float x, float y, float scale, uint8_t alpha) {

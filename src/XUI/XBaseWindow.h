@@ -146,6 +146,10 @@ public:
 
     void ResetAttr();
 
+    // Where the window's own corner is drawn for a parent drawn at (x, y): a
+    // window of a UI layer at its unscaled position, any other scaled.
+    eng::Vec2 GetDrawOrigin(float x, float y, float scale) const;
+
     // The effect animation.
     void SetEffect(uint16_t id);
     void SetLoopEffect(uint16_t id);

@@ -23,6 +23,7 @@ namespace xtest {
 class ScriptHostStage : public ::testing::Test {
 protected:
     ScriptHostStage() : m_szDataDir(m_oRoots.sdcardDir() + "/data") {
+        m_pPrevFiles = eng::FileUtils::getXPFFileUtils();
         eng::FileUtils::setXPFFileUtils(XSingleton<XFileUtils>::InstancePtr());
         XEventManger::Clear();
         eng::LuaEngine::purgeInstance();
@@ -31,7 +32,8 @@ protected:
         XEventManger::Clear();  // its handlers belong to the state that goes
         eng::LuaEngine::purgeInstance();
         StartPacks(m_oRoots.base() + "/no-such-dir");
-        eng::FileUtils::setXPFFileUtils(nullptr);
+        // A director made before this stage installed it once for the process.
+        eng::FileUtils::setXPFFileUtils(m_pPrevFiles);
     }
 
     // Packs the scripts (name, text) into the full pack and starts the packs.
@@ -63,6 +65,9 @@ protected:
     FileTestRoots m_oRoots;
     std::string m_szDataDir;
     GameScriptManger m_oHost;
+
+private:
+    eng::FileUtils* m_pPrevFiles = nullptr;  // the pack-aware file utility before the stage
 };
 
 }  // namespace xtest

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ButtonStage.h"
+#include "support/LuaRefusal.h"
 
 namespace xtest {
 namespace {
@@ -111,11 +112,7 @@ TEST_F(ButtonLua, TheCastsTellTheButtonsApart) {
 }
 
 TEST_F(ButtonLua, WrongArgumentsAreRefusedByName) {
-    struct Refusal {
-        const char* chunk;
-        const char* error;
-    };
-    const Refusal refusals[] = {
+    const LuaRefusal refusals[] = {
         {"b:SetTouchHeight('a', 1)", "error in function 'SetTouchHeight'."},
         {"b:SetTouchHeight(1)", "error in function 'SetTouchHeight'."},
         {"b:SetMoveInfo(1, 2)", "error in function 'SetMoveInfo'."},
@@ -133,10 +130,7 @@ TEST_F(ButtonLua, WrongArgumentsAreRefusedByName) {
         {"b.setText(nil, 'a')", "invalid 'self' in function 'setText'"},
         {"ex.RestInfo(nil)", "invalid 'self' in function 'RestInfo'"},
     };
-    for (const Refusal& r : refusals) {
-        const std::string text = Error(r.chunk);
-        EXPECT_EQ(0u, text.find(r.error)) << r.chunk << " gave " << text;
-    }
+    ExpectRefused(refusals, [this](const char* chunk) { return Error(chunk); });
     EXPECT_EQ(m_pButton->m_byAuto, 0) << "nothing ran";
     EXPECT_EQ(m_pEx->m_fTouchScale, 0.9f);
 }

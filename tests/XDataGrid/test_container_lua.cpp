@@ -9,8 +9,12 @@
 #include "XUI/Control/XDataGrid.h"
 #include "XUI/Control/XList.h"
 #include "XUILua/UILuaStage.h"
+#include "support/LuaRefusal.h"
 
 namespace {
+
+using xtest::ExpectRefused;
+using xtest::LuaRefusal;
 
 class ContainerLua : public xtest::UILuaStage {
 protected:
@@ -86,11 +90,7 @@ TEST_F(ContainerLua, ClearGivesTheChildrenBack) {
 }
 
 TEST_F(ContainerLua, WrongArgumentsAreRefusedWithTheFunctionsName) {
-    struct Refusal {
-        const char* chunk;
-        const char* error;
-    };
-    const Refusal refusals[] = {
+    const LuaRefusal refusals[] = {
         {"g:SetColumNum({})", "error in function 'SetColumNum'."},
         {"g:SetRowNum()", "error in function 'SetRowNum'."},
         {"g:SetPageNum(1, 2)", "error in function 'SetPageNum'."},
@@ -107,12 +107,7 @@ TEST_F(ContainerLua, WrongArgumentsAreRefusedWithTheFunctionsName) {
         {"XList.Clear(g)", "error in function 'Clear'."},
         {"XList.SetStyle(nil, 1)", "invalid 'self' in function 'SetStyle'"},
     };
-    for (const Refusal& r : refusals) {
-        const int top = lua_gettop(L);
-        const std::string text = Error(r.chunk);
-        EXPECT_EQ(0u, text.find(r.error)) << r.chunk << " gave " << text;
-        EXPECT_EQ(lua_gettop(L), top);
-    }
+    ExpectRefused(refusals, [this](const char* chunk) { return Error(chunk); });
     EXPECT_EQ(m_pGrid->m_dwColum, 1u);
     EXPECT_EQ(m_pList->m_byStyle, XList::VERTICAL);
 }

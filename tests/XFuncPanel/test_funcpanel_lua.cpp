@@ -6,6 +6,7 @@
 
 #include "XUI/Control/XFuncPanel.h"
 #include "XUILua/UILuaStage.h"
+#include "support/LuaRefusal.h"
 
 namespace xtest {
 namespace {
@@ -50,11 +51,7 @@ TEST_F(FuncPanelLua, TheMoveAndTheUIMapFlagAreSetFromTheScripts) {
 }
 
 TEST_F(FuncPanelLua, WrongArgumentsRaiseTheKitsErrorsAndLeaveTheStack) {
-    struct Refusal {
-        const char* chunk;
-        const char* error;
-    };
-    const Refusal refusals[] = {
+    const LuaRefusal refusals[] = {
         {"p:SetMoveInfo(4, 50, -20)", "error in function 'SetMoveInfo'."},
         {"p:SetMoveInfo(4, 50, -20, 0, 1)", "error in function 'SetMoveInfo'."},
         {"p:SetMoveInfo('a', 50, -20, 0)", "error in function 'SetMoveInfo'."},
@@ -69,12 +66,7 @@ TEST_F(FuncPanelLua, WrongArgumentsRaiseTheKitsErrorsAndLeaveTheStack) {
         {"XFuncPanel.SetMoveEvent(other, 3)", "error in function 'SetMoveEvent'."},
     };
     ASSERT_EQ("", Run("other, plain = XPanel:ToPanel(XPanel:Create()), XBaseWindow:Create()"));
-    for (const Refusal& r : refusals) {
-        const int top = lua_gettop(L);
-        const std::string text = Error(r.chunk);
-        EXPECT_EQ(0u, text.find(r.error)) << r.chunk << " gave " << text;
-        EXPECT_EQ(lua_gettop(L), top) << r.chunk;
-    }
+    ExpectRefused(refusals, [this](const char* chunk) { return Error(chunk); });
     EXPECT_EQ(m_pPanel->m_byMoving, 0);
     EXPECT_EQ(m_pPanel->m_wMoveEvent, 0);
     ASSERT_EQ("", Run("other:Cleanup() plain:Cleanup()"));

@@ -7,6 +7,7 @@
 
 #include "XUI/Control/XItemWindow.h"
 #include "XUILua/UILuaStage.h"
+#include "support/LuaRefusal.h"
 
 namespace xtest {
 namespace {
@@ -62,11 +63,7 @@ TEST_F(ItemWindowLua, ItsEventsReachHandlersFilteredByItsGuid) {
 }
 
 TEST_F(ItemWindowLua, WrongArgumentsRaiseTheKitsErrorsAndLeaveTheStack) {
-    struct Refusal {
-        const char* chunk;
-        const char* error;
-    };
-    const Refusal refusals[] = {
+    const LuaRefusal refusals[] = {
         {"w:SetItemImg()", "error in function 'SetItemImg'."},
         {"w:SetItemImg({})", "error in function 'SetItemImg'."},
         {"w:SetItemImgThread('a.png', 1)", "error in function 'SetItemImgThread'."},
@@ -92,12 +89,7 @@ TEST_F(ItemWindowLua, WrongArgumentsRaiseTheKitsErrorsAndLeaveTheStack) {
         {"XItemWindow.SetCDBegin(XBaseWindow)", "error in function 'SetCDBegin'."},
     };
     ASSERT_EQ("", Run("plain = XBaseWindow:Create()"));
-    for (const Refusal& r : refusals) {
-        const int top = lua_gettop(L);
-        const std::string text = Error(r.chunk);
-        EXPECT_EQ(0u, text.find(r.error)) << r.chunk << " gave " << text;
-        EXPECT_EQ(lua_gettop(L), top) << r.chunk;
-    }
+    ExpectRefused(refusals, [this](const char* chunk) { return Error(chunk); });
     EXPECT_EQ(m_pSlot->m_byCDRunning, 0);
     EXPECT_EQ(m_pSlot->m_pItemSpr, nullptr);
     ASSERT_EQ("", Run("plain:Cleanup()"));

@@ -11,8 +11,12 @@
 #include "XUI/Control/XRadioButton.h"
 #include "XUI/Control/XRadioButtonGroup.h"
 #include "XUILua/UILuaStage.h"
+#include "support/LuaRefusal.h"
 
 namespace {
+
+using xtest::ExpectRefused;
+using xtest::LuaRefusal;
 
 // Buttons a, b, c and groups g, h as typed globals; every SELECT_CHANGED of a
 // button appends "<name>+" or "<name>-" (its flag after the change) to `heard`.
@@ -152,11 +156,7 @@ TEST_F(RadioGroup, ACleanedUpButtonIsNamedByNoGroup) {
 
 TEST_F(RadioGroup, ItsFunctionsRefuseWrongArguments) {
     Give("plain", MakeButton(), "XBaseWindow");
-    struct Refusal {
-        const char* chunk;
-        const char* error;
-    };
-    const Refusal refusals[] = {
+    const LuaRefusal refusals[] = {
         {"g:AddRadioButton(5)", "error in function 'AddRadioButton'."},
         {"g:AddRadioButton(a, b)", "error in function 'AddRadioButton'."},
         {"g:DelRadioButton(plain)", "error in function 'DelRadioButton'."},
@@ -168,12 +168,7 @@ TEST_F(RadioGroup, ItsFunctionsRefuseWrongArguments) {
         {"g.ClearSelectd(nil)", "invalid 'self' in function 'ClearSelectd'"},
         {"g.OnSelected(nil, a)", "invalid 'self' in function 'OnSelected'"},
     };
-    for (const Refusal& r : refusals) {
-        const int top = lua_gettop(L);
-        const std::string text = Error(r.chunk);
-        EXPECT_EQ(0u, text.find(r.error)) << r.chunk << " gave " << text;
-        EXPECT_EQ(lua_gettop(L), top) << r.chunk;
-    }
+    ExpectRefused(refusals, [this](const char* chunk) { return Error(chunk); });
     EXPECT_EQ(Button("a")->GetGroup(), nullptr);
     EXPECT_EQ(Heard(), "") << "nothing ran";
 }

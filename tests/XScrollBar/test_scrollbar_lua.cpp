@@ -7,6 +7,7 @@
 
 #include "XUI/Control/XScrollBar.h"
 #include "XUILua/UILuaStage.h"
+#include "support/LuaRefusal.h"
 
 namespace xtest {
 namespace {
@@ -88,11 +89,7 @@ TEST_F(ScrollBarLua, ItsEventsReachAHandlerFilteredByItsObjectIdAsNumbers) {
 }
 
 TEST_F(ScrollBarLua, WrongArgumentsRaiseTheKitsErrorsAndLeaveTheStack) {
-    struct Refusal {
-        const char* chunk;
-        const char* error;
-    };
-    const Refusal refusals[] = {
+    const LuaRefusal refusals[] = {
         {"s:InitScrollBar(1)", "error in function 'InitScrollBar'."},
         {"s:SetPageSize('a')", "error in function 'SetPageSize'."},
         {"s:SetMaxPage()", "error in function 'SetMaxPage'."},
@@ -110,12 +107,7 @@ TEST_F(ScrollBarLua, WrongArgumentsRaiseTheKitsErrorsAndLeaveTheStack) {
         {"XScrollBar.LaytoTop(plain)", "error in function 'LaytoTop'."},
     };
     ASSERT_EQ("", Run("plain = XBaseWindow:Create()"));
-    for (const Refusal& r : refusals) {
-        const int top = lua_gettop(L);
-        const std::string text = Error(r.chunk);
-        EXPECT_EQ(0u, text.find(r.error)) << r.chunk << " gave " << text;
-        EXPECT_EQ(lua_gettop(L), top) << r.chunk;
-    }
+    ExpectRefused(refusals, [this](const char* chunk) { return Error(chunk); });
     EXPECT_EQ(m_pBar->m_byLayto, XScrollBar::LAYTO_NONE);
     ASSERT_EQ("", Run("plain:Cleanup()"));
 }

@@ -188,6 +188,8 @@ private:
         void draw() override { XUIManger::OnDraw(0.0f, 0.0f, 1.0f, 255); }
     };
 
+protected:
+    // Shown, in `parent` or else on top of UI layer `layer` (negative: in none).
     static XBaseWindow* Place(XBaseWindow* window, float x, float y, float w, float h, XBaseWindow* parent,
                               int layer) {
         if (!window) return nullptr;
@@ -202,6 +204,7 @@ private:
         return window;
     }
 
+private:
     uint16_t m_wScreenW, m_wScreenH, m_wEdition;
     uint8_t m_byState;
     std::vector<std::string> m_aNames;

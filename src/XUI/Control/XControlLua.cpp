@@ -19,6 +19,7 @@
 #include "XUI/Control/XItemWindowLua.h"
 #include "XUI/Control/XLabel.h"
 #include "XUI/Control/XLinker.h"
+#include "XUI/Control/XLinkerLua.h"
 #include "XUI/Control/XList.h"
 #include "XUI/Control/XMagicWindow.h"
 #include "XUI/Control/XNoticeLabel.h"
@@ -29,10 +30,12 @@
 #include "XUI/Control/XRadioButton.h"
 #include "XUI/Control/XRadioButtonGroup.h"
 #include "XUI/Control/XRadioButtonGroupLua.h"
+#include "XUI/Control/XRadioButtonLua.h"
 #include "XUI/Control/XScreen.h"
 #include "XUI/Control/XScrollBar.h"
 #include "XUI/Control/XScrollBarLua.h"
 #include "XUI/Control/XSlider.h"
+#include "XUI/Control/XSliderLua.h"
 #include "XUI/Control/XTimerLabel.h"
 #include "XUI/Control/XUIRole.h"
 #include "XUI/Control/XWebView.h"
@@ -125,6 +128,9 @@ void XControlLua::Open(lua_State* L) {
         XItemWindowLua::Open(L);
         XScrollBarLua::Open(L);
         XButtonLua::Open(L);
+        XSliderLua::Open(L);
+        XLinkerLua::Open(L);
+        XRadioButtonLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }
