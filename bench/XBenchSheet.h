@@ -5,6 +5,8 @@
 #include <string>
 
 #include "XImageWriter.h"
+#include "engine/2d/SpriteFrame.h"
+#include "engine/2d/SpriteFrameCache.h"
 #include "engine/gl/Texture2D.h"
 #include "engine/io/Image.h"
 
@@ -29,6 +31,18 @@ inline eng::Texture2D* MakeSheetTexture() {
     auto texture = std::make_unique<eng::Texture2D>();
     if (!decoded.initWithImageData(png.data(), png.size()) || !texture->initWithImage(&decoded)) return nullptr;
     return texture.release();
+}
+
+// The name of cell i (taken modulo the cells) among frames named `prefix`<n>.
+inline std::string SheetFrameName(const std::string& prefix, int i) {
+    return prefix + std::to_string(i % kSheetCells);
+}
+
+// Every cell of the sheet's texture a frame of the engine's frame cache.
+inline void AddSheetFrames(eng::Texture2D* texture, const std::string& prefix) {
+    for (int i = 0; i < kSheetCells; ++i)
+        eng::SpriteFrameCache::getInstance()->addSpriteFrame(eng::SpriteFrame::create(texture, SheetCell(i)),
+                                                              SheetFrameName(prefix, i).c_str());
 }
 
 }  // namespace xbench
