@@ -5,6 +5,7 @@
 #include "XBase/XCatch.h"
 #include "XEvent/XEventID.h"
 #include "XRender/XSprite.h"
+#include "XUI/Control/XControlPicture.h"
 #include "engine/base/Touch.h"
 
 bool XButton::OnCreate() {
@@ -75,7 +76,7 @@ bool XButton::ReadSecondPicture(tinyxml2::XMLElement* element) {
     try {
         const char* szDown = element->Attribute("down");
         if (!szDown) return true;
-        m_pDownSpr = MakePicture(szDown, &FrameSprite, "InitByXml");
+        m_pDownSpr = MakePicture(szDown, &XControlPicture::OfFrame, "InitByXml");
         return m_pDownSpr != nullptr;
     } catch (...) {
         X_LOG_CATCH();
@@ -85,7 +86,7 @@ bool XButton::ReadSecondPicture(tinyxml2::XMLElement* element) {
 
 void XButton::SetDownSprFrameName(const char* name) {
     try {
-        SetDownSprite(name, &FrameSprite, "SetDownSprFrameName");
+        SetDownSprite(name, &XControlPicture::OfFrame, "SetDownSprFrameName");
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -93,7 +94,7 @@ void XButton::SetDownSprFrameName(const char* name) {
 
 void XButton::SetDownSprByPath(const char* path) {
     try {
-        SetDownSprite(path, &FileSprite, "SetDownSprByPath");
+        SetDownSprite(path, &XControlPicture::OfFile, "SetDownSprByPath");
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -111,8 +112,7 @@ void XButton::SetDownSprite(const char* name, XSprite* (*make)(const char*), con
 
 void XButton::DelDownSpr() {
     try {
-        if (m_pDownSpr) m_pDownSpr->cleanup();
-        m_pDownSpr = nullptr;
+        XControlPicture::Drop(m_pDownSpr);
     } catch (...) {
         X_LOG_CATCH();
     }

@@ -11,7 +11,8 @@
 #include "XHelper/XStrConvert.h"
 #include "XRender/XDirector.h"
 #include "XRender/XSprite.h"
-#include "XUI/XFont/XFontManager.h"
+#include "XUI/Control/XControlCaption.h"
+#include "XUI/Control/XControlPicture.h"
 #include "XUI/XFont/XRenderString.h"
 #include "engine/base/Touch.h"
 #include "engine/gl/GLProgramCache.h"
@@ -20,12 +21,6 @@ namespace {
 
 constexpr uint8_t kDefaultFontSize = 24;
 constexpr float kTurn = 360.0f;
-
-// A side without length stretches by 1 rather than without bound.
-float Stretch(float want, float have) { return have > 0.0f ? want / have : 1.0f; }
-
-// The first code unit of a UTF-16 text through a byte pointer.
-bool HasUnits(const char* utf16) { return utf16 && (utf16[0] || utf16[1]); }
 
 // One axis of a timed move: a step toward the target, and the target once passed.
 float StepToward(float value, float step, float start, float target) {
@@ -167,7 +162,7 @@ bool XButtonBase::InitByXml(tinyxml2::XMLElement* element) {
 bool XButtonBase::ReadAttributes(tinyxml2::XMLElement* element) {
     try {
         if (const char* szUp = element->Attribute("up")) {
-            m_pUpSpr = MakePicture(szUp, &FrameSprite, "InitByXml");
+            m_pUpSpr = MakePicture(szUp, &XControlPicture::OfFrame, "InitByXml");
             if (!m_pUpSpr) return false;
             unsigned int nAuto = 0;
             if (element->QueryUnsignedAttribute("Auto", &nAuto) == tinyxml2::XML_SUCCESS && nAuto) {
@@ -199,7 +194,7 @@ bool XButtonBase::ReadCaption(tinyxml2::XMLElement* element) {
         const char* szText = element->Attribute("text");
         if (!szText) return true;
         const char* szUnits = _stXStrCnvMainTh.XUTF8_TO_UNICODE(szText);
-        if (HasUnits(szUnits)) setTextByUnicode(szUnits);
+        if (XControlCaption::HasUnits(szUnits)) setTextByUnicode(szUnits);
         if (m_pText) return true;
         XDirector::DebugLog("[ERROR]%s::InitByXml CreateRenderString is faild!", GetControlName());
     } catch (...) {
@@ -239,17 +234,11 @@ void XButtonBase::setTextByGB2132(const char* gbk) {
 
 void XButtonBase::setTextByUnicode(const char* utf16) {
     try {
-        if (!HasUnits(utf16)) return;
-        ReleaseCaption();
-        XFontManager* pFonts = XSingleton<XFontManager>::InstancePtr();
-        pFonts->SetFormat(0, false, m_byMB != 0);
-        m_pText = pFonts->CreateRenderString(utf16, m_byFontSize, m_byRed, m_byGreen, m_byBlue, 0);
-        if (!m_pText) return;
-        uint16_t wWidth = 0, wHeight = 0;
-        m_pText->GetSize(wWidth, wHeight);
+        if (!XControlCaption::HasUnits(utf16)) return;
+        const XControlCaption::Look stLook = {m_byFontSize, m_byRed, m_byGreen, m_byBlue, 0, m_byMB != 0, false};
         // A caption that does not fit keeps the offset it had.
-        if (m_fW >= wWidth) m_fTextOffX = (m_fW - wWidth) / 2.0f;
-        if (m_fH >= wHeight) m_fTextOffY = (m_fH - wHeight) / 2.0f;
+        if (XControlCaption::Make(m_pText, utf16, stLook))
+            XControlCaption::Centre(*m_pText, m_fW, m_fH, false, m_fTextOffX, m_fTextOffY);
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -257,8 +246,7 @@ void XButtonBase::setTextByUnicode(const char* utf16) {
 
 void XButtonBase::ReleaseCaption() {
     try {
-        if (m_pText) m_pText->Release();
-        m_pText = nullptr;
+        XControlCaption::Release(m_pText);
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -266,7 +254,7 @@ void XButtonBase::ReleaseCaption() {
 
 void XButtonBase::SetUpSprFrameName(const char* name) {
     try {
-        SetUpSprite(name, &FrameSprite, "SetUpSprFrameName");
+        SetUpSprite(name, &XControlPicture::OfFrame, "SetUpSprFrameName");
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -274,7 +262,7 @@ void XButtonBase::SetUpSprFrameName(const char* name) {
 
 void XButtonBase::SetUpSprByPath(const char* path) {
     try {
-        SetUpSprite(path, &FileSprite, "SetUpSprByPath");
+        SetUpSprite(path, &XControlPicture::OfFile, "SetUpSprByPath");
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -300,27 +288,15 @@ void XButtonBase::SetUpSprite(const char* name, XSprite* (*make)(const char*), c
 
 void XButtonBase::StretchUpSprite() {
     try {
-        const eng::Size stSize = m_pUpSpr->getContentSize();
-        m_fUpScaleX = Stretch(m_fW, stSize.width);
-        m_fUpScaleY = Stretch(m_fH, stSize.height);
+        XControlPicture::Fit(m_pUpSpr->getContentSize(), m_fW, m_fH, m_fUpScaleX, m_fUpScaleY);
     } catch (...) {
         X_LOG_CATCH();
     }
 }
 
-XSprite* XButtonBase::FrameSprite(const char* frame) { return XSprite::createWithSpriteFrameName(frame); }
-
-XSprite* XButtonBase::FileSprite(const char* path) { return XSprite::create(path, false); }
-
 XSprite* XButtonBase::MakePicture(const char* name, XSprite* (*make)(const char*), const char* setter) {
     try {
-        XSprite* pSprite = make(name);
-        if (!pSprite) {
-            XDirector::DebugLog("[ERROR]%s::%s create bg is faild!", GetControlName(), setter);
-            return nullptr;
-        }
-        pSprite->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
-        return pSprite;
+        return XControlPicture::Make(make, name, "[ERROR]%s::%s create bg is faild!", GetControlName(), setter);
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -329,8 +305,7 @@ XSprite* XButtonBase::MakePicture(const char* name, XSprite* (*make)(const char*
 
 void XButtonBase::DelUpSpr() {
     try {
-        if (m_pUpSpr) m_pUpSpr->cleanup();
-        m_pUpSpr = nullptr;
+        XControlPicture::Drop(m_pUpSpr);
     } catch (...) {
         X_LOG_CATCH();
     }

@@ -93,8 +93,6 @@ protected:
     // 1, at the corner otherwise; the sprites' anchor points follow.
     eng::Vec2 PicturePlace(float a, float b, float s, XSprite* const* sprites, int count);
     void Raise(int id);
-    static XSprite* FrameSprite(const char* frame);  // from the sprite-frame cache
-    static XSprite* FileSprite(const char* path);    // the file loaded at once
     // A picture anchored at its corner; null, logged as
     // "[ERROR]<class>::<setter> create bg is faild!", when it cannot be made.
     XSprite* MakePicture(const char* name, XSprite* (*make)(const char*), const char* setter);

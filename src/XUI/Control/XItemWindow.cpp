@@ -10,7 +10,8 @@
 #include "XHelper/XStrConvert.h"
 #include "XRender/XDirector.h"
 #include "XRender/XSprite.h"
-#include "XUI/XFont/XFontManager.h"
+#include "XUI/Control/XControlCaption.h"
+#include "XUI/Control/XControlPicture.h"
 #include "XUI/XFont/XRenderString.h"
 #include "engine/base/Touch.h"
 
@@ -29,15 +30,6 @@ float Quotient(float num, float den, float fallback) { return den > 0.0f ? num /
 float NowMs() {
     const XDirector* director = dynamic_cast<const XDirector*>(eng::Director::getInstance());
     return director ? float(director->GetLogicSeconds() * 1000.0) : 0.0f;
-}
-
-XSprite* SpriteOfFile(const char* path) { return XSprite::create(path, false); }
-XSprite* SpriteOfFileThread(const char* path) { return XSprite::create(path, true); }
-XSprite* SpriteOfFrame(const char* frame) { return XSprite::createWithSpriteFrameName(frame); }
-
-void LetGo(XSprite*& sprite) {
-    if (sprite) sprite->cleanup();
-    sprite = nullptr;
 }
 
 }  // namespace
@@ -93,7 +85,7 @@ bool XItemWindow::InitByXml(tinyxml2::XMLElement* element) {
         if (!XBaseWindow::InitByXml(element)) return false;
         const char* item = element->Attribute("Item");
         if (item && *item) {
-            if (!m_pItemSpr && !MakeIcon(SpriteOfFrame, item, nullptr)) {
+            if (!m_pItemSpr && !MakeIcon(&XControlPicture::OfFrame, item, nullptr)) {
                 XDirector::DebugLog("[ERROR]XItemWindow::InitByXml create ItemSpr is faild!");
                 return false;
             }
@@ -181,7 +173,7 @@ void XItemWindow::DrawOverlay(float x, float y, float s, uint8_t alpha) {
 bool XItemWindow::DropIcon(const char* name) {
     if (!name) return false;
     if (m_pItemSpr) {
-        LetGo(m_pItemSpr);
+        XControlPicture::Drop(m_pItemSpr);
         m_fItemScaleX = m_fItemScaleY = 1.0f;
         m_fItemOffX = m_fItemOffY = DEFAULT_MARGIN;
     }
@@ -194,18 +186,13 @@ bool XItemWindow::DropIcon(const char* name) {
 }
 
 bool XItemWindow::MakeIcon(XSprite* (*make)(const char*), const char* name, const char* error) {
-    m_pItemSpr = make(name);
-    if (!m_pItemSpr) {
-        if (error) XDirector::DebugLog("%s", error);
-        return false;
-    }
-    m_pItemSpr->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
-    return true;
+    m_pItemSpr = error ? XControlPicture::Make(make, name, "%s", error) : XControlPicture::Cornered(make, name);
+    return m_pItemSpr != nullptr;
 }
 
 void XItemWindow::SetItemImg(const char* path) {
     try {
-        if (DropIcon(path) && MakeIcon(SpriteOfFile, path, kSetItemImgFailed)) SetItemSizeAutoScale();
+        if (DropIcon(path) && MakeIcon(&XControlPicture::OfFile, path, kSetItemImgFailed)) SetItemSizeAutoScale();
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -213,7 +200,7 @@ void XItemWindow::SetItemImg(const char* path) {
 
 void XItemWindow::SetItemImgByFrame(const char* frame) {
     try {
-        if (DropIcon(frame) && MakeIcon(SpriteOfFrame, frame, "[ERROR]XItemWindow::SetItemImgByFrame is faild!"))
+        if (DropIcon(frame) && MakeIcon(&XControlPicture::OfFrame, frame, "[ERROR]XItemWindow::SetItemImgByFrame is faild!"))
             SetItemSizeAutoScale();
     } catch (...) {
         X_LOG_CATCH();
@@ -222,9 +209,8 @@ void XItemWindow::SetItemImgByFrame(const char* frame) {
 
 void XItemWindow::SetItemImgThread(const char* path, float width, float height) {
     try {
-        if (!DropIcon(path) || !MakeIcon(SpriteOfFileThread, path, kSetItemImgFailed)) return;
-        m_fItemScaleX = Quotient(m_fW - 2.0f * m_fItemOffX, width, 1.0f);
-        m_fItemScaleY = Quotient(m_fH - 2.0f * m_fItemOffY, height, 1.0f);
+        if (!DropIcon(path) || !MakeIcon(&XControlPicture::OfFileThread, path, kSetItemImgFailed)) return;
+        FitIcon(eng::Size(width, height));
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -232,15 +218,10 @@ void XItemWindow::SetItemImgThread(const char* path, float width, float height) 
 
 void XItemWindow::SetItemSizeAutoScale() {
     try {
-        if (m_pItemSpr) {
-            const eng::Size size = m_pItemSpr->getContentSize();
-            m_fItemScaleX = Quotient(m_fW - 2.0f * m_fItemOffX, size.width, 1.0f);
-            m_fItemScaleY = Quotient(m_fH - 2.0f * m_fItemOffY, size.height, 1.0f);
-        } else if (m_pCDSpr) {
-            const eng::Size size = m_pCDSpr->getContentSize();
-            m_fItemScaleX = Quotient(m_fW, size.width, 1.0f);
-            m_fItemScaleY = Quotient(m_fH, size.height, 1.0f);
-        }
+        if (m_pItemSpr)
+            FitIcon(m_pItemSpr->getContentSize());
+        else if (m_pCDSpr)
+            XControlPicture::Fit(m_pCDSpr->getContentSize(), m_fW, m_fH, m_fItemScaleX, m_fItemScaleY);
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -269,7 +250,7 @@ void XItemWindow::SetItemOffset(float x, float y) {
 
 void XItemWindow::DelItem() {
     try {
-        LetGo(m_pItemSpr);
+        XControlPicture::Drop(m_pItemSpr);
         DropCountText();
         m_wCount = 0;
         m_byCountX = 0;
@@ -281,15 +262,10 @@ void XItemWindow::DelItem() {
 void XItemWindow::SetItemCDImg(const char* path) {
     try {
         if (!path) return;
-        LetGo(m_pCDSpr);
+        XControlPicture::Drop(m_pCDSpr);
         if (!*path) return;
-        m_pCDSpr = SpriteOfFile(path);
-        if (!m_pCDSpr) {
-            XDirector::DebugLog("[ERROR]XItemWindow::SetItemImgCD is faild!");
-            return;
-        }
-        m_pCDSpr->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
-        SetItemSizeAutoScale();
+        m_pCDSpr = XControlPicture::Make(&XControlPicture::OfFile, path, "%s", "[ERROR]XItemWindow::SetItemImgCD is faild!");
+        if (m_pCDSpr) SetItemSizeAutoScale();
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -349,19 +325,12 @@ void XItemWindow::SetCountEx(uint16_t count, uint8_t align, uint8_t withX) {
         DropCountText();
         char szText[7];
         std::snprintf(szText, sizeof(szText), withX ? "x%d" : "%d", int(count));
-        const char* units = _stXStrCnvMainTh.XUTF8_TO_UNICODE(szText);
-        XRenderString* text = nullptr;
-        if (units && (units[0] || units[1])) {
-            XFontManager* fonts = XSingleton<XFontManager>::InstancePtr();
-            fonts->SetFormat(XNumCast<unsigned short, unsigned>(m_fW), false, true);
-            fonts->SetMBColor(0, 0, 0);
-            text = fonts->CreateRenderString(units, m_byTextSize, m_byTextR, m_byTextG, m_byTextB, 0);
-        }
-        if (!text) {
+        const XControlCaption::Look look = {m_byTextSize, m_byTextR, m_byTextG, m_byTextB,
+                                            XNumCast<unsigned short, unsigned>(m_fW), true, true};
+        if (!XControlCaption::Make(m_pCountStr, _stXStrCnvMainTh.XUTF8_TO_UNICODE(szText), look)) {
             XDirector::DebugLog("[ERROR]XItemWindow::SetCount CreateRenderString is faild!");
             return;
         }
-        m_pCountStr = text;
         if (m_pItemSpr) PlaceCountText(align);
     } catch (...) {
         X_LOG_CATCH();
@@ -398,15 +367,16 @@ void XItemWindow::PlaceCountText(uint8_t align) {
     m_fTextY = m_fItemOffY;
 }
 
-void XItemWindow::DropCountText() {
-    if (m_pCountStr) m_pCountStr->Release();
-    m_pCountStr = nullptr;
+void XItemWindow::DropCountText() { XControlCaption::Release(m_pCountStr); }
+
+void XItemWindow::FitIcon(const eng::Size& icon) {
+    XControlPicture::Fit(icon, m_fW - 2.0f * m_fItemOffX, m_fH - 2.0f * m_fItemOffY, m_fItemScaleX, m_fItemScaleY);
 }
 
 void XItemWindow::ReleaseOwned() {
     try {
-        LetGo(m_pItemSpr);
-        LetGo(m_pCDSpr);
+        XControlPicture::Drop(m_pItemSpr);
+        XControlPicture::Drop(m_pCDSpr);
         DropCountText();
     } catch (...) {
         X_LOG_CATCH();

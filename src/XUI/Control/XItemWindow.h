@@ -90,6 +90,8 @@ private:
     bool DropIcon(const char* name);
     // The icon from `make`, anchored at its corner; false, logged, on failure.
     bool MakeIcon(XSprite* (*make)(const char*), const char* name, const char* error);
+    // The icon scale stretching a picture of `icon` over the window inside its margins.
+    void FitIcon(const eng::Size& icon);
     void DropCountText();
     void PlaceCountText(uint8_t align);
     void DrawOverlay(float x, float y, float s, uint8_t alpha);

@@ -9,23 +9,15 @@
 #include "XRender/XDirector.h"
 #include "XRender/XScale9Sprite.h"
 #include "XRender/XSprite.h"
+#include "XUI/Control/XControlCaption.h"
+#include "XUI/Control/XControlPicture.h"
 #include "XUI/Control/XRadioButtonGroup.h"
-#include "XUI/XFont/XFontManager.h"
 #include "XUI/XFont/XRenderString.h"
 #include "engine/base/Touch.h"
 
 namespace {
 
 const char* const kCaptionFailed = "[ERROR]XRadioButton::InitByXml CreateRenderString is faild!";
-
-XSprite* SpriteOfFrame(const char* frame) { return XSprite::createWithSpriteFrameName(frame); }
-XSprite* SpriteOfFile(const char* path) { return XSprite::create(path, false); }
-
-// A UTF-16 text with at least one unit before its end.
-bool HasUnits(const char* units) { return units && (units[0] || units[1]); }
-
-// A picture without area keeps the scale of 1 rather than an infinite one.
-float Fill(float window, float picture) { return picture > 0.0f ? window / picture : 1.0f; }
 
 }  // namespace
 
@@ -82,7 +74,7 @@ bool XRadioButton::InitByXml(tinyxml2::XMLElement* element) {
         if (!element || !XBaseWindow::InitByXml(element)) return false;
         const char* selected = element->Attribute("selected");
         if (selected) {
-            MakeSelSpr(SpriteOfFrame, selected, nullptr);
+            MakeSelSpr(&XControlPicture::OfFrame, selected, nullptr);
             if (!m_pSelSpr) {
                 XDirector::DebugLog("[ERROR]XRadioButton::InitByXml create selected is faild!");
                 return false;
@@ -103,10 +95,7 @@ bool XRadioButton::InitByXml(tinyxml2::XMLElement* element) {
             XDirector::DebugLog("%s", kCaptionFailed);
             return false;
         }
-        uint16_t w = 0, h = 0;
-        m_pCaption->GetSize(w, h);
-        m_fCapX = (m_fW - float(w)) / 2.0f;
-        m_fCapY = (m_fH - float(h)) / 2.0f;
+        XControlCaption::Centre(*m_pCaption, m_fW, m_fH, true, m_fCapX, m_fCapY);
         return true;
     } catch (...) {
         X_LOG_CATCH();
@@ -164,28 +153,20 @@ void XRadioButton::setTextByGB2132(const char* gbk) {
 
 void XRadioButton::setTextByUnicode(const char* utf16) {
     try {
-        if (!HasUnits(utf16) || !MakeCaption(utf16, 0, true)) return;
-        uint16_t w = 0, h = 0;
-        m_pCaption->GetSize(w, h);
-        if (m_fW >= float(w)) m_fCapX = (m_fW - float(w)) / 2.0f;
-        if (m_fH >= float(h)) m_fCapY = (m_fH - float(h)) / 2.0f;
+        if (XControlCaption::HasUnits(utf16) && MakeCaption(utf16, 0, true))
+            XControlCaption::Centre(*m_pCaption, m_fW, m_fH, false, m_fCapX, m_fCapY);
     } catch (...) {
         X_LOG_CATCH();
     }
 }
 
 bool XRadioButton::MakeCaption(const char* units, unsigned short width, bool outline) {
-    ReleaseCaption();
-    if (!HasUnits(units)) return false;
-    XFontManager* fonts = XSingleton<XFontManager>::InstancePtr();
-    fonts->SetFormat(width, false, outline);
-    m_pCaption = fonts->CreateRenderString(units, m_byFontSize, m_byCapR, m_byCapG, m_byCapB, 0);
-    return m_pCaption != nullptr;
+    const XControlCaption::Look look = {m_byFontSize, m_byCapR, m_byCapG, m_byCapB, width, outline, false};
+    return XControlCaption::Make(m_pCaption, units, look);
 }
 
 void XRadioButton::ReleaseCaption() {
-    if (m_pCaption) m_pCaption->Release();
-    m_pCaption = nullptr;
+    XControlCaption::Release(m_pCaption);
 }
 
 void XRadioButton::SetSelect(bool bSelect) {
@@ -228,24 +209,19 @@ void XRadioButton::SetCanRecheck(bool bRecheck) {
 void XRadioButton::MakeSelSpr(XSprite* (*make)(const char*), const char* name, const char* setter) {
     if (!name || !*name) return;
     DelSelectedSpr();
-    m_pSelSpr = make(name);
-    if (!m_pSelSpr) {
-        if (setter) XDirector::DebugLog("[ERROR]XRadioButton::%s create bg is faild, img is[%s]!", setter, name);
-        return;
-    }
-    m_pSelSpr->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
+    m_pSelSpr = setter ? XControlPicture::Make(make, name, "[ERROR]XRadioButton::%s create bg is faild, img is[%s]!",
+                                               setter, name)
+                       : XControlPicture::Cornered(make, name);
 }
 
 void XRadioButton::StretchSelSpr() {
     if (!m_pSelSpr) return;
-    const eng::Size size = m_pSelSpr->getContentSize();
-    m_fSprScaleX = Fill(m_fW, size.width);
-    m_fSprScaleY = Fill(m_fH, size.height);
+    XControlPicture::Fit(m_pSelSpr->getContentSize(), m_fW, m_fH, m_fSprScaleX, m_fSprScaleY);
 }
 
 void XRadioButton::SetSelSprByFrameName(const char* frame) {
     try {
-        MakeSelSpr(SpriteOfFrame, frame, "SetSelSprByFrameName");
+        MakeSelSpr(&XControlPicture::OfFrame, frame, "SetSelSprByFrameName");
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -253,7 +229,7 @@ void XRadioButton::SetSelSprByFrameName(const char* frame) {
 
 void XRadioButton::SetSelSprByPath(const char* path) {
     try {
-        MakeSelSpr(SpriteOfFile, path, "SetSelSprByPath");
+        MakeSelSpr(&XControlPicture::OfFile, path, "SetSelSprByPath");
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -295,8 +271,7 @@ void XRadioButton::SetSelSprByPathAS(const char* path) {
 
 void XRadioButton::DelSelectedSpr() {
     try {
-        if (m_pSelSpr) m_pSelSpr->cleanup();
-        m_pSelSpr = nullptr;
+        XControlPicture::Drop(m_pSelSpr);
         if (m_pSelScale9) m_pSelScale9->cleanup();
         m_pSelScale9 = nullptr;
     } catch (...) {

@@ -6,31 +6,22 @@
 
 #include "XBase/XCatch.h"
 #include "XEvent/XEventID.h"
-#include "XRender/XDirector.h"
 #include "XRender/XSprite.h"
+#include "XUI/Control/XControlPicture.h"
 #include "XUI/XShowUILine.h"
 #include "engine/base/Touch.h"
 
 namespace {
-
-void LetGo(XSprite*& sprite) {
-    if (sprite) sprite->cleanup();
-    sprite = nullptr;
-}
 
 // The knob frame the attribute `name` gives, into `slot`; true when the
 // attribute is absent. The attribute's name is the word the log uses.
 bool ReadKnob(const tinyxml2::XMLElement& element, const char* name, XSprite*& slot) {
     const char* frame = element.Attribute(name);
     if (!frame) return true;
-    LetGo(slot);
-    slot = XSprite::createWithSpriteFrameName(frame);
-    if (!slot) {
-        XDirector::DebugLog("[ERROR]XSlider::InitByXml create %s [%s] is faild!", name, frame);
-        return false;
-    }
-    slot->setAnchorPoint(eng::Vec2(0.0f, 0.0f));
-    return true;
+    XControlPicture::Drop(slot);
+    slot = XControlPicture::Make(&XControlPicture::OfFrame, frame, "[ERROR]XSlider::InitByXml create %s [%s] is faild!",
+                                 name, frame);
+    return slot != nullptr;
 }
 
 }  // namespace
@@ -96,8 +87,8 @@ bool XSlider::InitByXml(tinyxml2::XMLElement* element) {
         if (m_pBgSprite) {
             // The whole track spans the window; a frame without area keeps its scale.
             const eng::Size size = m_pBgSprite->getContentSize();
-            if (size.width > 0.0f) m_fSprScaleX = m_fW / size.width;
-            if (size.height > 0.0f) m_fSprScaleY = m_fH / size.height;
+            m_fSprScaleX = XControlPicture::Stretch(m_fW, size.width, m_fSprScaleX);
+            m_fSprScaleY = XControlPicture::Stretch(m_fH, size.height, m_fSprScaleY);
         }
         if (!ReadKnob(*element, "up", m_pUpSpr)) return false;
         if (m_pUpSpr) {
@@ -159,7 +150,7 @@ void XSlider::SetCurrPrec(float prec) {
 
 void XSlider::DelUpSpr() {
     try {
-        LetGo(m_pUpSpr);
+        XControlPicture::Drop(m_pUpSpr);
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -167,7 +158,7 @@ void XSlider::DelUpSpr() {
 
 void XSlider::DelDownSpr() {
     try {
-        LetGo(m_pDownSpr);
+        XControlPicture::Drop(m_pDownSpr);
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -175,7 +166,7 @@ void XSlider::DelDownSpr() {
 
 void XSlider::DelDiabledSpr() {
     try {
-        LetGo(m_pDisabledSpr);
+        XControlPicture::Drop(m_pDisabledSpr);
     } catch (...) {
         X_LOG_CATCH();
     }
