@@ -17,20 +17,9 @@ protected:
     // A shown function panel at (x, y, w, h), in `parent` or else on top of
     // UI layer `layer`; it goes back to its pool with the layers.
     static XFuncPanel* Panel(float x, float y, float w, float h, XBaseWindow* parent = nullptr, int layer = 0) {
-        auto* panel = static_cast<XFuncPanel*>(XFuncPanel::Create());
-        if (!panel) {
-            ADD_FAILURE() << "the function panel pool gave nothing";
-            return nullptr;
-        }
-        panel->m_fX = x;
-        panel->m_fY = y;
-        panel->SetSize(w, h);
-        panel->ShowWindow(true);
-        if (parent)
-            parent->AddChild(panel);
-        else
-            panel->SetLayer(int8_t(layer));
-        return panel;
+        XBaseWindow* panel = Place(XFuncPanel::Create(), x, y, w, h, parent, layer);
+        if (!panel) ADD_FAILURE() << "the function panel pool gave nothing";
+        return static_cast<XFuncPanel*>(panel);
     }
 
     // Handlers of 151 and of the panel events filtered by `window` that

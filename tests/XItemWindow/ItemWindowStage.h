@@ -31,17 +31,9 @@ protected:
     // A shown item window at (x, y, w, h) on top of UI layer 0; it goes back
     // to its pool with the layers.
     static XItemWindow* Slot(float x, float y, float w, float h) {
-        auto* slot = static_cast<XItemWindow*>(XItemWindow::Create());
-        if (!slot) {
-            ADD_FAILURE() << "the item window pool gave nothing";
-            return nullptr;
-        }
-        slot->m_fX = x;
-        slot->m_fY = y;
-        slot->SetSize(w, h);
-        slot->ShowWindow(true);
-        slot->SetLayer(0);
-        return slot;
+        XBaseWindow* slot = Place(XItemWindow::Create(), x, y, w, h, nullptr, 0);
+        if (!slot) ADD_FAILURE() << "the item window pool gave nothing";
+        return static_cast<XItemWindow*>(slot);
     }
 
     // A solid w x h picture of one colour in the pack (StartPacks before use).
