@@ -24,6 +24,13 @@ namespace {
 
 constexpr int kControls = 300;
 
+// The attributes these classes require of their own.
+const char* OwnAttributes(const std::string& type) {
+    if (type == "XDataGrid") return " colum=\"2\" row=\"3\" page=\"1\"";
+    if (type == "XComplexLabel" || type == "XLinker") return " color=\"255\"";
+    return "";
+}
+
 std::string Control(int index) {
     // Every type but the plain window and the two panels.
     const char* type = XWindowType::m_stWindwoData[2 + index % (XWindowType::TYPE_COUNT - 2)].m_szType;
@@ -31,13 +38,9 @@ std::string Control(int index) {
     const bool bParent = index % 10 == 0;
     const std::string parent = bParent ? "bench" : "w" + std::to_string(index - index % 10);
     const std::string dir = index % 7 == 3 ? " dir=\"2\"" : "";
-    // The attributes these classes require of their own.
-    const std::string own = type == std::string("XDataGrid")       ? " colum=\"2\" row=\"3\" page=\"1\""
-                            : type == std::string("XComplexLabel") ? " color=\"255\""
-                                                                   : "";
     return std::string("  <") + type + " name=\"w" + std::to_string(index) + "\"" +
            (bParent ? " isParent=\"true\"" : "") + " parent=\"" + parent + "\" x=\"" + std::to_string(index % 40 * 10) +
-           "\" y=\"" + std::to_string(index / 40 * 30) + "\" w=\"80\" h=\"24\"" + dir + own + "/>\n";
+           "\" y=\"" + std::to_string(index / 40 * 30) + "\" w=\"80\" h=\"24\"" + dir + OwnAttributes(type) + "/>\n";
 }
 
 std::string LayoutText() {
