@@ -178,8 +178,8 @@ void StartBobbing(uint8_t type, XLabel& label) {
         float x, y;
     };
     static const XShift kTextShift[] = {{0, 0}, {-20, 0}, {20, 0}, {0, -20}, {0, 20}};
-    label.m_fTextOffsetX += kTextShift[type].x;
-    label.m_fTextOffsetY += kTextShift[type].y;
+    label.m_fTextX += kTextShift[type].x;
+    label.m_fTextY += kTextShift[type].y;
     // Right and above start at the amplitude and shrink; left and below grow from rest.
     if (type == 2 || type == 4) {
         XUIManger::m_byChangeType = 255;

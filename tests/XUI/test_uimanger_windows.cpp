@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "UIMangerStage.h"
+#include "XUI/XFont/XRenderString.h"
 
 namespace {
 
@@ -127,12 +128,13 @@ TEST_F(UIMangerWindows, CreateGuildSetsTheLabelAndStartsTheBobbingBySide) {
         XLabel* label = XUIManger::m_pGuildLable;
         ASSERT_NE(label, nullptr);
         EXPECT_TRUE(label->IsShown());
-        EXPECT_EQ(label->m_byHAlignment, 1);
-        EXPECT_EQ(label->m_byVAlignment, 1);
+        EXPECT_EQ(label->m_byHAlign, 1);
+        EXPECT_EQ(label->m_byVAlign, 1);
         EXPECT_EQ(label->m_byFontSize, 24);
-        EXPECT_EQ(label->m_szText, "\xe7\x82\xb9");
-        EXPECT_FLOAT_EQ(label->m_fTextOffsetX, c.textX);
-        EXPECT_FLOAT_EQ(label->m_fTextOffsetY, c.textY);
+        ASSERT_NE(label->m_pRenderString, nullptr);
+        EXPECT_EQ(label->m_pRenderString->m_wLength, 1);
+        EXPECT_FLOAT_EQ(label->m_fTextX, c.textX);
+        EXPECT_FLOAT_EQ(label->m_fTextY, c.textY);
         EXPECT_FLOAT_EQ(XUIManger::m_fMoveOffsetX, c.moveX);
         EXPECT_FLOAT_EQ(XUIManger::m_fMoveOffsetY, c.moveY);
         EXPECT_EQ(XUIManger::m_byChangeType, c.change);

@@ -19,6 +19,7 @@
 #include "XUI/Control/XItemWindowLua.h"
 #include "XUI/Control/XLabel.h"
 #include "XUI/Control/XLinker.h"
+#include "XUI/Control/XLabelLua.h"
 #include "XUI/Control/XLinkerLua.h"
 #include "XUI/Control/XList.h"
 #include "XUI/Control/XMagicWindow.h"
@@ -131,6 +132,7 @@ void XControlLua::Open(lua_State* L) {
         XSliderLua::Open(L);
         XLinkerLua::Open(L);
         XRadioButtonLua::Open(L);
+        XLabelLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }

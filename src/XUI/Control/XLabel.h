@@ -1,13 +1,15 @@
 #pragma once
-// The text label, in its least form: what the guide sets on its pointer label
-// (alignment, font size, the UTF-8 text and the text's offset inside the
-// label), stored for the text issue to lay out and draw. Pooled 128 per block.
+// The text control: one render string laid out in the window, aligned or
+// sizing the label to itself, in one colour with a black outline or in runs
+// of colours built on the font manager's shared buffer, shown at once or
+// revealed by the render string's draw count with event 190 once the reveal
+// is complete. A label never takes a touch. Pooled 128 per block.
 #include <cstdint>
-#include <string>
 
 #include "XUI/Control/XPooledWindow.h"
 
 class XLabel;
+class XRenderString;
 
 template <>
 struct XMemPoolBlock<XLabel> {
@@ -20,18 +22,73 @@ public:
     static constexpr const char* kSourceFile = __FILE__;
     static constexpr const char* kLuaCast = "ToLabel";
     static constexpr uint8_t ALIGN_CENTRE = 1;
+    static constexpr size_t kMaxTextBytes = 255;  // of a UTF-8 text from a script or a layout
+    static constexpr uint8_t kRevealFrames = 30;  // draws over which `speed` characters show
+
+    XLabel();
+    ~XLabel() override;
 
     bool OnCreate() override;
+    int ccTouchBegan(eng::Touch* touch, eng::Event* event) override;
+    void ccTouchMoved(eng::Touch* touch, eng::Event* event) override;
+    void ccTouchEnded(eng::Touch* touch, eng::Event* event) override;
+    bool InitByXml(tinyxml2::XMLElement* element) override;
+    void OnFrame() override;
+    void OnDraw(float x, float y, float scale, uint8_t alpha) override;
     void setText(const char* utf8) override;
+    void setTextByGB2132(const char* gbk) override;
+    void setTextByUnicode(const char* utf16) override;
+    void ReleaseOwned();
 
-    void setHorizontalAlignment(uint8_t alignment);
-    void setVerticalAlignment(uint8_t alignment);
+    void setTextAutoScale(const char* utf8);
+    void setTextByGB2132AutoScale(const char* gbk);
+    void setTextByUnicodeAutoScale(const char* utf16);
+    void addBegin();
+    void addText(const char* utf8, uint8_t r, uint8_t g, uint8_t b);
+    void addTextByUnicode(const char* utf16, uint8_t r, uint8_t g, uint8_t b);
+    void addEnd(uint8_t size, uint8_t space);
+    void addEndAutoScale(uint8_t size, uint8_t space);
+    void setTextColor(uint8_t r, uint8_t g, uint8_t b);
+    void ChangeColor(uint8_t r, uint8_t g, uint8_t b);
     void setFontSize(uint8_t size);
+    uint8_t getFontSize() const { return m_byFontSize; }
+    void setHorizontalAlignment(uint8_t alignment);
+    uint8_t getHorizontalAlignment() const { return m_byHAlign; }
+    void setVerticalAlignment(uint8_t alignment);
+    uint8_t getVerticalAlignment() const { return m_byVAlign; }
+    void setMulti(bool multi) { m_bMulti = multi; }
+    void setIsMB(bool outline) { m_bMB = outline; }
+    void setSpace(uint8_t space) { m_bySpace = space; }
+    void SetAddPerSec(uint8_t speed, int16_t delay);
+    void ShowAll();
+    bool IsShowAll() const;
 
-    std::string m_szText;         // UTF-8
-    uint8_t m_byHAlignment = 0;
-    uint8_t m_byVAlignment = 0;
-    uint8_t m_byFontSize = 0;
-    float m_fTextOffsetX = 0.0f;  // the text's place inside the label
-    float m_fTextOffsetY = 0.0f;
+    XRenderString* m_pRenderString;  // owned; null: no text
+    uint8_t m_byFontSize;            // of the next single-colour text
+    uint8_t m_byHAlign;              // 0 left, 1 centre, 2 right
+    uint8_t m_byVAlign;              // 0 top, 1 centre, 2 bottom
+    uint8_t m_bySpace;               // extra pixels between lines
+    bool m_bMulti;                   // wrap at the label's width
+    bool m_bMB;                      // black outline
+    float m_fTextX;                  // the text's bottom-left corner inside the label
+    float m_fTextY;
+    float m_fR;                      // colour of the next text, 0 to 255
+    float m_fG;
+    float m_fB;
+    uint8_t m_byAddPerSec;           // typewriter speed; 0: none
+    uint8_t m_byAdding;              // 255 while a reveal waits for its event
+    int16_t m_wShowAllDelay;         // ticks from the full reveal to 190; 0 or less: none
+
+private:
+    // How a made text takes its place: aligned in the label or sizing it.
+    enum class XFit { Align, AutoScale };
+
+    XRenderString* Make(const char* utf16);
+    bool Adopt(XRenderString* text, XFit fit);
+    void SetFormat();
+    void StartReveal();
+    void Fit(XFit fit);
+    void Align();
+    void TickReveal();
+    bool InitText(const char* utf8);
 };
