@@ -62,6 +62,20 @@ TEST_F(Label, ASpeedAboveThirtyRevealsACharacterPerDraw) {
     EXPECT_EQ(Shown(), 2);
 }
 
+TEST_F(Label, AHiddenLabelStandsStillAndShowAllNeedsASpeed) {
+    run("label:SetAddPerSec(10, 1) label:SetText('abc') label:ShowWindow(false)");
+    Draws(9);
+    m_pLabel->OnFrame();
+    EXPECT_EQ(Shown(), 1);
+    EXPECT_EQ(Hits("all"), 0);
+    run("label:ShowAll()");
+    EXPECT_EQ(eval("tostring(label:IsShowAll())"), "true");
+    run("label:SetAddPerSec(0, 0) label:SetText('abcd')");
+    m_pLabel->m_pRenderString->m_wShowCount = 2;
+    run("label:ShowAll()");
+    EXPECT_EQ(Shown(), 2);
+}
+
 TEST_F(Label, ARichTextRevealsWithoutTheEvent) {
     run("label:SetAddPerSec(10, 1) label:addBegin() label:addText('ab', 255, 0, 0) label:addText('c', 0, 255, 0)"
         " label:addEnd()");

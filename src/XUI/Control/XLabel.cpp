@@ -93,11 +93,21 @@ void XLabel::SetFormat() {
     }
 }
 
-XRenderString* XLabel::Make(const char* utf16) {
+// The old text goes, and the shared format is set for this label just before
+// its string is made.
+void XLabel::Prepare() {
     try {
         ReleaseOwned();
         SetFormat();
         Fonts()->SetMBColor(0, 0, 0);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+XRenderString* XLabel::Make(const char* utf16) {
+    try {
+        Prepare();
         return Fonts()->CreateRenderString(utf16, m_byFontSize, uint8_t(m_fR), uint8_t(m_fG), uint8_t(m_fB),
                                            m_bySpace);
     } catch (...) {
@@ -230,13 +240,9 @@ void XLabel::addTextByUnicode(const char* utf16, uint8_t r, uint8_t g, uint8_t b
     }
 }
 
-// A rich text leaves m_byAdding alone: it raises no 190 by itself.
 void XLabel::addEnd(uint8_t size, uint8_t space) {
     try {
-        ReleaseOwned();
-        SetFormat();
-        Fonts()->SetMBColor(0, 0, 0);
-        Adopt(Fonts()->AddEnd(size, space), XFit::Align);
+        EndRich(size, space, XFit::Align);
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -244,10 +250,17 @@ void XLabel::addEnd(uint8_t size, uint8_t space) {
 
 void XLabel::addEndAutoScale(uint8_t size, uint8_t space) {
     try {
-        ReleaseOwned();
-        SetFormat();
-        Fonts()->SetMBColor(0, 0, 0);
-        Adopt(Fonts()->AddEnd(size, space), XFit::AutoScale);
+        EndRich(size, space, XFit::AutoScale);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+// A rich text leaves m_byAdding alone: it raises no 190 by itself.
+void XLabel::EndRich(uint8_t size, uint8_t space, XFit fit) {
+    try {
+        Prepare();
+        Adopt(Fonts()->AddEnd(size, space), fit);
     } catch (...) {
         X_LOG_CATCH();
     }

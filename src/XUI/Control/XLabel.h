@@ -83,7 +83,9 @@ private:
     // How a made text takes its place: aligned in the label or sizing it.
     enum class XFit { Align, AutoScale };
 
+    void Prepare();
     XRenderString* Make(const char* utf16);
+    void EndRich(uint8_t size, uint8_t space, XFit fit);
     bool Adopt(XRenderString* text, XFit fit);
     void SetFormat();
     void StartReveal();
