@@ -13,6 +13,7 @@
 #include "XUI/Control/XLabel.h"
 #include "XUI/XBaseWindowLua.h"
 #include "XUI/XFont/XRenderString.h"
+#include "support/LuaRefusal.h"
 
 namespace xtest {
 namespace {
@@ -149,6 +150,25 @@ TEST_F(Label, TheXmlAttributesKeepEightBitsAndMakeTheText) {
     EXPECT_FLOAT_EQ(label->m_fR, 0);
     EXPECT_NE(label->m_pRenderString, nullptr);
     label->Cleanup();
+}
+
+TEST_F(Label, AddEndTakesItsDefaultsAndWrongArgumentsAreRefused) {
+    run("label:addBegin() label:addText('ab', 1, 2, 3) label:addEndAutoScale()");
+    ASSERT_NE(m_pLabel->m_pRenderString, nullptr);
+    const LuaRefusal refusals[] = {
+        {"label:addEnd('x')", "error in function 'addEnd'."},
+        {"label:SetAddPerSec(1)", "error in function 'SetAddPerSec'."},
+        {"label:setTextByUnicode(1, 2)", "error in function 'setTextByUnicode'."},
+    };
+    ExpectRefused(refusals, [this](const char* chunk) {
+        const int top = lua_gettop(L);
+        std::string text;
+        if (luaL_dostring(L, chunk) != 0) text = lua_tostring(L, -1);
+        lua_settop(L, top);
+        const size_t place = text.find("]:");
+        const size_t start = place == std::string::npos ? place : text.find(": ", place);
+        return start == std::string::npos ? text : text.substr(start + 2);
+    });
 }
 
 TEST_F(Label, ATouchIsNeverTaken) {
