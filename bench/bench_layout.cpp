@@ -77,9 +77,10 @@ const LayoutFile& File() {
     return s_oFile;
 }
 
-// Counts the windows of a tree.
+// Counts the named windows of a tree: the layout's own, not the unnamed parts
+// that some controls make for themselves.
 int TreeSize(XBaseWindow* window) {
-    int count = 1;
+    int count = window->m_szInstName[0] ? 1 : 0;
     for (XBaseWindow* child = window->GetHead(); child; child = child->m_pLinkNext) count += TreeSize(child);
     return count;
 }

@@ -113,7 +113,9 @@ TEST(LayoutTypes, EveryTypeMakesItsClassFromItsOwnPool) {
         EXPECT_STREQ(window->GetControlName(), c.controlName);
         EXPECT_EQ(c.free() + 1, free) << c.type << " comes from its own pool";
         if (i != 0) {
-            EXPECT_EQ(Free<XBaseWindow>(), plainFree) << c.type << " takes no plain window";
+            // The notice label's background is a plain window of its own.
+            const uint32_t parts = std::string(c.type) == "XNoticeLabel" ? 1 : 0;
+            EXPECT_EQ(Free<XBaseWindow>() + parts, plainFree) << c.type << " takes no other plain window";
         }
         EXPECT_FALSE(window->IsShown()) << c.type << " is handed out reset";
         window->Cleanup();

@@ -24,6 +24,7 @@
 #include "XUI/Control/XList.h"
 #include "XUI/Control/XMagicWindow.h"
 #include "XUI/Control/XNoticeLabel.h"
+#include "XUI/Control/XNoticeLabelLua.h"
 #include "XUI/Control/XPanel.h"
 #include "XUI/Control/XPanelLua.h"
 #include "XUI/Control/XPoly.h"
@@ -129,6 +130,7 @@ void XControlLua::Open(lua_State* L) {
         XItemWindowLua::Open(L);
         XScrollBarLua::Open(L);
         XButtonLua::Open(L);
+        XNoticeLabelLua::Open(L);
         XSliderLua::Open(L);
         XLinkerLua::Open(L);
         XRadioButtonLua::Open(L);
