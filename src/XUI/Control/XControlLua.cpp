@@ -16,6 +16,7 @@
 #include "XUI/Control/XImageNum.h"
 #include "XUI/Control/XInputText.h"
 #include "XUI/Control/XItemWindow.h"
+#include "XUI/Control/XImageNumLua.h"
 #include "XUI/Control/XItemWindowLua.h"
 #include "XUI/Control/XLabel.h"
 #include "XUI/Control/XLinker.h"
@@ -131,6 +132,7 @@ void XControlLua::Open(lua_State* L) {
         XSliderLua::Open(L);
         XLinkerLua::Open(L);
         XRadioButtonLua::Open(L);
+        XImageNumLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }
