@@ -65,6 +65,12 @@ protected:
         return static_cast<XImageNum*>(number);
     }
 
+    // The same with set 0 loaded from the digit frames.
+    static XImageNum* Loaded(float x = 0.0f, float y = 0.0f) {
+        EXPECT_TRUE(XImageNum::InitImage(kDigitsName, 0));
+        return Number(x, y);
+    }
+
     // The digits the number shows, by their place in set 0 ('?' for another sprite).
     static std::string Shown(const XImageNum& number) {
         std::string digits;

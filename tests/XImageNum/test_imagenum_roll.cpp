@@ -12,8 +12,7 @@ namespace {
 using ImageNumRoll = ImageNumStage;
 
 TEST_F(ImageNumRoll, ARollCoversTheShareOfTheRestEachFrameAndIsAnnouncedOnceOnArrival) {
-    ASSERT_TRUE(XImageNum::InitImage(kDigitsName, 0));
-    XImageNum* number = Number();
+    XImageNum* number = Loaded();
     ASSERT_NE(number, nullptr);
     Count(182, reinterpret_cast<uintptr_t>(number), "over");
     ASSERT_TRUE(number->SetNum(1000, true, 0));
@@ -37,8 +36,7 @@ TEST_F(ImageNumRoll, ARollCoversTheShareOfTheRestEachFrameAndIsAnnouncedOnceOnAr
 }
 
 TEST_F(ImageNumRoll, ANegativeNumberJumpsToItsMagnitudeWithoutAnEvent) {
-    ASSERT_TRUE(XImageNum::InitImage(kDigitsName, 0));
-    XImageNum* number = Number();
+    XImageNum* number = Loaded();
     ASSERT_NE(number, nullptr);
     Count(182, reinterpret_cast<uintptr_t>(number), "over");
     EXPECT_TRUE(number->SetNum(-25, false, 0));
@@ -51,8 +49,7 @@ TEST_F(ImageNumRoll, ANegativeNumberJumpsToItsMagnitudeWithoutAnEvent) {
 }
 
 TEST_F(ImageNumRoll, ARollDownToZeroArrivesUnannouncedAndStaysFlagged) {
-    ASSERT_TRUE(XImageNum::InitImage(kDigitsName, 0));
-    XImageNum* number = Number();
+    XImageNum* number = Loaded();
     ASSERT_NE(number, nullptr);
     Count(182, reinterpret_cast<uintptr_t>(number), "over");
     ASSERT_TRUE(number->SetNum(50, false, 0));
@@ -66,8 +63,7 @@ TEST_F(ImageNumRoll, ARollDownToZeroArrivesUnannouncedAndStaysFlagged) {
 }
 
 TEST_F(ImageNumRoll, AHiddenNumberDoesNotRoll) {
-    ASSERT_TRUE(XImageNum::InitImage(kDigitsName, 0));
-    XImageNum* number = Number();
+    XImageNum* number = Loaded();
     ASSERT_NE(number, nullptr);
     number->ShowWindow(false);
     ASSERT_TRUE(number->SetNum(10, true, 0));
@@ -76,8 +72,7 @@ TEST_F(ImageNumRoll, AHiddenNumberDoesNotRoll) {
 }
 
 TEST_F(ImageNumRoll, TheWidestGapsRollWithoutLeavingThe32BitRange) {
-    ASSERT_TRUE(XImageNum::InitImage(kDigitsName, 0));
-    XImageNum* number = Number();
+    XImageNum* number = Loaded();
     ASSERT_NE(number, nullptr);
     EXPECT_FALSE(number->SetStr("-2147483648", false));
     EXPECT_EQ(number->m_nCurNum, -214748364) << "cut after 10 characters";

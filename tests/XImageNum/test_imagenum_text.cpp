@@ -16,8 +16,7 @@ namespace {
 using ImageNumText = ImageNumStage;
 
 TEST_F(ImageNumText, ATextShowsItsDigitsAnyOtherCharacterAsNineAndSizesTheWindow) {
-    ASSERT_TRUE(XImageNum::InitImage(kDigitsName, 0));
-    XImageNum* number = Number();
+    XImageNum* number = Loaded();
     ASSERT_NE(number, nullptr);
     struct Case {
         const char* text;
@@ -59,8 +58,7 @@ TEST_F(ImageNumText, SetNumWithoutARollIsRefusedOnlyForTheSamePositiveValueOfThe
 }
 
 TEST_F(ImageNumText, TheLeastIntegerShowsAsTheLargest) {
-    ASSERT_TRUE(XImageNum::InitImage(kDigitsName, 0));
-    XImageNum* number = Number();
+    XImageNum* number = Loaded();
     ASSERT_NE(number, nullptr);
     EXPECT_TRUE(number->SetNum(INT_MIN, false, 0));
     EXPECT_EQ(Shown(*number), "2147483647");
@@ -111,8 +109,7 @@ TEST_F(ImageNumText, NamesWithoutRoomForTheirFrameNamesAreRefusedLogged) {
 }
 
 TEST_F(ImageNumText, DigitsAreDrawnLeftToRightWithTheExtraSpace) {
-    ASSERT_TRUE(XImageNum::InitImage(kDigitsName, 0));
-    XImageNum* number = Number(10, 10);
+    XImageNum* number = Loaded(10, 10);
     ASSERT_NE(number, nullptr);
     number->SetOffSetX(2);
     ASSERT_TRUE(number->SetNum(12, false, 0));
