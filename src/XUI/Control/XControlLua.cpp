@@ -14,12 +14,13 @@
 #include "XUI/Control/XFuncPanelLua.h"
 #include "XUI/Control/XHeadEffect.h"
 #include "XUI/Control/XImageNum.h"
+#include "XUI/Control/XImageNumLua.h"
 #include "XUI/Control/XInputText.h"
 #include "XUI/Control/XItemWindow.h"
 #include "XUI/Control/XItemWindowLua.h"
 #include "XUI/Control/XLabel.h"
-#include "XUI/Control/XLinker.h"
 #include "XUI/Control/XLabelLua.h"
+#include "XUI/Control/XLinker.h"
 #include "XUI/Control/XLinkerLua.h"
 #include "XUI/Control/XList.h"
 #include "XUI/Control/XMagicWindow.h"
@@ -135,6 +136,7 @@ void XControlLua::Open(lua_State* L) {
         XLinkerLua::Open(L);
         XRadioButtonLua::Open(L);
         XLabelLua::Open(L);
+        XImageNumLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }
