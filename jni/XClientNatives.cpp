@@ -12,6 +12,7 @@
 #include "XAppEntry.h"
 #include "platform/JniJavaSide.h"
 #include "platform/Log.h"
+#include "platform/TypedInput.h"
 
 namespace {
 
@@ -111,6 +112,20 @@ JNIEXPORT void JNICALL Java_org_xclient_XClientRenderer_nativeTouchEnded(JNIEnv*
 JNIEXPORT void JNICALL Java_org_xclient_XClientRenderer_nativeTouchCancelled(JNIEnv*, jclass, jint id, jfloat x,
                                                                              jfloat y) {
     XAppEntry::TouchCancelled(id, x, y);
+}
+
+// The soft keyboard's typing, from the Java side's UI thread: UTF-8 bytes as
+// typed (Enter as "\n") and the back key, queued for the GL thread's next frame.
+JNIEXPORT void JNICALL Java_org_xclient_XClientRenderer_nativeInsertText(JNIEnv* env, jclass, jbyteArray utf8) {
+    if (!utf8) return;
+    std::vector<jbyte> bytes(size_t(env->GetArrayLength(utf8)));
+    if (bytes.empty()) return;
+    env->GetByteArrayRegion(utf8, 0, jsize(bytes.size()), bytes.data());
+    plat::TypedInput::instance().pushText(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+JNIEXPORT void JNICALL Java_org_xclient_XClientRenderer_nativeDeleteBackward(JNIEnv*, jclass) {
+    plat::TypedInput::instance().pushBack();
 }
 
 JNIEXPORT void JNICALL Java_org_xclient_XClientActivity_OnInitSuc(JNIEnv*, jclass) { XAppEntry::OnInitSuc(); }

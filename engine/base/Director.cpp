@@ -10,6 +10,7 @@
 #include "engine/2d/ActionManager.h"
 #include "engine/2d/Scene.h"
 #include "engine/2d/StatsDisplay.h"
+#include "engine/text/IMEDispatcher.h"
 
 namespace eng {
 
@@ -96,6 +97,7 @@ void Director::mainLoop() {
         m_bPurgeDirectorInNextLoop = false;
         purgeDirector();
     } else if (!m_bInvalid) {
+        IMEDispatcher::instance().dispatchTyped();
         drawScene();
         PoolManager::getInstance()->pop();
     }

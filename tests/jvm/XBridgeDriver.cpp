@@ -14,6 +14,8 @@
 #include "XEvent/XEventLua.h"
 #include "XHelper/XTable/XTableFile.h"
 #include "engine/script/LuaEngine.h"
+#include "engine/text/IMEDispatcher.h"
+#include "engine/text/TextFieldTTF.h"
 #include "platform/JavaSide.h"
 
 namespace {
@@ -34,6 +36,11 @@ lua_State* Script() {
         return L;
     }();
     return s_L;
+}
+
+eng::TextFieldTTF& Field() {
+    static eng::TextFieldTTF s_oField;
+    return s_oField;
 }
 
 std::string Text(JNIEnv* env, jstring text) {
@@ -99,6 +106,13 @@ XC_DRIVER(jstring, glTick)(JNIEnv* env, jclass) {
     lua_settop(L, 0);
     luaL_dostring(L, "got = ''");
     return env->NewStringUTF(events.c_str());
+}
+
+XC_DRIVER(void, attachTextField)(JNIEnv*, jclass) { Field().attachWithIME(); }
+
+XC_DRIVER(jstring, typedFrame)(JNIEnv* env, jclass) {
+    eng::IMEDispatcher::instance().dispatchTyped();
+    return env->NewStringUTF(Field().getContentText());
 }
 
 }  // extern "C"

@@ -16,4 +16,8 @@ public final class XBridgeDriver {
     // A pack sound through the Java side's players: the effect's handle, or -1 for music.
     public static native int playPackSound(boolean music, String path, String pack, int offset, int length);
     public static native String glTick();
+    // A text-input field that takes the input method, and the GL thread's
+    // next frame handing it what was typed: returns the field's text.
+    public static native void attachTextField();
+    public static native String typedFrame();
 }

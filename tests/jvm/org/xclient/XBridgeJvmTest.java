@@ -129,12 +129,36 @@ public final class XBridgeJvmTest {
               "pack sounds reach the activity's players with their byte range: " + calls + " " + handle);
     }
 
+    // The keyboard opens for the field; Java threads type "ab", a 3-byte
+    // character, back and Enter; the next frame hands them over in order.
+    private static void typing() throws InterruptedException {
+        takeCalls();
+        XBridgeDriver.attachTextField();
+        check(takeCalls().equals(List.of("openKeyboard()")), "the keyboard opens");
+        onOwnThread(() -> {
+            XClientRenderer.nativeInsertText("a".getBytes(StandardCharsets.UTF_8));
+            XClientRenderer.nativeInsertText("b".getBytes(StandardCharsets.UTF_8));
+            XClientRenderer.nativeInsertText("\u4E2D".getBytes(StandardCharsets.UTF_8));
+        }, "typist");
+        onOwnThread(() -> {
+            XClientRenderer.nativeDeleteBackward();
+            XClientRenderer.nativeInsertText("\n".getBytes(StandardCharsets.UTF_8));
+        }, "typist2");
+        check(takeCalls().isEmpty(), "the keyboard stays open until the frame");
+        String text = XBridgeDriver.typedFrame();
+        check("ab".equals(text), "typed ab, a character and back: " + text);
+        check(takeCalls().equals(List.of("closeKeyboard()")), "Enter closes the keyboard");
+        XClientRenderer.nativeInsertText("c".getBytes(StandardCharsets.UTF_8));
+        check("ab".equals(XBridgeDriver.typedFrame()), "nothing reaches a field that gave the input method up");
+    }
+
     public static void main(String[] args) throws Exception {
         System.load(args[0]);
         outgoingCalls();
         nativesFromJavaThreads();
         scrambler();
         packSounds();
+        typing();
         XJvmCheck.finish("jvm bridge test");
     }
 }

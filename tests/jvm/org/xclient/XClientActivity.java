@@ -66,6 +66,14 @@ public final class XClientActivity {
         record("ShowUIMail(" + a + "," + b + "," + c + ")");
     }
 
+    public void openKeyboard() {
+        record("openKeyboard()");
+    }
+
+    public void closeKeyboard() {
+        record("closeKeyboard()");
+    }
+
     public String getVersion() {
         record("getVersion()");
         return "1.2.3-abcdefghijklmn";

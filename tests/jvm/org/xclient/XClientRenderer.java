@@ -13,4 +13,7 @@ public final class XClientRenderer {
     public static native void nativeTouchMoved(int id, float x, float y);
     public static native void nativeTouchEnded(int id, float x, float y);
     public static native void nativeTouchCancelled(int id, float x, float y);
+    // The soft keyboard's typed UTF-8 bytes (Enter as "\n") and its back key.
+    public static native void nativeInsertText(byte[] utf8);
+    public static native void nativeDeleteBackward();
 }
