@@ -17,6 +17,7 @@
 #include "engine/2d/SpriteFrameCache.h"
 #include "engine/gl/Texture2D.h"
 #include "engine/gl/TextureCache.h"
+#include "support/RenderText.h"
 
 namespace xtest {
 
@@ -71,12 +72,7 @@ protected:
     }
 
     // The count text's characters, "" without one.
-    static std::string CountText(const XItemWindow& slot) {
-        std::string text;
-        if (!slot.m_pCountStr || !slot.m_pCountStr->m_pText) return text;
-        for (uint16_t i = 0; i < slot.m_pCountStr->m_wLength; ++i) text += char(slot.m_pCountStr->m_pText[i]);
-        return text;
-    }
+    static std::string CountText(const XItemWindow& slot) { return RenderText(slot.m_pCountStr); }
 
 private:
     std::vector<std::string> m_aFrames;

@@ -1,8 +1,6 @@
-// The notice label's Lua functions: what each one sets, a UTF-16 text with no
-// terminator of its own, the default font size, and the argument errors.
+// The notice label's Lua functions: what each one sets, the default font
+// size, and the argument errors.
 #include <gtest/gtest.h>
-
-#include <string>
 
 #include "XUI/Control/XLabel.h"
 #include "XUI/Control/XNoticeLabel.h"
@@ -31,10 +29,10 @@ TEST_F(NoticeLua, TheSettersStoreWhatTheyAreGiven) {
     EXPECT_EQ(m_pNotice->m_byNoticeType, 2);
     EXPECT_EQ(m_pNotice->m_fNoticeTime, 8000.5f);
     EXPECT_EQ(m_pNotice->m_fFadeTime, 500.0f);
-    EXPECT_EQ(m_pNotice->m_byTextR, 44);
-    EXPECT_EQ(m_pNotice->m_byTextG, 7);
-    EXPECT_EQ(m_pNotice->m_byTextB, 0);
     ASSERT_NE(m_pNotice->m_pLabel, nullptr);
+    EXPECT_EQ(m_pNotice->m_pLabel->m_fR, 44.0f);
+    EXPECT_EQ(m_pNotice->m_pLabel->m_fG, 7.0f);
+    EXPECT_EQ(m_pNotice->m_pLabel->m_fB, 0.0f);
     EXPECT_EQ(m_pNotice->m_pLabel->m_byFontSize, 31);
     ASSERT_EQ("", Run("n:setFontSize()"));
     EXPECT_EQ(m_pNotice->m_pLabel->m_byFontSize, 20);
@@ -46,13 +44,6 @@ TEST_F(NoticeLua, TextsStartTheFadeInAndEmptyOnesAreIgnored) {
     EXPECT_EQ(m_pNotice->m_byNoticeState, XNoticeLabel::STATE_DONE);
     ASSERT_EQ("", Run("n:setNoticeText('hi')"));
     EXPECT_EQ(m_pNotice->m_byNoticeState, XNoticeLabel::STATE_FADE_IN);
-    EXPECT_EQ(m_pNotice->m_pLabel->m_szText, "hi");
-    // "ok" and a lone odd byte: the text ends within the Lua string.
-    ASSERT_EQ("", Run("n:setNoticeTextByUnicode('o\\0k\\0\\65')"));
-    EXPECT_EQ(m_pNotice->m_pLabel->m_szText, "ok");
-    ASSERT_EQ("", Run("n:setNoticeTextByUnicode(string.rep('a\\0', 3000))"));
-    EXPECT_FALSE(m_pNotice->m_pLabel->m_szText.empty());
-    EXPECT_EQ(m_pNotice->m_pLabel->m_szText.find_first_not_of('a'), std::string::npos);
 }
 
 TEST_F(NoticeLua, WrongArgumentsRaiseTheKitsErrors) {

@@ -2,7 +2,12 @@
 // showing (standing, scrolling or parked), fade-out, 181, then nothing drawn.
 #include <gtest/gtest.h>
 
+#include <tolua++.h>
+
 #include "XNoticeLabel/NoticeStage.h"
+#include "XUI/Control/XControlLua.h"
+#include "XUI/XBaseWindowLua.h"
+#include "support/RenderText.h"
 
 namespace xtest {
 namespace {
@@ -89,7 +94,7 @@ TEST_F(NoticePhases, AScrollingTextFadesInBeyondTheRightEdgeCrossesInEightSecond
     Frames(2);
     EXPECT_EQ(notice->m_byNoticeState, XNoticeLabel::STATE_DONE);
     EXPECT_EQ(Hits("n"), 1);
-    EXPECT_FALSE(Red(30, 24));
+    EXPECT_FALSE(Red(14, 24));
 }
 
 TEST_F(NoticePhases, AStandingTextStaysCentredAndAParkedOneStaysBeyondTheRightEdge) {
@@ -125,7 +130,27 @@ TEST_F(NoticePhases, ANewTextWhileShowingStartsAgainFromTheFadeIn) {
     notice->setNoticeText("two");
     EXPECT_EQ(notice->m_byNoticeState, XNoticeLabel::STATE_FADE_IN);
     EXPECT_EQ(notice->m_fPhaseStart, NowMs());
-    EXPECT_EQ(notice->m_pLabel->m_szText, "two");
+    EXPECT_EQ(RenderText(notice->m_pLabel->m_pRenderString), "two");
+}
+
+// Texts from scripts reach the label; a UTF-16 text ends within its Lua
+// string, whatever its length.
+TEST_F(NoticePhases, ScriptTextsReachTheLabel) {
+    XNoticeLabel* notice = Notice();
+    ASSERT_NE(notice, nullptr);
+    tolua_XBaseWindow_open(L);
+    XControlLua::Open(L);
+    tolua_pushusertype(L, notice, "XNoticeLabel");
+    lua_setglobal(L, "n");
+    run("n:setNoticeText('hi')");
+    EXPECT_EQ(RenderText(notice->m_pLabel->m_pRenderString), "hi");
+    // "ok" and a lone odd byte.
+    run("n:setNoticeTextByUnicode('o\\0k\\0\\65')");
+    EXPECT_EQ(RenderText(notice->m_pLabel->m_pRenderString), "ok");
+    run("n:setNoticeTextByUnicode(string.rep('a\\0', 3000))");
+    const std::string text = RenderText(notice->m_pLabel->m_pRenderString);
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text.find_first_not_of('a'), std::string::npos);
 }
 
 TEST_F(NoticePhases, ADoneNoticeDrawsNothingBackgroundIncludedUntilItsNextText) {
@@ -133,16 +158,16 @@ TEST_F(NoticePhases, ADoneNoticeDrawsNothingBackgroundIncludedUntilItsNextText) 
     ASSERT_NE(notice, nullptr);
     notice->setNoticeBG(m_szFrame.c_str(), kW, kH);
     Frame();
-    EXPECT_FALSE(Red(30, 24));
+    EXPECT_FALSE(Red(14, 24));
     notice->setFadeOutTime(0);
     notice->setNoticeTime(100);
     notice->setNoticeText("ab");
     Frames(2);
-    EXPECT_TRUE(Red(30, 24));
+    EXPECT_TRUE(Red(14, 24));
     Frames(10);
     ASSERT_EQ(notice->m_byNoticeState, XNoticeLabel::STATE_DONE);
     Frame();
-    EXPECT_FALSE(Red(30, 24));
+    EXPECT_FALSE(Red(14, 24));
 }
 
 }  // namespace

@@ -2,11 +2,9 @@
 
 #include "XBase/XCatch.h"
 #include "XEvent/XEventID.h"
-#include "XHelper/XStrConvert.h"
 #include "XRender/XDirector.h"
 #include "XUI/Control/XControlCaption.h"
 #include "XUI/Control/XLabel.h"
-#include "XUI/XFont/XRenderString.h"
 
 namespace {
 
@@ -53,7 +51,6 @@ bool XNoticeLabel::OnCreate() {
         m_fNoticeTime = m_fFadeTime = 1.0f;
         m_fPhaseStart = 0.0f;
         m_byNoticeState = STATE_DONE;
-        m_byTextR = m_byTextG = m_byTextB = 255;
         return XPooledWindow<XNoticeLabel>::OnCreate();
     } catch (...) {
         X_LOG_CATCH();
@@ -86,19 +83,8 @@ void XNoticeLabel::setNoticeBG(const char* name, float w, float h) {
 void XNoticeLabel::setNoticeText(const char* utf8) {
     try {
         if (!utf8 || !*utf8 || !m_pLabel) return;
-        // The label as large as its text, measured as the fonts lay it out.
-        const uint8_t bySize = m_pLabel->m_byFontSize ? m_pLabel->m_byFontSize : DEFAULT_FONT_SIZE;
-        const XControlCaption::Look stLook{bySize, m_byTextR, m_byTextG, m_byTextB, 0, true, false};
-        XRenderString* pMeasure = nullptr;
-        uint16_t wWidth = 0, wHeight = 0;
-        if (XControlCaption::Make(pMeasure, XStrConvert().XUTF8_TO_UNICODE(utf8), stLook)) pMeasure->GetSize(wWidth, wHeight);
-        XControlCaption::Release(pMeasure);
-        m_pLabel->setText(utf8);
-        m_pLabel->SetSize(float(wWidth), float(wHeight));
-        PlaceLabel(m_byNoticeType == TYPE_STAND ? (m_fW - float(wWidth)) / 2.0f : m_fW);
-        m_pLabel->ShowWindow(true);
-        m_byClip = 1;
-        Enter(STATE_FADE_IN, NowMs());
+        m_pLabel->setTextAutoScale(utf8);
+        Restart();
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -106,9 +92,21 @@ void XNoticeLabel::setNoticeText(const char* utf8) {
 
 void XNoticeLabel::setNoticeTextByUnicode(const char* utf16) {
     try {
-        if (!XControlCaption::HasUnits(utf16)) return;
-        XStrConvert stConvert;
-        setNoticeText(stConvert.XUNICODE_TO_UTF8(utf16));
+        if (!XControlCaption::HasUnits(utf16) || !m_pLabel) return;
+        m_pLabel->setTextByUnicodeAutoScale(utf16);
+        Restart();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XNoticeLabel::Restart() {
+    try {
+        // The label is as large as its text now: stand centred or wait beyond the right edge.
+        PlaceLabel(m_byNoticeType == TYPE_STAND ? (m_fW - m_pLabel->m_fW) / 2.0f : m_fW);
+        m_pLabel->ShowWindow(true);
+        m_byClip = 1;
+        Enter(STATE_FADE_IN, NowMs());
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -140,9 +138,7 @@ void XNoticeLabel::setFadeOutTime(float ms) {
 
 void XNoticeLabel::setTextColor(uint8_t r, uint8_t g, uint8_t b) {
     try {
-        m_byTextR = r;
-        m_byTextG = g;
-        m_byTextB = b;
+        if (m_pLabel) m_pLabel->setTextColor(r, g, b);
     } catch (...) {
         X_LOG_CATCH();
     }

@@ -47,15 +47,13 @@ public:
     float m_fFadeTime = 1.0f;
     float m_fPhaseStart = 0.0f;
     uint8_t m_byNoticeState = STATE_DONE;
-    // The text's colour, kept here until the label takes one of its own.
-    uint8_t m_byTextR = 255;
-    uint8_t m_byTextG = 255;
-    uint8_t m_byTextB = 255;
 
 private:
     static XBaseWindow* HiddenChild(XBaseWindow* child);
     // The alpha of this draw; moves to the next phase when the current one is over.
     uint8_t PhaseAlpha(float now);
+    // Places and shows the label with its new text and starts again from the fade-in.
+    void Restart();
     // Starts or ends a phase at `now`.
     void Enter(uint8_t state, float now);
     void PlaceLabel(float x);
