@@ -78,17 +78,12 @@ bool XComboEffect::LoadDigits(const char* path, unsigned char look) {
     return true;
 }
 
-float XComboEffect::NowMs() {
-    const XDirector* director = XSingleton<XDirector>::InstancePtr();
-    return director ? float(director->GetLogicSeconds() * 1000.0) : 0.0f;
-}
-
 float XComboEffect::CalLJNum() {
     try {
         ++m_wComboNum;
         m_wComboMax = std::max(m_wComboMax, m_wComboNum);
         UpdateNum(m_wComboNum);
-        m_fDeadline = float(m_wComboTime) + NowMs();
+        m_fDeadline = float(m_wComboTime) + XDirector::RunningMs();
         return m_fDeadline;
     } catch (...) {
         X_LOG_CATCH_IN(kSource);
@@ -124,7 +119,7 @@ void XComboEffect::OnFrame() {
     try {
         if (!m_byShow) return;
         Pop();
-        if (m_fDeadline >= NowMs()) return;
+        if (m_fDeadline >= XDirector::RunningMs()) return;
         m_wComboNum = 0;
         m_fBaseScale = 1.0f;
         m_byShow = 0;

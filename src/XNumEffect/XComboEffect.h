@@ -56,8 +56,6 @@ public:
     static char m_szNum[kDigits];             // the count printed
 
 private:
-    // The director's time in milliseconds.
-    static float NowMs();
     bool LoadBackground(const char* path, unsigned char look);
     void LoadLabel(const char* path, unsigned char look);
     bool LoadDigits(const char* path, unsigned char look);

@@ -53,6 +53,13 @@ XDirector::XDirector() { XMemLog::m_dwNew += sizeof(XDirector); }
 
 XDirector::~XDirector() { XMemLog::m_dwNew -= sizeof(XDirector); }
 
+float XDirector::RunningMs() {
+    // The engine's running director: the singleton, once it is installed.
+    const XDirector* director = dynamic_cast<const XDirector*>(eng::Director::getInstance());
+    if (!director) director = XSingleton<XDirector>::InstancePtr();
+    return float(director->GetLogicSeconds() * 1000.0);
+}
+
 XDirector* XDirector::sharedDirector() {
     try {
         XDirector* director = XSingleton<XDirector>::InstancePtr();

@@ -62,6 +62,9 @@ public:
     uint64_t GetLogicMicros() const { return m_qwLogicMicros; }
     double GetLogicSeconds() const { return double(m_qwLogicMicros) / 1e6; }
     float GetLogicTime() const { return float(GetLogicSeconds()); }
+    // The running director's time in milliseconds, the clock of the timed
+    // controls and effects.
+    static float RunningMs();
     // Milliseconds of logic time plus 1 s, cut to 32 bits: the game clock.
     uint32_t GetGameClock() const { return uint32_t((m_qwLogicMicros + 1000000u) / 1000u); }
     float GetLastStep() const { return m_fLastStep; }

@@ -42,14 +42,13 @@ protected:
         combo.m_fDeadline = 0;
     }
 
-    // The director's clock `ms` milliseconds on.
+    // The running director's clock `ms` milliseconds on.
     static void Advance(double ms) {
-        XDirector& director = *XSingleton<XDirector>::InstancePtr();
+        XDirector& director = *static_cast<XDirector*>(eng::Director::getInstance());
         const eng::TimeVal& last = director.GetLastRun();
         const uint64_t micros = uint64_t(last.tv_sec) * 1000000u + uint64_t(last.tv_usec);
         director.run(eng::TimeVal::fromMicros(micros + uint64_t(ms * 1000.0)));
     }
-    static float NowMs() { return float(XSingleton<XDirector>::InstancePtr()->GetLogicSeconds() * 1000.0); }
 
     // Look `look` from a 150 x 40 background and a digit strip of 10 cells of
     // w x h cut every w, into the pack.
@@ -77,11 +76,11 @@ protected:
 
 TEST_F(ComboTest, HitsWithinTheComboTimeCountOnALaterOneStartsAgainKeepingTheHighest) {
     XComboEffect& combo = Combo();
-    EXPECT_FLOAT_EQ(combo.CalLJNum(), NowMs() + 5000);
+    EXPECT_FLOAT_EQ(combo.CalLJNum(), XDirector::RunningMs() + 5000);
     Advance(4999);
     combo.OnFrame();
     EXPECT_TRUE(combo.m_byShow);
-    EXPECT_FLOAT_EQ(combo.CalLJNum(), NowMs() + 5000);
+    EXPECT_FLOAT_EQ(combo.CalLJNum(), XDirector::RunningMs() + 5000);
     EXPECT_EQ(combo.m_wComboNum, 2);
     Advance(5001);
     combo.OnFrame();

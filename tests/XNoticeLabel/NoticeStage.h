@@ -35,11 +35,6 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
-    // The notice's clock: the director's time in milliseconds.
-    float NowMs() const {
-        const XDirector* director = dynamic_cast<const XDirector*>(eng::Director::getInstance());
-        return director ? float(director->GetLogicSeconds() * 1000.0) : 0.0f;
-    }
     bool Red(int x, int y) const { return Pixel(x, y).r > 200 && Pixel(x, y).g < 50; }
 
     std::string m_szBG, m_szFrame;

@@ -81,12 +81,12 @@ TEST_F(NoticePhases, AScrollingTextFadesInBeyondTheRightEdgeCrossesInEightSecond
     while (notice->m_byNoticeState == XNoticeLabel::STATE_SHOW) {
         Frame();
         if (notice->m_byNoticeState != XNoticeLabel::STATE_SHOW) break;
-        const float elapsed = notice->m_fPhaseStart == start ? NowMs() - start : 0;
+        const float elapsed = notice->m_fPhaseStart == start ? XDirector::RunningMs() - start : 0;
         EXPECT_LT(label->m_fX, last);
         EXPECT_NEAR(label->m_fX, kW - elapsed * (kW + wl + 20) / 8000, 0.01f);
         last = label->m_fX;
     }
-    EXPECT_NEAR(NowMs() - start, 8000, 17);
+    EXPECT_NEAR(XDirector::RunningMs() - start, 8000, 17);
     EXPECT_LT(last, -wl - 19);
     EXPECT_EQ(Hits("n"), 0);
     Frames(29);
@@ -129,7 +129,7 @@ TEST_F(NoticePhases, ANewTextWhileShowingStartsAgainFromTheFadeIn) {
     ASSERT_EQ(notice->m_byNoticeState, XNoticeLabel::STATE_SHOW);
     notice->setNoticeText("two");
     EXPECT_EQ(notice->m_byNoticeState, XNoticeLabel::STATE_FADE_IN);
-    EXPECT_EQ(notice->m_fPhaseStart, NowMs());
+    EXPECT_EQ(notice->m_fPhaseStart, XDirector::RunningMs());
     EXPECT_EQ(RenderText(notice->m_pLabel->m_pRenderString), "two");
 }
 

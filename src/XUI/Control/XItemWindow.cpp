@@ -26,12 +26,6 @@ const char* const kSetItemImgFailed = "[ERROR]XItemWindow::SetItemImg is faild!"
 // A divisor that is no size (zero, negative or not a number) gives `fallback`.
 float Quotient(float num, float den, float fallback) { return den > 0.0f ? num / den : fallback; }
 
-// The cooldown clock: the running director's time in milliseconds.
-float NowMs() {
-    const XDirector* director = dynamic_cast<const XDirector*>(eng::Director::getInstance());
-    return director ? float(director->GetLogicSeconds() * 1000.0) : 0.0f;
-}
-
 }  // namespace
 
 bool XItemWindow::OnCreate() {
@@ -133,7 +127,7 @@ void XItemWindow::OnDraw(float x, float y, float scale, uint8_t alpha) {
 // whatever the window's scale: slots are drawn at scale 1.
 void XItemWindow::DrawOverlay(float x, float y, float s, uint8_t alpha) {
     if (!m_pCDSpr || m_byCDRunning != CD_RUNNING) return;
-    const float now = NowMs();
+    const float now = XDirector::RunningMs();
     m_fCDLast = now;
     if (!(now < m_fCDEnd)) {
         m_byCDRunning = 0;
@@ -273,7 +267,7 @@ void XItemWindow::SetItemCDImg(const char* path) {
 
 void XItemWindow::SetCDTimer(float ms, uint8_t type) {
     try {
-        const float now = NowMs();
+        const float now = XDirector::RunningMs();
         m_fCDTime = ms;
         m_fCDLast = now;
         m_fCDEnd = now + ms;
@@ -288,7 +282,7 @@ void XItemWindow::SetCDBegin() {
     try {
         m_byCDRunning = CD_RUNNING;
         if (!m_pCDSpr) return;
-        m_fCDLast = NowMs();
+        m_fCDLast = XDirector::RunningMs();
         m_fCDEnd = m_fCDLast + m_fCDTime;
     } catch (...) {
         X_LOG_CATCH();

@@ -8,12 +8,6 @@
 
 namespace {
 
-// "Now": the running director's time in milliseconds.
-float NowMs() {
-    const XDirector* director = dynamic_cast<const XDirector*>(eng::Director::getInstance());
-    return director ? float(director->GetLogicSeconds() * 1000.0) : 0.0f;
-}
-
 // The byte alpha of `part` of `whole`; a phase of no length is already over.
 uint8_t AlphaOf(float part, float whole) {
     const float alpha = part * 255.0f / whole;
@@ -106,7 +100,7 @@ void XNoticeLabel::Restart() {
         PlaceLabel(m_byNoticeType == TYPE_STAND ? (m_fW - m_pLabel->m_fW) / 2.0f : m_fW);
         m_pLabel->ShowWindow(true);
         m_byClip = 1;
-        Enter(STATE_FADE_IN, NowMs());
+        Enter(STATE_FADE_IN, XDirector::RunningMs());
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -201,7 +195,7 @@ uint8_t XNoticeLabel::PhaseAlpha(float now) {
 void XNoticeLabel::OnDraw(float x, float y, float scale, uint8_t /*alpha*/) {
     try {
         if (m_byNoticeState == STATE_DONE) return;
-        XBaseWindow::OnDraw(x, y, scale, PhaseAlpha(NowMs()));
+        XBaseWindow::OnDraw(x, y, scale, PhaseAlpha(XDirector::RunningMs()));
     } catch (...) {
         X_LOG_CATCH();
     }
