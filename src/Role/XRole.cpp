@@ -665,10 +665,11 @@ void XRole::InitRoleHeadHP(const char* frame, const char* bar) {
             m_pHeadHpBar->ShowWindow(true);
         }
         m_pHeadHpBar->SetSize(200, 19);
-        m_pHeadHpBar->m_dwPerValue = m_dwMaxHP ? m_dwMaxHP : 1;
-        m_pHeadHpBar->m_byBarCount = 1;
+        m_pHeadHpBar->SetStyle(XProssBar::STYLE_LEFT);
+        m_pHeadHpBar->SetDynEnabled(XProssBar::DYN_TRAIL);
+        m_pHeadHpBar->InitPross(1, m_dwMaxHP);
         if (frame && *frame) m_pHeadHpBar->SetSprByFrameName(frame);
-        if (bar && *bar) m_pHeadHpBar->AddBar(bar);
+        m_pHeadHpBar->AddBar(bar);
         m_pHeadHpBar->CalPross(m_dwHP);
     } catch (...) {
         X_ROLE_CATCH();

@@ -93,7 +93,7 @@ TEST_F(RolePlates, TheHeadBarIsForKinds13To16OfEdition100) {
         if (!c.bar) continue;
         EXPECT_EQ(role.m_pHeadHpBar->m_dwPerValue, 500u);
         EXPECT_EQ(role.m_pHeadHpBar->m_byBarCount, 1);
-        EXPECT_EQ(role.m_pHeadHpBar->m_byImages, 1);
+        EXPECT_EQ(role.m_pHeadHpBar->m_byImages, 0) << "no frame \"bar.png\" here: the slot stays empty";
         EXPECT_EQ(role.m_pHeadHpBar->m_dwValue, 300u);
         role.m_dwHP = 120;
         role.UpdateHeadHpPro();

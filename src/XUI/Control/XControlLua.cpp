@@ -30,6 +30,7 @@
 #include "XUI/Control/XPanelLua.h"
 #include "XUI/Control/XPoly.h"
 #include "XUI/Control/XProssBar.h"
+#include "XUI/Control/XProssBarLua.h"
 #include "XUI/Control/XRadioButton.h"
 #include "XUI/Control/XRadioButtonGroup.h"
 #include "XUI/Control/XRadioButtonGroupLua.h"
@@ -137,6 +138,7 @@ void XControlLua::Open(lua_State* L) {
         XRadioButtonLua::Open(L);
         XLabelLua::Open(L);
         XImageNumLua::Open(L);
+        XProssBarLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }
