@@ -29,6 +29,7 @@
 #include "XUI/Control/XPanel.h"
 #include "XUI/Control/XPanelLua.h"
 #include "XUI/Control/XPoly.h"
+#include "XUI/Control/XPolyLua.h"
 #include "XUI/Control/XProssBar.h"
 #include "XUI/Control/XRadioButton.h"
 #include "XUI/Control/XRadioButtonGroup.h"
@@ -43,6 +44,7 @@
 #include "XUI/Control/XUIRole.h"
 #include "XUI/Control/XWebView.h"
 #include "XUI/Control/XWheelWindow.h"
+#include "XUI/Control/XWheelWindowLua.h"
 
 namespace {
 
@@ -137,6 +139,8 @@ void XControlLua::Open(lua_State* L) {
         XRadioButtonLua::Open(L);
         XLabelLua::Open(L);
         XImageNumLua::Open(L);
+        XPolyLua::Open(L);
+        XWheelWindowLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }
