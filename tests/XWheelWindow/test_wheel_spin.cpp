@@ -35,7 +35,7 @@ TEST_F(WheelSpin, TheTargetGrowsByWholeStepsAndThePointerSettlesOnItWithOneEvent
             ASSERT_FLOAT_EQ(m_pWheel->m_fTargetAngle, t == c.stepTicks ? c.target : float(t * m_pWheel->m_byStep));
             ASSERT_FLOAT_EQ(m_pWheel->m_fPointAngle, before + (m_pWheel->m_fTargetAngle - before) * 0.2f);
         }
-        EXPECT_EQ(m_pWheel->m_nDegreesLeft <= 0, true);
+        EXPECT_LE(m_pWheel->m_nDegreesLeft, 0);
         std::vector<float> settling;
         for (int t = 0; t < 200 && Over() == 0; ++t) {
             settling.push_back(m_pWheel->m_fPointAngle);
