@@ -1,8 +1,9 @@
 #pragma once
 // Untextured drawing in the current model-view space, in one colour with its
 // alpha blended over what is there (GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, or the
-// blend function set): lines at the current line width, rectangle and circle
-// outlines and filled rectangles. The draw colour and the blend function stay
+// blend function set): points at the current point size, lines at the current
+// line width, rectangle, circle and polygon outlines, filled rectangles and
+// filled polygons. The draw colour and the blend function stay
 // until they are set again (opaque white and straight alpha at start). GL
 // thread only.
 #include "engine/base/Types.h"
@@ -21,6 +22,12 @@ public:
     static const BlendFunc& getBlendFunc() { return s_stBlendFunc; }
     // The GL line width for the lines and outlines drawn after it.
     static void setLineWidth(float width);
+    // The width in pixels of the points drawn after it (1 at start).
+    static void setPointSize(float size) { s_fPointSize = size; }
+    static float getPointSize() { return s_fPointSize; }
+
+    // A square point of the point size centred on `point`.
+    static void drawPoint(const Vec2& point);
 
     static void drawLine(const Vec2& from, const Vec2& to);
     // The outline of the rectangle with corners origin and destination.
@@ -32,8 +39,14 @@ public:
     static void drawCircle(const Vec2& center, float radius, float angle, int segments, bool drawLineToCenter);
     // Fills the rectangle in the colour given (the draw colour is left alone).
     static void drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color);
+    // The lines through `count` vertices in order, back to the first when
+    // closed. Nothing for fewer than two.
+    static void drawPoly(const Vec2* vertices, int count, bool closed);
+    // Fills the convex polygon of `count` vertices in order (a fan from the
+    // first) in the colour given. Nothing for fewer than three.
+    static void drawSolidPoly(const Vec2* vertices, int count, const Color4F& color);
 
-    // Back to opaque white and straight alpha (the engine's purge).
+    // Back to opaque white, straight alpha and points of 1 (the engine's purge).
     static void reset();
 
 private:
@@ -41,6 +54,7 @@ private:
 
     static Color4F s_stColor;
     static BlendFunc s_stBlendFunc;
+    static float s_fPointSize;
 };
 
 }  // namespace eng

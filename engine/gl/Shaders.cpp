@@ -43,8 +43,10 @@ const char* const kPositionTextureA8ColorFrag =
 
 const char* const kPositionUColorVert =
     "attribute vec4 a_position;\n"
+    "uniform float u_pointSize;\n"
     "void main() {\n"
     "    gl_Position = u_MVPMatrix * a_position;\n"
+    "    gl_PointSize = u_pointSize;\n"
     "}\n";
 
 const char* const kPositionUColorFrag =

@@ -1,4 +1,5 @@
-// Lines, rectangle and circle outlines and filled rectangles, read back.
+// Points, lines, rectangle, circle and polygon outlines, filled rectangles and
+// polygons, read back.
 #include <gtest/gtest.h>
 
 #include "GLTestView.h"
@@ -115,6 +116,66 @@ TEST_F(PrimitivesTest, CircleIsAnOutlineOfItsSegmentsWithTheLineToTheCentreAsAsk
     m_gl.clear(kBlack);
     DrawPrimitives::drawCircle(centre, 20, 0, 0, true);
     EXPECT_EQ(m_gl.countPixels(0, 0, 64, 64, isLit), 0) << "no segments, nothing drawn";
+}
+
+TEST_F(PrimitivesTest, PointIsASquareOfThePointSizeWhateverTheLineWidth) {
+    DrawPrimitives::setDrawColor(eng::Color4B(255, 255, 0, 255));
+    DrawPrimitives::setLineWidth(5.0f);
+    struct Case {
+        float size;
+        int side;
+        float at;  // odd sides centred on a pixel's centre, even ones on its corner
+    };
+    const Case cases[] = {{1.0f, 1, 32.5f}, {4.0f, 4, 32.0f}, {7.0f, 7, 32.5f}};
+    for (const Case& c : cases) {
+        m_gl.clear(kBlack);
+        DrawPrimitives::setPointSize(c.size);
+        DrawPrimitives::drawPoint(eng::Vec2(c.at, c.at));
+        EXPECT_EQ(m_gl.countPixels(0, 0, 64, 64, isLit), c.side * c.side) << c.size;
+        EXPECT_EQ(m_gl.countPixels(0, 32, 64, 33, isLit), c.side) << "one row across, " << c.size;
+        EXPECT_TRUE(xtest::rgbNear(m_gl.pixel(32 - c.side / 2, 32), eng::Color4B(255, 255, 0, 255)));
+    }
+    EXPECT_EQ(DrawPrimitives::getPointSize(), 7.0f);
+    DrawPrimitives::reset();
+    EXPECT_EQ(DrawPrimitives::getPointSize(), 1.0f) << "the purge puts it back";
+}
+
+TEST_F(PrimitivesTest, PolygonOutlineIsClosedOrOpenAndLeavesTheInsideAlone) {
+    // A right triangle, its last edge back up the left side when closed.
+    const eng::Vec2 triangle[] = {eng::Vec2(10.5f, 10.5f), eng::Vec2(50.5f, 10.5f), eng::Vec2(10.5f, 50.5f)};
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed);
+        m_gl.clear(kBlack);
+        DrawPrimitives::setDrawColor(eng::Color4B(0, 0, 255, 255));
+        DrawPrimitives::drawPoly(triangle, 3, closed);
+        EXPECT_TRUE(xtest::rgbNear(m_gl.pixel(30, 10), eng::Color4B(0, 0, 255, 255)));
+        EXPECT_GT(litAround(m_gl, 30, 30), 0) << "the hypotenuse";
+        EXPECT_EQ(isLit(m_gl.pixel(10, 30)), closed) << "the way back to the first vertex";
+        EXPECT_EQ(m_gl.countPixels(13, 13, 25, 25, isLit), 0) << "an outline only";
+        EXPECT_EQ(m_gl.countPixels(34, 34, 64, 64, isLit), 0);
+    }
+    m_gl.clear(kBlack);
+    DrawPrimitives::drawPoly(triangle, 1, true);
+    DrawPrimitives::drawPoly(nullptr, 3, true);
+    EXPECT_EQ(m_gl.countPixels(0, 0, 64, 64, isLit), 0) << "a single vertex is no line";
+}
+
+TEST_F(PrimitivesTest, SolidPolygonFillsItsInsideInTheColourGiven) {
+    const eng::Vec2 triangle[] = {eng::Vec2(8, 8), eng::Vec2(56, 8), eng::Vec2(8, 56)};
+    DrawPrimitives::setDrawColor(eng::Color4F(0, 1, 0, 1));
+    m_gl.clear(eng::Color4B(0, 0, 200, 255));
+    DrawPrimitives::drawSolidPoly(triangle, 3, eng::Color4F(1, 0, 0, 0.5f));
+    const eng::Color4B half(128, 0, 100, 255);
+    for (const eng::Vec2& inside : {eng::Vec2(12, 12), eng::Vec2(30, 20), eng::Vec2(20, 30), eng::Vec2(30, 30)})
+        EXPECT_TRUE(xtest::rgbNear(m_gl.pixel(int(inside.x), int(inside.y)), half)) << inside.x << "," << inside.y;
+    EXPECT_TRUE(xtest::rgbNear(m_gl.pixel(40, 40), eng::Color4B(0, 0, 200, 255))) << "beyond the hypotenuse";
+    // Half the 48 x 48 square, give or take the diagonal's pixels.
+    const int filled = m_gl.countPixels(0, 0, 64, 64, [&](const eng::Color4B& p) { return xtest::rgbNear(p, half); });
+    EXPECT_NEAR(filled, 48 * 48 / 2, 48);
+    EXPECT_FLOAT_EQ(DrawPrimitives::getDrawColor().g, 1.0f) << "the draw colour is left alone";
+    m_gl.clear(kBlack);
+    DrawPrimitives::drawSolidPoly(triangle, 2, eng::Color4F(1, 1, 1, 1));
+    EXPECT_EQ(m_gl.countPixels(0, 0, 64, 64, isLit), 0) << "two vertices fill nothing";
 }
 
 TEST_F(PrimitivesTest, DrawingFollowsTheModelViewAndKeepsTheDrawColour) {

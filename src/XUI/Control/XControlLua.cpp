@@ -29,6 +29,7 @@
 #include "XUI/Control/XPanel.h"
 #include "XUI/Control/XPanelLua.h"
 #include "XUI/Control/XPoly.h"
+#include "XUI/Control/XPolyLua.h"
 #include "XUI/Control/XProssBar.h"
 #include "XUI/Control/XProssBarLua.h"
 #include "XUI/Control/XRadioButton.h"
@@ -44,6 +45,7 @@
 #include "XUI/Control/XUIRole.h"
 #include "XUI/Control/XWebView.h"
 #include "XUI/Control/XWheelWindow.h"
+#include "XUI/Control/XWheelWindowLua.h"
 
 namespace {
 
@@ -139,6 +141,8 @@ void XControlLua::Open(lua_State* L) {
         XLabelLua::Open(L);
         XImageNumLua::Open(L);
         XProssBarLua::Open(L);
+        XPolyLua::Open(L);
+        XWheelWindowLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }
