@@ -41,7 +41,9 @@
 #include "XUI/Control/XSliderLua.h"
 #include "XUI/Control/XTimerLabel.h"
 #include "XUI/Control/XUIRole.h"
+#include "XUI/Control/XUIRoleLua.h"
 #include "XUI/Control/XWebView.h"
+#include "XUI/Control/XWebViewLua.h"
 #include "XUI/Control/XWheelWindow.h"
 
 namespace {
@@ -137,6 +139,8 @@ void XControlLua::Open(lua_State* L) {
         XRadioButtonLua::Open(L);
         XLabelLua::Open(L);
         XImageNumLua::Open(L);
+        XWebViewLua::Open(L);
+        XUIRoleLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }
