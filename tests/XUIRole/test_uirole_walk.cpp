@@ -52,6 +52,29 @@ TEST_F(UIRoleWalk, AStepPastTheTargetStopsOnItInEitherDirection) {
     }
 }
 
+// The role's own tick comes first: the skill demo would turn the arrival's
+// standing act into act 0 if it came after the walk.
+TEST_F(UIRoleWalk, TheArrivalStandsAfterTheRolesTick) {
+    RunLua("v:SetIsSkill(true) v:SetMoveInfo(2, 40, 30, 0)");
+    Tick(2);
+    EXPECT_EQ(Ends(), 1);
+    EXPECT_EQ(Role()->m_byAct, XUIRole::ACT_STAND);
+    Tick();
+    EXPECT_EQ(Role()->m_byAct, 0);
+}
+
+// A view from the pool again hears nothing meant for the one cleaned up.
+TEST_F(UIRoleWalk, TheCleanUpDropsTheViewsHandlers) {
+    XUIRole* old = m_pView;
+    RunLua("v:Cleanup() v = XUIRole:ToUIRole(XUIRole:Create()) v:ShowWindow(true) v:SetPosition(20, 30) "
+           "v:SetRoleById(1) v:SetMoveInfo(1, 30, 30, 0)");
+    m_pView = View("v");
+    ASSERT_EQ(m_pView, old) << "the pool hands the same view out again";
+    Tick();
+    EXPECT_EQ(m_pView->m_fX, 30.0f);
+    EXPECT_EQ(Ends(), 0);
+}
+
 TEST_F(UIRoleWalk, NoDistanceEndsOnTheNextTick) {
     RunLua("v:SetMoveInfo(30, 20, 30, 0)");
     Tick();
