@@ -31,8 +31,9 @@ TEST_F(UIRoleRoles, ARoleOrAnNpcByIdInItsSetKindAndAct) {
         EXPECT_EQ(m_pView->m_byLent, 0);
     }
     EXPECT_EQ(m_pView->m_fScale, 2.5f);
-    RunLua("v:SetScale(0.5)");
-    EXPECT_EQ(Role()->m_fRoleScale, 0.5f);
+    RunLua("v:SetScale(0.5) v:SetScale(0/0)");
+    EXPECT_EQ(Role()->m_fRoleScale, 0.5f) << "not a number: kept";
+    EXPECT_EQ(m_pView->m_fScale, 0.5f);
 }
 
 TEST_F(UIRoleRoles, ANewIdReusesTheOwnedRoleAndNoneGivesItBack) {

@@ -120,7 +120,8 @@ TEST_F(UIRoleWalk, TheRoleFacesItsWayButOnAnEndlessZone) {
 
 TEST_F(UIRoleWalk, NoWalkWithoutARoleFramesOrANumber) {
     const char* chunks[] = {"v:SetMoveInfo(0, 100, 30, 0)", "v:SetMoveInfo(-4, 100, 30, 0)",
-                            "v:SetMoveInfo(5, 0/0, 30, 0)", "v:DelRole() v:SetMoveInfo(5, 100, 30, 0)"};
+                            "v:SetMoveInfo(5, 0/0, 30, 0)",  "v:SetMoveInfo(5, 10, 1/0, 0)",
+                            "v:DelRole() v:SetMoveInfo(5, 100, 30, 0)"};
     for (const char* chunk : chunks) {
         SCOPED_TRACE(chunk);
         RunLua(chunk);

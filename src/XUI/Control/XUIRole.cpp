@@ -144,6 +144,7 @@ void XUIRole::ForgetRole(const XRole* role) {
 
 void XUIRole::SetScale(float scale) {
     try {
+        if (std::isnan(scale)) return;
         m_fScale = scale;
         if (m_pRole) m_pRole->m_fRoleScale = scale;
     } catch (...) {
@@ -172,7 +173,7 @@ void XUIRole::SetFlipX(bool flip) {
 
 void XUIRole::SetMoveInfo(int frames, float x, float y, int delay) {
     try {
-        if (frames <= 0 || !m_pRole || std::isnan(x) || std::isnan(y)) return;
+        if (frames <= 0 || !m_pRole || !std::isfinite(x) || !std::isfinite(y)) return;
         RestInfo();
         m_byMoving = ON;
         m_fSpeedX = (x - m_fX) / float(frames);

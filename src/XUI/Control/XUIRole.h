@@ -44,13 +44,14 @@ public:
     void SetRole(XRole* role);
     // Cleans up an owned role; a lent one stays shown.
     void DelRole();
+    // A scale that is not a number is ignored.
     void SetScale(float scale);
     void SetIsSkill(bool skill);
     // On an endless zone the role always faces right.
     void SetFlipX(bool flip);
     // Walks to (x, y) of the parent in `frames` ticks after `delay` ticks;
     // nothing without a role, for frames of 0 or less, or a target that is
-    // not a number.
+    // not a finite number.
     void SetMoveInfo(int frames, float x, float y, int delay);
     void RestInfo();
 
