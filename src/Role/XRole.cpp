@@ -33,6 +33,7 @@
 #include "XSound/XSoundManager.h"
 #include "XUI/Control/XHeadEffect.h"
 #include "XUI/Control/XProssBar.h"
+#include "XUI/Control/XUIRole.h"
 #include "platform/Random.h"
 
 // The catch-all report names this source as the pool's does.
@@ -860,8 +861,8 @@ void XRole::OnRelease() {
 }
 
 // Nothing may reach a role back in its pool: the controlled role, the other
-// roles' targets, pet slots, replacements and shown-at-death roles, and the
-// owner of its free effects.
+// roles' targets, pet slots, replacements and shown-at-death roles, the
+// owner of its free effects and the UI views showing it.
 void XRole::ClearLinksTo() {
     if (XJoystick::m_opCtrlRole == this) XJoystick::m_opCtrlRole = nullptr;
     m_pAITarget = m_pReplaceRole = m_pDeathShowRole = m_pDropRole = nullptr;
@@ -879,6 +880,7 @@ void XRole::ClearLinksTo() {
     XMemPool<XSupplyNum>::ForEachInUse([this](XSupplyNum* number) {
         if (number->m_pRole == this) number->m_pRole = nullptr;
     });
+    XUIRole::ForgetRole(this);
     XEventManger::DelEventsOf(uintptr_t(this));
 }
 

@@ -12,6 +12,8 @@
 #include "SDK/XSdkManager.h"
 #include "XHelper/XTable/XEdition.h"
 #include "XEvent/XEventLua.h"
+#include "XBase/XScreenGlobals.h"
+#include "XUI/XUILua.h"
 #include "XHelper/XTable/XTableFile.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/text/IMEDispatcher.h"
@@ -26,6 +28,7 @@ lua_State* Script() {
     static lua_State* s_L = [] {
         lua_State* L = eng::LuaEngine::getInstance()->getLuaState();
         tolua_XEvent_open(L);
+        tolua_XUI_Open(L);
         luaL_dostring(L,
                       "got = '' "
                       "local function note(id) return function(...) "
@@ -106,6 +109,24 @@ XC_DRIVER(jstring, glTick)(JNIEnv* env, jclass) {
     lua_settop(L, 0);
     luaL_dostring(L, "got = ''");
     return env->NewStringUTF(events.c_str());
+}
+
+XC_DRIVER(void, setScreen)(JNIEnv*, jclass, jfloat scale, jint height) {
+    SCR_SCALE = scale;
+    SCR_H = uint16_t(height);
+}
+
+// Runs a chunk as the scripts do: what it returns as text ("" for nothing), or
+// "ERROR " and the error.
+XC_DRIVER(jstring, runScript)(JNIEnv* env, jclass, jstring chunk) {
+    lua_State* L = Script();
+    std::string answer;
+    if (luaL_loadstring(L, Text(env, chunk).c_str()) != 0 || lua_pcall(L, 0, 1, 0) != 0)
+        answer = std::string("ERROR ") + (lua_tostring(L, -1) ? lua_tostring(L, -1) : "");
+    else if (lua_isstring(L, -1))
+        answer = lua_tostring(L, -1);
+    lua_settop(L, 0);
+    return env->NewStringUTF(answer.c_str());
 }
 
 XC_DRIVER(void, attachTextField)(JNIEnv*, jclass) { Field().attachWithIME(); }

@@ -43,7 +43,9 @@
 #include "XUI/Control/XSliderLua.h"
 #include "XUI/Control/XTimerLabel.h"
 #include "XUI/Control/XUIRole.h"
+#include "XUI/Control/XUIRoleLua.h"
 #include "XUI/Control/XWebView.h"
+#include "XUI/Control/XWebViewLua.h"
 #include "XUI/Control/XWheelWindow.h"
 #include "XUI/Control/XWheelWindowLua.h"
 
@@ -143,6 +145,8 @@ void XControlLua::Open(lua_State* L) {
         XProssBarLua::Open(L);
         XPolyLua::Open(L);
         XWheelWindowLua::Open(L);
+        XWebViewLua::Open(L);
+        XUIRoleLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }

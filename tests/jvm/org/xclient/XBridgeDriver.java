@@ -16,6 +16,11 @@ public final class XBridgeDriver {
     // A pack sound through the Java side's players: the effect's handle, or -1 for music.
     public static native int playPackSound(boolean music, String path, String pack, int offset, int length);
     public static native String glTick();
+    // The screen's physical pixels per design pixel and its design height.
+    public static native void setScreen(float scale, int height);
+    // A chunk run as the scripts run it: what it returns as text ("" for
+    // nothing), or "ERROR " and the error.
+    public static native String runScript(String chunk);
     // A text-input field that takes the input method, and the GL thread's
     // next frame handing it what was typed: returns the field's text.
     public static native void attachTextField();

@@ -9,8 +9,8 @@ import static org.xclient.XJvmCheck.onOwnThread;
 // Drives the Java bridge inside a JVM: the activity handed over from a thread
 // of its own, the outgoing calls with their edition rules, the version text, a
 // method the activity lacks, texts that are not valid UTF-8, the natives of the
-// four classes called from Java threads and their events on the next tick, and
-// the scrambler's exact bytes.
+// four classes called from Java threads and their events on the next tick, the
+// scrambler's exact bytes and a script's web-view window.
 // Arguments: the test library's path and the external-storage folder.
 public final class XBridgeJvmTest {
     private static final String CHARGE_TABLE =
@@ -152,6 +152,37 @@ public final class XBridgeJvmTest {
         check("ab".equals(XBridgeDriver.typedFrame()), "nothing reaches a field that gave the input method up");
     }
 
+    // A web-view window at (100, 50) of the design screen, 400 x 300, on a
+    // 600-high screen of scale 2: the activity places the page in physical
+    // pixels from the top-left, once; the page-loaded callback from a Java
+    // thread reaches a script's handler of filter 0 on the next tick.
+    private static void webView() throws InterruptedException {
+        takeCalls();
+        XBridgeDriver.setScreen(2.0f, 600);
+        String answer = XBridgeDriver.runScript(
+            "p = XBaseWindow:Create() p:SetPosition(30, 20) w = XWebView:ToWebView(XWebView:Create()) "
+            + "w:SetPosition(70, 30) w:SetSize(400, 300) p:AddChild(w) "
+            + "loaded = '' RegEvent(XWEBVIEW_LOAD_SUCC, function(p) loaded = loaded .. tostring(p) end, 0) "
+            + "w:ShowUIWebView('http://x/a') w:ShowUIWebView('http://x/b')");
+        check(answer.isEmpty(), "the web-view script runs: " + answer);
+        List<String> calls = takeCalls();
+        check(calls.equals(List.of("ShowUIWebView(http://x/a,200,500,800,600)", "UpdateURL(http://x/b)")),
+              "shown once over the window, then only a new address: " + calls);
+        XBridgeDriver.runScript("w:RemoveWebView() w:RemoveWebView() w:UpdateURL('http://x/c')");
+        calls = takeCalls();
+        check(calls.equals(List.of("RemoveWebView()")), "removed once, no update while down: " + calls);
+        XBridgeDriver.runScript("w:ShowUIWebView('http://x/d')");
+        takeCalls();
+        onOwnThread(XClientActivity::OnWebViewLoadSucc, "web-view");
+        check(XBridgeDriver.runScript("return loaded").isEmpty(), "nothing before the next tick");
+        String events = XBridgeDriver.glTick();
+        check(events.equals("event 210 (0)\n"), "210 with parameter 0 on the tick: " + events);
+        answer = XBridgeDriver.runScript("return loaded");
+        check(answer.equals("0"), "the handler of filter 0 heard it once: " + answer);
+        answer = XBridgeDriver.runScript("p:Cleanup() return XWebView:GetIsShow()");
+        check(answer.equals("255") && takeCalls().isEmpty(), "the view stays up after the clean-up: " + answer);
+    }
+
     public static void main(String[] args) throws Exception {
         System.load(args[0]);
         outgoingCalls();
@@ -159,6 +190,7 @@ public final class XBridgeJvmTest {
         scrambler();
         packSounds();
         typing();
+        webView();
         XJvmCheck.finish("jvm bridge test");
     }
 }

@@ -66,6 +66,18 @@ public final class XClientActivity {
         record("ShowUIMail(" + a + "," + b + "," + c + ")");
     }
 
+    public void ShowUIWebView(String url, int x, int y, int w, int h) {
+        record("ShowUIWebView(" + url + "," + x + "," + y + "," + w + "," + h + ")");
+    }
+
+    public void UpdateURL(String url) {
+        record("UpdateURL(" + url + ")");
+    }
+
+    public void RemoveWebView() {
+        record("RemoveWebView()");
+    }
+
     public void openKeyboard() {
         record("openKeyboard()");
     }
