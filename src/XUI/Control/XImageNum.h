@@ -47,9 +47,9 @@ public:
     // their leading integer as the target (toTarget) or as the shown value.
     bool SetStrChange(const char* text, bool toTarget, bool keepTarget);
     void ReSetNum();
-    int GetNum() const { return m_nNum; }
-    void SetOffSetX(float pixels) { m_fOffSetX = pixels; }
-    void SetChangeSpeed(float share) { m_fChangeSpeed = share; }
+    int GetNum() const;
+    void SetOffSetX(float pixels);
+    void SetChangeSpeed(float share);
 
     int32_t m_nCurNum = 0;
     int32_t m_nNum = 0;
