@@ -59,7 +59,7 @@ XSprite** XImageNum::SetOf(uint8_t set) {
             default: break;
         }
     } catch (...) {
-        X_LOG_CATCH();
+        X_LOG_CATCH_IN(kSourceFile);
     }
     return m_apNumSprite;
 }
@@ -83,7 +83,7 @@ bool XImageNum::InitImage(const char* name, unsigned char set) {
         }
         return true;
     } catch (...) {
-        X_LOG_CATCH();
+        X_LOG_CATCH_IN(kSourceFile);
     }
     return false;
 }
@@ -94,7 +94,7 @@ bool XImageNum::OnCreate() {
         ReSetNum();
         return true;
     } catch (...) {
-        X_LOG_CATCH();
+        X_LOG_CATCH_IN(kSourceFile);
     }
     return false;
 }
@@ -109,7 +109,7 @@ void XImageNum::ReSetNum() {
         std::memset(m_apDigit, 0, sizeof(m_apDigit));
         m_bySet = 0;
     } catch (...) {
-        X_LOG_CATCH();
+        X_LOG_CATCH_IN(kSourceFile);
     }
 }
 
@@ -117,7 +117,7 @@ int XImageNum::GetNum() const {
     try {
         return m_nNum;
     } catch (...) {
-        X_LOG_CATCH();
+        X_LOG_CATCH_IN(kSourceFile);
     }
     return 0;
 }
@@ -126,7 +126,7 @@ void XImageNum::SetOffSetX(float pixels) {
     try {
         m_fOffSetX = pixels;
     } catch (...) {
-        X_LOG_CATCH();
+        X_LOG_CATCH_IN(kSourceFile);
     }
 }
 
@@ -134,7 +134,7 @@ void XImageNum::SetChangeSpeed(float share) {
     try {
         m_fChangeSpeed = share;
     } catch (...) {
-        X_LOG_CATCH();
+        X_LOG_CATCH_IN(kSourceFile);
     }
 }
 
@@ -155,7 +155,7 @@ bool XImageNum::SetNum(int n, bool roll, unsigned char set) {
         SetStr(szText, false);
         return true;
     } catch (...) {
-        X_LOG_CATCH();
+        X_LOG_CATCH_IN(kSourceFile);
     }
     return false;
 }
@@ -164,7 +164,7 @@ bool XImageNum::SetStr(const char* text, bool toTarget) {
     try {
         SetStrChange(text, toTarget, false);
     } catch (...) {
-        X_LOG_CATCH();
+        X_LOG_CATCH_IN(kSourceFile);
     }
     return false;
 }
@@ -195,7 +195,7 @@ bool XImageNum::SetStrChange(const char* text, bool toTarget, bool keepTarget) {
         }
         return true;
     } catch (...) {
-        X_LOG_CATCH();
+        X_LOG_CATCH_IN(kSourceFile);
     }
     return false;
 }
@@ -213,7 +213,7 @@ void XImageNum::Roll() {
         std::snprintf(szText, sizeof(szText), "%d", m_nCurNum);
         SetStrChange(szText, false, true);
     } catch (...) {
-        X_LOG_CATCH();
+        X_LOG_CATCH_IN(kSourceFile);
     }
 }
 
@@ -231,7 +231,7 @@ void XImageNum::OnDraw(float x, float y, float scale, uint8_t alpha) {
         }
         DrawDigits(x, y, scale, alpha);
     } catch (...) {
-        X_LOG_CATCH();
+        X_LOG_CATCH_IN(kSourceFile);
     }
 }
 
@@ -247,6 +247,6 @@ void XImageNum::DrawDigits(float x, float y, float scale, uint8_t alpha) {
             fOffset += pDigit->getContentSize().width + m_fOffSetX;
         }
     } catch (...) {
-        X_LOG_CATCH();
+        X_LOG_CATCH_IN(kSourceFile);
     }
 }

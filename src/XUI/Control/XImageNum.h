@@ -18,7 +18,7 @@ struct XMemPoolBlock<XImageNum> {
 class XImageNum : public XPooledWindow<XImageNum> {
 public:
     static constexpr const char* kControlName = "XImageNum";
-    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kSourceFile = "XUI/Control/XImageNum";  // the source its catch lines name
     static constexpr const char* kLuaCast = "ToUIRole";
     static constexpr uint8_t kDigits = 10;     // digit pictures per set, and digit slots shown
     static constexpr uint8_t kNameSize = 31;   // a frame name with its terminator
