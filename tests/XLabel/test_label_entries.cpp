@@ -100,6 +100,13 @@ TEST_F(LabelEntries, ALongTextIsCutBeforeTheCharacterThatCrossesTheLimit) {
     }
 }
 
+TEST_F(LabelEntries, ALayoutWithoutAnElementIsRefusedLoggedAndKeepsTheText) {
+    run("label:SetText('keep')");
+    EXPECT_FALSE(m_pLabel->InitByXml(nullptr));
+    EXPECT_TRUE(m_log.contains("[ERROR]XBaseWindow::InitByXml is Faild!"));
+    EXPECT_EQ(Units(), u"keep");
+}
+
 // A UTF-16 text from Lua is read within the Lua string's own bytes, however
 // long: no zero unit of its own, and an odd last byte taken as half a unit.
 TEST_F(LabelEntries, AUtf16TextFromLuaEndsWithinItsBytes) {
