@@ -2,6 +2,8 @@
 // a jump that raises nothing, and a roll to 0 that is never announced.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "ImageNumStage.h"
@@ -80,6 +82,35 @@ TEST_F(ImageNumRoll, TheWidestGapsRollWithoutLeavingThe32BitRange) {
     for (int i = 0; i < 200 && number->m_nCurNum != number->m_nNum; ++i) Frame();
     EXPECT_EQ(number->m_nCurNum, 2147483647);
     EXPECT_EQ(Shown(*number), "2147483647");
+}
+
+// A script's share may be anything: a step past the 32-bit span still moves
+// the shown value toward the target (held to the span), NaN moves nothing.
+TEST_F(ImageNumRoll, AnyShareFromAScriptStepsWithinThe32BitRange) {
+    XImageNum* number = Loaded();
+    ASSERT_NE(number, nullptr);
+    struct Case {
+        float share;
+        int target;
+        int shown;  // after one drawn frame from 0
+    };
+    const float kHuge = 1e30f, kInf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {kHuge, 1000, 2147483647},
+        {kInf, 1000, 2147483647},
+        {-kHuge, 1000, -214748364},  // the least value, shown cut after 10 characters
+        {std::nanf(""), 1000, 0},
+        {0.0f, 1000, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "share " << c.share << " to " << c.target);
+        number->ReSetNum();
+        number->SetChangeSpeed(c.share);
+        number->m_nNum = c.target;
+        Frame();
+        EXPECT_EQ(number->m_nCurNum, c.shown);
+        EXPECT_EQ(number->m_nNum, c.target);
+    }
 }
 
 }  // namespace

@@ -129,5 +129,10 @@ TEST_F(ImageNumText, DigitsAreDrawnLeftToRightWithTheExtraSpace) {
     }
 }
 
+// Catch lines name the class by its source, not by the build's path.
+TEST_F(ImageNumText, ItsCatchLinesNameTheClassSource) {
+    EXPECT_STREQ(XImageNum::kSourceFile, "XUI/Control/XImageNum");
+}
+
 }  // namespace
 }  // namespace xtest

@@ -6,34 +6,14 @@
 #include <string>
 
 #include <tinyxml2.h>
-#include <tolua++.h>
 
-#include "../XUI/UIMangerStage.h"
-#include "XUI/Control/XControlLua.h"
-#include "XUI/Control/XLabel.h"
-#include "XUI/XBaseWindowLua.h"
-#include "XUI/XFont/XRenderString.h"
+#include "LabelStage.h"
 #include "support/LuaRefusal.h"
 
 namespace xtest {
 namespace {
 
-class Label : public UIMangerStage {
-protected:
-    Label() {
-        tolua_XBaseWindow_open(L);
-        XControlLua::Open(L);
-        m_pLabel = static_cast<XLabel*>(Place(XLabel::Create(), 0, 0, 40, 30, nullptr, 0));
-        tolua_pushusertype(L, m_pLabel, "XLabel");
-        lua_setglobal(L, "label");
-        Count(190, reinterpret_cast<uintptr_t>(m_pLabel), "all");
-    }
-    void Draws(int n) {
-        for (int i = 0; i < n; ++i) m_pLabel->OnDraw(0, 0, 1.0f, 255);
-    }
-    uint16_t Shown() const { return m_pLabel->m_pRenderString->m_wShowCount; }
-    XLabel* m_pLabel;
-};
+using Label = LabelStage;
 
 TEST_F(Label, ATypewriterRevealsEveryThreeDrawsAndRaisesItsEventOnce) {
     run("label:SetAddPerSec(10, 1) label:SetText('abc')");

@@ -1,9 +1,10 @@
 // The attribute readers of the controls that players press and drag (scroll
-// bar, button, extended button, radio button, slider, linker, item window) on
-// arbitrary XML: each element read into a fresh control of the class its tag
-// names, or of the next class in turn for any other tag, with the sprite
-// frame "f" there to be found. Whatever a reader accepts or refuses, the
-// control keeps finite numbers and a terminated name, and cleans up.
+// bar, button, extended button, radio button, slider, linker, item window)
+// and of the label on arbitrary XML: each element read into a fresh control
+// of the class its tag names, or of the next class in turn for any other tag,
+// with the sprite frame "f" there to be found. Whatever a reader accepts or
+// refuses, the control keeps finite numbers and a terminated name (a label a
+// text within its limit), and cleans up.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -15,8 +16,10 @@
 #include "FuzzLayoutStage.h"
 #include "FuzzQuietLog.h"
 #include "FuzzRequire.h"
+#include "XUI/Control/XLabel.h"
 #include "XUI/Control/XScrollBar.h"
 #include "XUI/XBaseWindow.h"
+#include "XUI/XFont/XRenderString.h"
 #include "XUI/XWindowType.h"
 
 namespace {
@@ -26,7 +29,7 @@ using xfuzz::Require;
 constexpr int kMaxElements = 64;
 
 const char* const kControls[] = {"XScrollBar", "XButton",  "XButtonEx",  "XRadioButton",
-                                 "XSlider",    "XLinker", "XItemWindow"};
+                                 "XSlider",    "XLinker", "XItemWindow", "XLabel"};
 constexpr size_t kControlCount = sizeof kControls / sizeof kControls[0];
 
 // The class of the tag when it names one of the controls, else the n-th in turn.
@@ -40,9 +43,17 @@ void RequireFinite(std::initializer_list<float> numbers) {
     for (float number : numbers) Require(std::isfinite(number));
 }
 
+// A UTF-8 text of at most kMaxTextBytes bytes lays out at most as many units.
+void CheckLabel(const XLabel& label) {
+    RequireFinite({label.m_fTextX, label.m_fTextY, label.m_fR, label.m_fG, label.m_fB});
+    if (label.m_pRenderString) Require(label.m_pRenderString->m_wLength <= XLabel::kMaxTextBytes);
+}
+
 void CheckRead(XBaseWindow& window) {
     Require(std::memchr(window.m_szInstName, 0, sizeof window.m_szInstName) != nullptr);
     RequireFinite({window.m_fX, window.m_fY, window.m_fW, window.m_fH});
+    if (std::strcmp(window.GetControlName(), XLabel::kControlName) == 0)
+        return CheckLabel(static_cast<XLabel&>(window));
     if (std::strcmp(window.GetControlName(), XScrollBar::kControlName) != 0) return;
     const XScrollBar& bar = static_cast<XScrollBar&>(window);
     RequireFinite({bar.m_fPageSize, bar.m_stBarVSize.width, bar.m_stBarVSize.height, bar.m_stBarBgVSize.width,

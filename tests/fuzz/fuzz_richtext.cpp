@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "FuzzInput.h"
 #include "FuzzQuietLog.h"
 #include "FuzzRequire.h"
 #include "XBase/XSingleton.h"
@@ -26,23 +27,9 @@
 
 namespace {
 
+using xfuzz::InUse;
 using xfuzz::Require;
-
-template <class T>
-uint32_t InUse() {
-    auto* pool = XMemPool<T>::GetMemPoolInst();
-    return pool->GetCapacity() - pool->GetFreeCount();
-}
-
-struct Reader {
-    const uint8_t* m_pData;
-    size_t m_dwLeft;
-    uint8_t Byte() {
-        if (!m_dwLeft) return 0;
-        --m_dwLeft;
-        return *m_pData++;
-    }
-};
+using Reader = xfuzz::XByteReader;
 
 // The string's promises, then a reveal of a few draws, then back to the pool.
 void CheckAndRelease(XRenderString* string, size_t units, uint8_t step) {

@@ -1,6 +1,8 @@
 #include "XUI/Control/XImageNum.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,15 +35,33 @@ int32_t LeadingInt(const char* text) {
     return static_cast<int32_t>(value);
 }
 
+// The roll's step: the share of the gap, at least 1 either way, truncated
+// toward zero. A script's share may make it vast or not a number: it is held
+// to the span of 32-bit values (the shown value is held to them anyway), and
+// NaN moves nothing.
+long long RollStep(long long gap, float share) {
+    constexpr float kSpan = 4294967296.0f;
+    const float fStep = static_cast<float>(gap) * share;
+    if (std::isnan(fStep)) return 0;
+    if (fStep > 0.0f && fStep < 1.0f) return 1;
+    if (fStep < 0.0f && fStep > -1.0f) return -1;
+    return static_cast<long long>(std::clamp(fStep, -kSpan, kSpan));
+}
+
 }  // namespace
 
 XSprite** XImageNum::SetOf(uint8_t set) {
-    switch (set) {
-        case 1: return m_apFightNumSprite;
-        case 2: return m_apFightAddNumSprite;
-        case 3: return m_apFightReduceNumSprite;
-        default: return m_apNumSprite;
+    try {
+        switch (set) {
+            case 1: return m_apFightNumSprite;
+            case 2: return m_apFightAddNumSprite;
+            case 3: return m_apFightReduceNumSprite;
+            default: break;
+        }
+    } catch (...) {
+        X_LOG_CATCH_IN(kSourceFile);
     }
+    return m_apNumSprite;
 }
 
 bool XImageNum::InitImage(const char* name, unsigned char set) {
@@ -63,7 +83,7 @@ bool XImageNum::InitImage(const char* name, unsigned char set) {
         }
         return true;
     } catch (...) {
-        X_LOG_CATCH();
+        X_LOG_CATCH_IN(kSourceFile);
     }
     return false;
 }
@@ -74,7 +94,7 @@ bool XImageNum::OnCreate() {
         ReSetNum();
         return true;
     } catch (...) {
-        X_LOG_CATCH();
+        X_LOG_CATCH_IN(kSourceFile);
     }
     return false;
 }
@@ -89,7 +109,32 @@ void XImageNum::ReSetNum() {
         std::memset(m_apDigit, 0, sizeof(m_apDigit));
         m_bySet = 0;
     } catch (...) {
-        X_LOG_CATCH();
+        X_LOG_CATCH_IN(kSourceFile);
+    }
+}
+
+int XImageNum::GetNum() const {
+    try {
+        return m_nNum;
+    } catch (...) {
+        X_LOG_CATCH_IN(kSourceFile);
+    }
+    return 0;
+}
+
+void XImageNum::SetOffSetX(float pixels) {
+    try {
+        m_fOffSetX = pixels;
+    } catch (...) {
+        X_LOG_CATCH_IN(kSourceFile);
+    }
+}
+
+void XImageNum::SetChangeSpeed(float share) {
+    try {
+        m_fChangeSpeed = share;
+    } catch (...) {
+        X_LOG_CATCH_IN(kSourceFile);
     }
 }
 
@@ -110,7 +155,7 @@ bool XImageNum::SetNum(int n, bool roll, unsigned char set) {
         SetStr(szText, false);
         return true;
     } catch (...) {
-        X_LOG_CATCH();
+        X_LOG_CATCH_IN(kSourceFile);
     }
     return false;
 }
@@ -119,7 +164,7 @@ bool XImageNum::SetStr(const char* text, bool toTarget) {
     try {
         SetStrChange(text, toTarget, false);
     } catch (...) {
-        X_LOG_CATCH();
+        X_LOG_CATCH_IN(kSourceFile);
     }
     return false;
 }
@@ -150,25 +195,26 @@ bool XImageNum::SetStrChange(const char* text, bool toTarget, bool keepTarget) {
         }
         return true;
     } catch (...) {
-        X_LOG_CATCH();
+        X_LOG_CATCH_IN(kSourceFile);
     }
     return false;
 }
 
 void XImageNum::Roll() {
-    m_byRolling = ROLLING;
-    // Wide arithmetic: the gap between two 32-bit values need not fit in one.
-    const long long nGap = static_cast<long long>(m_nNum) - m_nCurNum;
-    float fStep = static_cast<float>(nGap) * m_fChangeSpeed;
-    if (fStep > 0.0f && fStep < 1.0f) fStep = 1.0f;
-    if (fStep < 0.0f && fStep > -1.0f) fStep = -1.0f;
-    long long nNext = m_nCurNum + static_cast<long long>(fStep);
-    if (nNext > INT_MAX) nNext = INT_MAX;
-    if (nNext < INT_MIN) nNext = INT_MIN;
-    m_nCurNum = static_cast<int32_t>(nNext);
-    char szText[kNumText];
-    std::snprintf(szText, sizeof(szText), "%d", m_nCurNum);
-    SetStrChange(szText, false, true);
+    try {
+        m_byRolling = ROLLING;
+        // Wide arithmetic: the gap between two 32-bit values need not fit in one.
+        const long long nGap = static_cast<long long>(m_nNum) - m_nCurNum;
+        long long nNext = m_nCurNum + RollStep(nGap, m_fChangeSpeed);
+        if (nNext > INT_MAX) nNext = INT_MAX;
+        if (nNext < INT_MIN) nNext = INT_MIN;
+        m_nCurNum = static_cast<int32_t>(nNext);
+        char szText[kNumText];
+        std::snprintf(szText, sizeof(szText), "%d", m_nCurNum);
+        SetStrChange(szText, false, true);
+    } catch (...) {
+        X_LOG_CATCH_IN(kSourceFile);
+    }
 }
 
 void XImageNum::OnDraw(float x, float y, float scale, uint8_t alpha) {
@@ -185,18 +231,22 @@ void XImageNum::OnDraw(float x, float y, float scale, uint8_t alpha) {
         }
         DrawDigits(x, y, scale, alpha);
     } catch (...) {
-        X_LOG_CATCH();
+        X_LOG_CATCH_IN(kSourceFile);
     }
 }
 
 void XImageNum::DrawDigits(float x, float y, float scale, uint8_t alpha) {
-    float fOffset = 0.0f;
-    for (XSprite* pDigit : m_apDigit) {
-        if (!pDigit) break;
-        pDigit->setPosition(eng::Vec2(x + (m_fX + fOffset) * scale, y + m_fY * scale));
-        pDigit->setScale(scale);
-        pDigit->setOpacity(alpha);
-        pDigit->visit();
-        fOffset += pDigit->getContentSize().width + m_fOffSetX;
+    try {
+        float fOffset = 0.0f;
+        for (XSprite* pDigit : m_apDigit) {
+            if (!pDigit) break;
+            pDigit->setPosition(eng::Vec2(x + (m_fX + fOffset) * scale, y + m_fY * scale));
+            pDigit->setScale(scale);
+            pDigit->setOpacity(alpha);
+            pDigit->visit();
+            fOffset += pDigit->getContentSize().width + m_fOffSetX;
+        }
+    } catch (...) {
+        X_LOG_CATCH_IN(kSourceFile);
     }
 }

@@ -18,7 +18,7 @@ struct XMemPoolBlock<XImageNum> {
 class XImageNum : public XPooledWindow<XImageNum> {
 public:
     static constexpr const char* kControlName = "XImageNum";
-    static constexpr const char* kSourceFile = __FILE__;
+    static constexpr const char* kSourceFile = "XUI/Control/XImageNum";  // the source its catch lines name
     static constexpr const char* kLuaCast = "ToUIRole";
     static constexpr uint8_t kDigits = 10;     // digit pictures per set, and digit slots shown
     static constexpr uint8_t kNameSize = 31;   // a frame name with its terminator
@@ -47,9 +47,9 @@ public:
     // their leading integer as the target (toTarget) or as the shown value.
     bool SetStrChange(const char* text, bool toTarget, bool keepTarget);
     void ReSetNum();
-    int GetNum() const { return m_nNum; }
-    void SetOffSetX(float pixels) { m_fOffSetX = pixels; }
-    void SetChangeSpeed(float share) { m_fChangeSpeed = share; }
+    int GetNum() const;
+    void SetOffSetX(float pixels);
+    void SetChangeSpeed(float share);
 
     int32_t m_nCurNum = 0;
     int32_t m_nNum = 0;

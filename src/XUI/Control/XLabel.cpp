@@ -81,9 +81,32 @@ void XLabel::ReleaseOwned() {
     }
 }
 
-int XLabel::ccTouchBegan(eng::Touch*, eng::Event*) { return 0; }
-void XLabel::ccTouchMoved(eng::Touch*, eng::Event*) {}
-void XLabel::ccTouchEnded(eng::Touch*, eng::Event*) {}
+// A label declines every touch, so neither it nor its children take one, and
+// the window part's touch event of a disabled window is never raised.
+int XLabel::ccTouchBegan(eng::Touch*, eng::Event*) {
+    try {
+        return 0;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 0;
+}
+
+void XLabel::ccTouchMoved(eng::Touch*, eng::Event*) {
+    try {
+        // No touch was taken: nothing to follow.
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XLabel::ccTouchEnded(eng::Touch*, eng::Event*) {
+    try {
+        // No touch was taken: nothing to end.
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
 
 void XLabel::SetFormat() {
     try {
@@ -293,6 +316,15 @@ void XLabel::setFontSize(uint8_t size) {
     }
 }
 
+uint8_t XLabel::getFontSize() const {
+    try {
+        return m_byFontSize;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 0;
+}
+
 void XLabel::setHorizontalAlignment(uint8_t alignment) {
     try {
         m_byHAlign = alignment;
@@ -302,10 +334,52 @@ void XLabel::setHorizontalAlignment(uint8_t alignment) {
     }
 }
 
+uint8_t XLabel::getHorizontalAlignment() const {
+    try {
+        return m_byHAlign;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 0;
+}
+
 void XLabel::setVerticalAlignment(uint8_t alignment) {
     try {
         m_byVAlign = alignment;
         Align();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+uint8_t XLabel::getVerticalAlignment() const {
+    try {
+        return m_byVAlign;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 0;
+}
+
+void XLabel::setMulti(bool multi) {
+    try {
+        m_bMulti = multi;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XLabel::setIsMB(bool outline) {
+    try {
+        m_bMB = outline;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XLabel::setSpace(uint8_t space) {
+    try {
+        m_bySpace = space;
     } catch (...) {
         X_LOG_CATCH();
     }

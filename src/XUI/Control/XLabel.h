@@ -51,14 +51,14 @@ public:
     void setTextColor(uint8_t r, uint8_t g, uint8_t b);
     void ChangeColor(uint8_t r, uint8_t g, uint8_t b);
     void setFontSize(uint8_t size);
-    uint8_t getFontSize() const { return m_byFontSize; }
+    uint8_t getFontSize() const;
     void setHorizontalAlignment(uint8_t alignment);
-    uint8_t getHorizontalAlignment() const { return m_byHAlign; }
+    uint8_t getHorizontalAlignment() const;
     void setVerticalAlignment(uint8_t alignment);
-    uint8_t getVerticalAlignment() const { return m_byVAlign; }
-    void setMulti(bool multi) { m_bMulti = multi; }
-    void setIsMB(bool outline) { m_bMB = outline; }
-    void setSpace(uint8_t space) { m_bySpace = space; }
+    uint8_t getVerticalAlignment() const;
+    void setMulti(bool multi);
+    void setIsMB(bool outline);
+    void setSpace(uint8_t space);
     void SetAddPerSec(uint8_t speed, int16_t delay);
     void ShowAll();
     bool IsShowAll() const;
