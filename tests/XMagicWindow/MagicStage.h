@@ -4,12 +4,10 @@
 // write down on which tick a window raised what.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "XUI/Control/XMagicWindow.h"
 #include "XUI/UIMangerStage.h"
-#include "engine/2d/Node.h"
 
 namespace xtest {
 
@@ -46,16 +44,6 @@ protected:
         }
     }
     std::string Heard() { return eval("heard"); }
-
-    // A node that runs a function where the frame draws it.
-    class DrawingNode : public eng::Node {
-    public:
-        explicit DrawingNode(std::function<void()> body) : m_fnBody(std::move(body)) {}
-        void draw() override { m_fnBody(); }
-
-    private:
-        std::function<void()> m_fnBody;
-    };
 };
 
 }  // namespace xtest

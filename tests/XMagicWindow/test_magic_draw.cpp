@@ -7,6 +7,7 @@
 #include <string>
 
 #include "MagicStage.h"
+#include "XScreen/ScreenStage.h"  // VisitNode
 #include "XRender/XSprite.h"
 
 namespace xtest {
@@ -101,7 +102,7 @@ TEST_F(MagicDraw, InAParentThePointIsScaledAndPlacedFromTheParentsOrigin) {
     magic->SetInfo(XMagicWindow::ALIGN_CENTRE, 0, 0.5f, 0.5f);
     // Drawn at scale 2 from (6, 8): the centre (2 + 16, 8) goes to (42, 24);
     // the picture is 32 x 16 about it.
-    auto* node = new DrawingNode([magic] { magic->OnDraw(6.0f, 8.0f, 2.0f, 255); });
+    auto* node = new VisitNode([magic] { magic->OnDraw(6.0f, 8.0f, 2.0f, 255); });
     Show(node);
     node->release();
     Frame();
