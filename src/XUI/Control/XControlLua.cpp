@@ -24,6 +24,7 @@
 #include "XUI/Control/XLinkerLua.h"
 #include "XUI/Control/XList.h"
 #include "XUI/Control/XMagicWindow.h"
+#include "XUI/Control/XMagicWindowLua.h"
 #include "XUI/Control/XNoticeLabel.h"
 #include "XUI/Control/XNoticeLabelLua.h"
 #include "XUI/Control/XPanel.h"
@@ -37,6 +38,7 @@
 #include "XUI/Control/XRadioButtonGroupLua.h"
 #include "XUI/Control/XRadioButtonLua.h"
 #include "XUI/Control/XScreen.h"
+#include "XUI/Control/XScreenLua.h"
 #include "XUI/Control/XScrollBar.h"
 #include "XUI/Control/XScrollBarLua.h"
 #include "XUI/Control/XSlider.h"
@@ -147,6 +149,8 @@ void XControlLua::Open(lua_State* L) {
         XWheelWindowLua::Open(L);
         XWebViewLua::Open(L);
         XUIRoleLua::Open(L);
+        XScreenLua::Open(L);
+        XMagicWindowLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }

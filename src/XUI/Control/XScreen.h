@@ -1,12 +1,18 @@
 #pragma once
-// The ratio clip window, in its least form: a pooled window that shows the part
-// of itself its current ratio gives, measured from one edge, through a clip on
-// the one scissor stack. The ratio is set at once or moved over logic ticks.
-// The controls' own issue adds the timed move, the type setter, the events and
-// the layout and Lua sides. GL thread only.
+// The wipe window: shows a ratio of its own rectangle, measured from one edge,
+// by a clip on the one scissor stack around its drawing and its children's.
+// The ratio is set at once, moved over logic ticks or over a time in
+// milliseconds of the game clock; XSCREEN_CHANGE follows every new clip and
+// XSCREEN_SHOWEND the end of a move. Loading windows and the update bar fill
+// one from 0 to 1. Its own bodies let exceptions through to the caller, as its
+// callers expect of it. GL thread only.
 #include <cstdint>
 
 #include "XUI/Control/XPooledWindow.h"
+
+namespace tinyxml2 {
+class XMLElement;
+}  // namespace tinyxml2
 
 class XScreen;
 
@@ -20,38 +26,56 @@ public:
     static constexpr const char* kControlName = "XScreen";
     static constexpr const char* kSourceFile = __FILE__;
     static constexpr const char* kLuaCast = "ToScreen";
+    // m_byMode
+    static constexpr uint8_t MODE_TICKS = 0;
+    static constexpr uint8_t MODE_TIME = 1;
     // m_byType: the edge the shown part grows from.
     static constexpr uint8_t GROW_LEFT = 0;
     static constexpr uint8_t GROW_TOP = 1;
     static constexpr uint8_t GROW_RIGHT = 2;
     static constexpr uint8_t GROW_BOTTOM = 3;
+    static constexpr uint32_t FRESH_TICKS = 100;  // a new window counts these towards 0
 
     bool OnCreate() override;
-    // The base window's frame step, then one step of a move by ticks.
+    // The common attributes, then `type`.
+    bool InitByXml(tinyxml2::XMLElement* element) override;
+    // The base window's frame step, then one step of the move, shown or not.
     void OnFrame() override;
-    // The window and its children, clipped to the shown part.
+    // The window and its children inside the shown part.
     void OnDraw(float x, float y, float scale, uint8_t alpha) override;
 
-    // Shows the ratio at once; a move in progress ends there.
+    // At once; a move in progress ends there without XSCREEN_SHOWEND.
     void ShowSeto(float ratio);
-    // Moves to the ratio in equal steps over `ticks` logic ticks (0: at once).
+    // In equal steps over `ticks` logic ticks (0: at once).
     void ShowGotoF(float ratio, uint32_t ticks);
+    // Linearly over `ms` of the game clock; the first tick after its end snaps.
+    void ShowGotoT(float ratio, uint32_t ms);
     float GetCurRatio() const { return m_fCurRatio; }
     float GetTargetRatio() const { return m_fTargetRatio; }
     // While the current ratio is more than 0.00001 away from the target.
     bool IsShowing() const;
+    // Taken at the next new clip.
+    void SetType(uint8_t type) { m_byType = type; }
 
+    uint8_t m_byMode = MODE_TICKS;
     uint8_t m_byType = GROW_LEFT;
-    uint32_t m_dwTicksLeft = 100;  // ticks until the target is reached
+    uint32_t m_dwTicksLeft = FRESH_TICKS;
+    uint32_t m_dwLastTime = 0;   // the game clock at the last timed step
+    uint32_t m_dwEndTime = 0;    // when the timed move ends; 0: none
     float m_fCurRatio = 0.0f;
     float m_fTargetRatio = 0.0f;
-    float m_fClipX = 0.0f;         // the shown part, in the coordinates of m_fX, m_fY
+    float m_fClipX = 0.0f;       // the shown part, in the coordinates of m_fX, m_fY
     float m_fClipY = 0.0f;
     float m_fClipW = 100.0f;
     float m_fClipH = 100.0f;
 
 private:
-    // The shown part for the current ratio; another type keeps the last one.
+    // One of the equal steps; the last one lands on the target.
+    void StepTicks();
+    // The timed step at `now`.
+    void StepTime(uint32_t now);
+    // The shown part for the current ratio (another type keeps the last one),
+    // then XSCREEN_CHANGE.
     void RecomputeClip();
     void SetClip(float x, float y, float w, float h);
 };
