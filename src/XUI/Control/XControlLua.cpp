@@ -40,6 +40,7 @@
 #include "XUI/Control/XSlider.h"
 #include "XUI/Control/XSliderLua.h"
 #include "XUI/Control/XTimerLabel.h"
+#include "XUI/Control/XTimerLabelLua.h"
 #include "XUI/Control/XUIRole.h"
 #include "XUI/Control/XWebView.h"
 #include "XUI/Control/XWheelWindow.h"
@@ -137,6 +138,7 @@ void XControlLua::Open(lua_State* L) {
         XRadioButtonLua::Open(L);
         XLabelLua::Open(L);
         XImageNumLua::Open(L);
+        XTimerLabelLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }
