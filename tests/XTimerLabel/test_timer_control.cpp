@@ -1,7 +1,10 @@
 // The timer label as a control: its tick stands in for the label's (no
 // children, no typewriter event), its fields start again from its pool, and
-// its clean-up gives it back to its own pool with its 175 handler gone.
+// its clean-up gives it back to its own pool with its 175 handler gone; in a
+// layout it reads the label's attributes.
 #include <gtest/gtest.h>
+
+#include <tinyxml2.h>
 
 #include "TimerStage.h"
 #include "XEvent/XEventManger.h"
@@ -59,6 +62,21 @@ TEST_F(TimerControl, ItComesBackFromItsOwnPoolAsNew) {
     EXPECT_EQ(again->m_byFontSize, 20);  // the label's part starts again too
     EXPECT_STREQ(again->GetControlName(), "XTimerLabel");
     again->Cleanup();
+}
+
+TEST_F(TimerControl, ALayoutGivesItTheLabelsAttributes) {
+    tinyxml2::XMLDocument doc;
+    ASSERT_EQ(doc.Parse("<XTimerLabel x=\"0\" y=\"0\" w=\"60\" h=\"30\" size=\"24\" ha=\"2\" color=\"16711680\""
+                        " text=\"ab\"/>"),
+              tinyxml2::XML_SUCCESS);
+    ASSERT_TRUE(m_pTimer->InitByXml(doc.FirstChildElement()));
+    EXPECT_EQ(Text(), "ab");
+    EXPECT_EQ(m_pTimer->m_byFontSize, 24);
+    EXPECT_EQ(m_pTimer->m_byHAlign, 2);
+    run("timer:setTimer(7)");
+    EXPECT_EQ(Text(), "00:07");
+    EXPECT_FLOAT_EQ(m_pTimer->m_fR, 255.0f);
+    EXPECT_FLOAT_EQ(m_pTimer->m_fG, 0.0f);
 }
 
 }  // namespace
