@@ -4,6 +4,7 @@
 // clock, and writes each new whole second through the label's own setText in
 // one of four formats. Its tick replaces the label's. Pooled 4 per block; only
 // its own pool takes it back.
+#include <cstddef>
 #include <cstdint>
 
 #include "XUI/Control/XLabel.h"
