@@ -44,6 +44,7 @@
 #include "XUI/Control/XSlider.h"
 #include "XUI/Control/XSliderLua.h"
 #include "XUI/Control/XTimerLabel.h"
+#include "XUI/Control/XTimerLabelLua.h"
 #include "XUI/Control/XUIRole.h"
 #include "XUI/Control/XUIRoleLua.h"
 #include "XUI/Control/XWebView.h"
@@ -151,6 +152,7 @@ void XControlLua::Open(lua_State* L) {
         XUIRoleLua::Open(L);
         XScreenLua::Open(L);
         XMagicWindowLua::Open(L);
+        XTimerLabelLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }
