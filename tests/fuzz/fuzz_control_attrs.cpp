@@ -1,9 +1,10 @@
-// The attribute readers of the controls that players press and drag (scroll
-// bar, button, extended button, radio button, slider, linker, item window) on
-// arbitrary XML: each element read into a fresh control of the class its tag
-// names, or of the next class in turn for any other tag, with the sprite
-// frame "f" there to be found. Whatever a reader accepts or refuses, the
-// control keeps finite numbers and a terminated name, and cleans up.
+// The attribute readers of the controls that players press, drag and type
+// into (scroll bar, button, extended button, radio button, slider, linker,
+// item window, text input) on arbitrary XML: each element read into a fresh
+// control of the class its tag names, or of the next class in turn for any
+// other tag, with the sprite frame "f" there to be found. Whatever a reader
+// accepts or refuses, the control keeps finite numbers and a terminated name,
+// and cleans up.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,8 @@ using xfuzz::Require;
 constexpr int kMaxElements = 64;
 
 const char* const kControls[] = {"XScrollBar", "XButton",  "XButtonEx",  "XRadioButton",
-                                 "XSlider",    "XLinker", "XItemWindow"};
+                                 "XSlider",    "XLinker", "XItemWindow",
+                                 "XInputText"};
 constexpr size_t kControlCount = sizeof kControls / sizeof kControls[0];
 
 // The class of the tag when it names one of the controls, else the n-th in turn.
