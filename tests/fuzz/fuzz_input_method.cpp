@@ -4,8 +4,9 @@
 // negative to past the buffer, taps in and out, script texts and draws. Each
 // input is a list of operations, one byte each (its value mod 6) with its
 // arguments after it. The field keeps its promises throughout: at most 255
-// bytes, ended, with neither a NUL nor an Enter inside, exactly what a plain
-// model of the typing expects; focused only while it has the input method.
+// bytes, ended, with no NUL inside, exactly what a plain model of the typing
+// expects (a script's text is taken as the field cut it); focused only while
+// it has the input method.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -87,7 +88,6 @@ void Check(XInputText& field, const Model& model) {
     Require(field.m_szInput[field.m_wInputLen] == '\0');
     Require(std::strlen(field.m_szInput) == field.m_wInputLen);
     Require(model.m_szText == field.GetText());
-    Require(std::strchr(field.m_szInput, '\r') == nullptr && std::strchr(field.m_szInput, '\n') == nullptr);
     Require(std::memchr(field.m_szPlaceholder, 0, sizeof field.m_szPlaceholder) != nullptr);
     Require(!field.IsFocused() || (Holds(field) && XUIManger::m_pIMEControl == &field));
 }
@@ -153,6 +153,10 @@ void Step(XInputText& field, Model& model, Reader& in) {
 }
 
 }  // namespace
+
+// Fontconfig keeps what it loads for a font first asked for in pointers that
+// the leak checker cannot follow; a typed character may be a font's first.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     xfuzz::QuietLog();
