@@ -28,6 +28,7 @@ constexpr int kControls = 300;
 const char* OwnAttributes(const std::string& type) {
     if (type == "XDataGrid") return " colum=\"2\" row=\"3\" page=\"1\"";
     if (type == "XComplexLabel" || type == "XLinker") return " color=\"255\"";
+    if (type == "XInputText") return " color=\"255\" text=\"name\"";
     return "";
 }
 

@@ -57,6 +57,19 @@ void ToUITouch(const eng::Touch& view, eng::Touch& ui) {
     ui.setTouchInfo(view.getID(), point.x, float(SCR_H) - point.y);
 }
 
+// The input control is asked where it sits on the screen, wherever the
+// layers put it: the UI point in its parent's coordinates (its screen position
+// less its own), so that a field in a panel meets its own taps and no others.
+bool AskInputControl(const eng::Touch& ui, eng::Event* event) {
+    XBaseWindow* control = XUIManger::m_pIMEControl;
+    float fScreenX = 0.0f, fScreenY = 0.0f;
+    control->GetScreenPos(fScreenX, fScreenY);
+    const eng::Vec2 point = ui.getLocationInView();
+    eng::Touch local;
+    local.setTouchInfo(ui.getID(), point.x - (fScreenX - control->m_fX), point.y - (fScreenY - control->m_fY));
+    return control->ccTouchBegan(&local, event) != 0;
+}
+
 bool Take() {
     XUIManger::m_byTouchBegin = 255;
     return true;
@@ -375,7 +388,7 @@ bool XUIManger::ccTouchBegan(eng::Touch* touch, eng::Event* event) {
         if (top && top->ccTouchBegan(&stTouch, event)) return Take();
         if (m_byWaiting) return false;
         if (m_pGuildWnd && (m_cFrame > 0 || !InGuideWindow(stTouch.getLocationInView()))) return false;
-        if (m_pIMEControl && m_pIMEControl->ccTouchBegan(&stTouch, event)) return Take();
+        if (m_pIMEControl && AskInputControl(stTouch, event)) return Take();
         return OrdinaryLayersBegan(stTouch, event);
     } catch (...) {
         X_LOG_CATCH();

@@ -227,7 +227,7 @@ TEST_F(LayoutFile, AWindowNamingItselfAsParentStaysOutOfTheTree) {
 
 TEST_F(LayoutFile, APanelMakesAWindowOfEachDirectChildElement) {
     LogCapture log;
-    ASSERT_TRUE(Load(LayoutXml(PanelXml("main", "<XInputText x=\"0\" y=\"0\" w=\"10\" h=\"10\">"
+    ASSERT_TRUE(Load(LayoutXml(PanelXml("main", "<XInputText x=\"0\" y=\"0\" w=\"10\" h=\"10\" color=\"0\" text=\"\">"
                                           "<XButton x=\"0\" y=\"0\" w=\"10\" h=\"10\"/></XInputText>\n"
                                           "text between the elements\n"
                                           "<XNoSuchControl x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>\n"))));

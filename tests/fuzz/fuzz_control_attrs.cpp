@@ -1,10 +1,10 @@
-// The attribute readers of the controls that players press and drag (scroll
-// bar, button, extended button, radio button, slider, linker, item window)
-// and of the label on arbitrary XML: each element read into a fresh control
-// of the class its tag names, or of the next class in turn for any other tag,
-// with the sprite frame "f" there to be found. Whatever a reader accepts or
-// refuses, the control keeps finite numbers and a terminated name (a label a
-// text within its limit), and cleans up.
+// The attribute readers of the controls that players press, drag and type
+// into (scroll bar, button, extended button, radio button, slider, linker,
+// item window, text input) and of the label on arbitrary XML: each element
+// read into a fresh control of the class its tag names, or of the next class
+// in turn for any other tag, with the sprite frame "f" there to be found.
+// Whatever a reader accepts or refuses, the control keeps finite numbers and
+// a terminated name (a label a text within its limit), and cleans up.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -22,7 +22,8 @@ using xfuzz::Require;
 using xfuzz::RequireFinite;
 
 const char* const kControls[] = {"XScrollBar", "XButton",  "XButtonEx",  "XRadioButton",
-                                 "XSlider",    "XLinker", "XItemWindow", "XLabel"};
+                                 "XSlider",    "XLinker", "XItemWindow", "XLabel",
+                                 "XInputText"};
 
 // A UTF-8 text of at most kMaxTextBytes bytes lays out at most as many units.
 void CheckLabel(const XLabel& label) {

@@ -2,6 +2,7 @@
 // and the scripts, which make the bridge's outgoing calls and run its ticks.
 // Built with the library's own natives into a test library of its own.
 #include <jni.h>
+#include <tolua++.h>
 
 #include <memory>
 #include <string>
@@ -15,6 +16,11 @@
 #include "XBase/XScreenGlobals.h"
 #include "XUI/XUILua.h"
 #include "XHelper/XTable/XTableFile.h"
+#include "XUI/Control/XControlLua.h"
+#include "XUI/Control/XInputText.h"
+#include "XUI/XBaseWindowLua.h"
+#include "engine/base/Touch.h"
+#include "engine/gl/GLView.h"
 #include "engine/script/LuaEngine.h"
 #include "engine/text/IMEDispatcher.h"
 #include "engine/text/TextFieldTTF.h"
@@ -44,6 +50,24 @@ lua_State* Script() {
 eng::TextFieldTTF& Field() {
     static eng::TextFieldTTF s_oField;
     return s_oField;
+}
+
+// A shown text input on a headless GL view (its text is really drawn), known
+// to the scripts as `input`.
+XInputText& InputText() {
+    static XInputText* s_pInput = [] {
+        static std::unique_ptr<eng::GLView> s_pView(eng::GLView::create(64, 48));
+        lua_State* L = Script();
+        tolua_XBaseWindow_open(L);
+        XControlLua::Open(L);
+        auto* input = static_cast<XInputText*>(XInputText::Create());
+        input->SetSize(100, 30);
+        input->ShowWindow(true);
+        tolua_pushusertype(L, input, "XInputText");
+        lua_setglobal(L, "input");
+        return input;
+    }();
+    return *s_pInput;
 }
 
 std::string Text(JNIEnv* env, jstring text) {
@@ -134,6 +158,23 @@ XC_DRIVER(void, attachTextField)(JNIEnv*, jclass) { Field().attachWithIME(); }
 XC_DRIVER(jstring, typedFrame)(JNIEnv* env, jclass) {
     eng::IMEDispatcher::instance().dispatchTyped();
     return env->NewStringUTF(Field().getContentText());
+}
+
+// A tap inside the text input: it takes the input method.
+XC_DRIVER(void, tapInputText)(JNIEnv*, jclass) {
+    eng::Touch touch;
+    touch.setTouchInfo(1, 5.0f, 5.0f);
+    InputText().ccTouchBegan(&touch, nullptr);
+}
+
+// The next frame's hand-over, then what the scripts read from the input.
+XC_DRIVER(jstring, inputTextFrame)(JNIEnv* env, jclass) {
+    eng::IMEDispatcher::instance().dispatchTyped();
+    lua_State* L = Script();
+    luaL_dostring(L, "return input:GetText()");
+    const std::string text = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
+    lua_settop(L, 0);
+    return env->NewStringUTF(text.c_str());
 }
 
 }  // extern "C"

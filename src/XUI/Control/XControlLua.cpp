@@ -16,6 +16,7 @@
 #include "XUI/Control/XImageNum.h"
 #include "XUI/Control/XImageNumLua.h"
 #include "XUI/Control/XInputText.h"
+#include "XUI/Control/XInputTextLua.h"
 #include "XUI/Control/XItemWindow.h"
 #include "XUI/Control/XItemWindowLua.h"
 #include "XUI/Control/XLabel.h"
@@ -153,6 +154,7 @@ void XControlLua::Open(lua_State* L) {
         XScreenLua::Open(L);
         XMagicWindowLua::Open(L);
         XTimerLabelLua::Open(L);
+        XInputTextLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }

@@ -25,4 +25,8 @@ public final class XBridgeDriver {
     // next frame handing it what was typed: returns the field's text.
     public static native void attachTextField();
     public static native String typedFrame();
+    // The game's text input on the same path: a tap takes the input method;
+    // the next frame, then what the scripts read with GetText.
+    public static native void tapInputText();
+    public static native String inputTextFrame();
 }

@@ -131,6 +131,7 @@ public final class XBridgeJvmTest {
 
     // The keyboard opens for the field; Java threads type "ab", a 3-byte
     // character, back and Enter; the next frame hands them over in order.
+    // Then the same into the game's text input, read back by the scripts.
     private static void typing() throws InterruptedException {
         takeCalls();
         XBridgeDriver.attachTextField();
@@ -150,6 +151,21 @@ public final class XBridgeJvmTest {
         check(takeCalls().equals(List.of("closeKeyboard()")), "Enter closes the keyboard");
         XClientRenderer.nativeInsertText("c".getBytes(StandardCharsets.UTF_8));
         check("ab".equals(XBridgeDriver.typedFrame()), "nothing reaches a field that gave the input method up");
+
+        XBridgeDriver.tapInputText();
+        check(takeCalls().equals(List.of("openKeyboard()")), "the keyboard opens for the game's input");
+        onOwnThread(() -> {
+            XClientRenderer.nativeInsertText("a".getBytes(StandardCharsets.UTF_8));
+            XClientRenderer.nativeInsertText("b".getBytes(StandardCharsets.UTF_8));
+            XClientRenderer.nativeInsertText("\u4E2D".getBytes(StandardCharsets.UTF_8));
+        }, "typist3");
+        onOwnThread(() -> {
+            XClientRenderer.nativeDeleteBackward();
+            XClientRenderer.nativeInsertText("\n".getBytes(StandardCharsets.UTF_8));
+        }, "typist4");
+        String typed = XBridgeDriver.inputTextFrame();
+        check("ab".equals(typed), "the scripts read what was typed into the game's input: " + typed);
+        check(takeCalls().equals(List.of("closeKeyboard()")), "Enter closes the keyboard of the game's input");
     }
 
     // A web-view window at (100, 50) of the design screen, 400 x 300, on a
