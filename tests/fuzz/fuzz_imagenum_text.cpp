@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzFontconfigLeaks.h"
 #include "FuzzLayoutStage.h"
 #include "FuzzInput.h"
 #include "FuzzQuietLog.h"
@@ -230,10 +231,6 @@ void Operate(XImageNum& number, XLabel& label, Reader& in, size_t& longest) {
 
 }  // namespace
 
-// Fontconfig keeps what it loads for a font first asked for in pointers that
-// the leak checker cannot follow; each new character may be the first of a
-// font, so its allocations are not counted against the input.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     xfuzz::QuietLog();

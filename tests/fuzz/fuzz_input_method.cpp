@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "FuzzFontconfigLeaks.h"
 #include "FuzzQuietLog.h"
 #include "FuzzRequire.h"
 #include "XUI/Control/XInputText.h"
@@ -154,9 +155,6 @@ void Step(XInputText& field, Model& model, Reader& in) {
 
 }  // namespace
 
-// Fontconfig keeps what it loads for a font first asked for in pointers that
-// the leak checker cannot follow; a typed character may be a font's first.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     xfuzz::QuietLog();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "FuzzFontconfigLeaks.h"
 #include "FuzzInput.h"
 #include "FuzzQuietLog.h"
 #include "FuzzRequire.h"
@@ -68,10 +69,6 @@ void Stage(XFontManager& fonts) {
 
 }  // namespace
 
-// Fontconfig keeps what it loads for a font first asked for in pointers that
-// the leak checker cannot follow; each new code unit may be the first of a
-// font, so its allocations are not counted against the input.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     xfuzz::QuietLog();
