@@ -1,14 +1,23 @@
 #include "XRender/XDesignClip.h"
 
+#include "XBase/XNumCast.h"
 #include "XBase/XScreenGlobals.h"
 #include "engine/gl/GLStateCache.h"
 
+namespace {
+
+// Boxes come from script ratios and sizes: one far out of range or not a
+// number is held to the pixel range rather than cast undefined.
+GLint Pixels(float design) { return XNumCast<GLint>(double(design) * SCR_SCALE); }
+
+}  // namespace
+
 void XDesignClip::Push(float x, float y, float w, float h) {
     eng::GLStateCache::ScissorBox box;
-    box.x = static_cast<GLint>(x * SCR_SCALE);
-    box.y = static_cast<GLint>(y * SCR_SCALE);
-    box.width = static_cast<GLsizei>(w * SCR_SCALE);
-    box.height = static_cast<GLsizei>(h * SCR_SCALE);
+    box.x = Pixels(x);
+    box.y = Pixels(y);
+    box.width = Pixels(w);
+    box.height = Pixels(h);
     eng::GLStateCache::pushScissor(box);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Clips in design units on the engine's scissor stack: a box is turned into
-// physical pixels (times SCR_SCALE, truncated) and intersected with the clip
-// in force; the pop brings that clip back. Every clip of the game's drawing
+// physical pixels (times SCR_SCALE, truncated and held to the pixel range)
+// and intersected with the clip in force; the pop brings that clip back. Every clip of the game's drawing
 // (windows, text reveals) goes through here. GL thread only.
 
 class XDesignClip {

@@ -3,6 +3,8 @@
 // screen scale, alone and inside a window that clips already.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <ostream>
 
 #include "ScreenWindowStage.h"
@@ -96,6 +98,16 @@ TEST_F(ScreenWindowScissor, TheClipIsScaledPlacedAndTurnedIntoPixels) {
     ExpectBox(m_stSeen, 30, 45, 150, 120);
     EXPECT_EQ(eng::GLStateCache::scissorDepth(), 0u);
     EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+}
+
+// Ratios from scripts are not clamped, so the box can be anything.
+TEST_F(ScreenWindowScissor, ABoxFarOutOfRangeOrNotANumberIsHeldToThePixelRange) {
+    XDesignClip::Push(-1e30f, std::nanf(""), 1e30f, std::numeric_limits<float>::infinity());
+    Box box;
+    ASSERT_TRUE(eng::GLStateCache::currentScissor(box));
+    XDesignClip::Pop();
+    ExpectBox(box, std::numeric_limits<GLint>::min(), 0, std::numeric_limits<GLsizei>::max(),
+              std::numeric_limits<GLsizei>::max());
 }
 
 TEST_F(ScreenWindowScissor, InsideAClippedParentItIntersectsAndTheParentsClipComesBack) {
