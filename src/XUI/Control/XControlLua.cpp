@@ -14,6 +14,7 @@
 #include "XUI/Control/XFuncPanelLua.h"
 #include "XUI/Control/XHeadEffect.h"
 #include "XUI/Control/XImageNum.h"
+#include "XUI/Control/XHeadEffectLua.h"
 #include "XUI/Control/XImageNumLua.h"
 #include "XUI/Control/XInputText.h"
 #include "XUI/Control/XItemWindow.h"
@@ -137,6 +138,7 @@ void XControlLua::Open(lua_State* L) {
         XRadioButtonLua::Open(L);
         XLabelLua::Open(L);
         XImageNumLua::Open(L);
+        XHeadEffectLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }
