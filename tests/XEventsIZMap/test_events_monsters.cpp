@@ -12,6 +12,7 @@
 #include "XMap/XInstZonesT.h"
 #include "XMap/XMapInfoT.h"
 #include "XUI/Control/XHeadEffect.h"
+#include "support/PlateName.h"
 #include "platform/ScriptedRandom.h"
 
 namespace {
@@ -25,7 +26,8 @@ XMapInfoT GoblinRow(uint8_t kind = 0) {
     return row;
 }
 
-std::string Plate(const XRole* role) { return role->m_pHeadEffect ? role->m_pHeadEffect->m_szUtf8 : ""; }
+// The stage has no fonts: whether the plate shows a name, not its text.
+bool Plate(const XRole* role) { return xtest::PlateNamed(role->m_pHeadEffect); }
 
 // RoleLevel.xls row n of the fixture holds 10 x n HP: the HP tells the row.
 TEST_F(EventsDungeon, MonsterStatisticsRowIsBasePlusSpreadPlusThePlayersLevel) {
@@ -106,7 +108,7 @@ TEST_F(EventsDungeon, PickUpsCarryNoLabel) {
     ASSERT_NE(pickUp, nullptr);
     EXPECT_EQ(pickUp->m_byTypeB, 12);
     EXPECT_EQ(pickUp->m_wItemID, 1);  // an item that heals 50 HP
-    EXPECT_EQ(Plate(pickUp), "");
+    EXPECT_FALSE(Plate(pickUp));
 }
 
 TEST_F(EventsDungeon, RolesThatShowAHeadBarGetItInEdition100) {

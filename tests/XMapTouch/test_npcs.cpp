@@ -9,6 +9,7 @@
 #include "TownStage.h"
 #include "XHelper/XTable/XEdition.h"
 #include "XUI/Control/XHeadEffect.h"
+#include "support/PlateName.h"
 
 namespace {
 
@@ -18,10 +19,12 @@ using xtest::TownStage;
 class TownNpcs : public TownStage {
 protected:
     // The name plate's text as ASCII, "" without a plate.
+    // The name the role keeps, as ASCII, when its plate shows a name ("" else):
+    // the stage has no fonts to lay the plate's text out.
     static std::string Plate(XRole* role) {
         std::string text;
-        if (!role->m_pHeadEffect) return text;
-        for (const uint16_t* unit = role->m_pHeadEffect->m_awName; *unit; ++unit) text += char(*unit);
+        if (!xtest::PlateNamed(role->m_pHeadEffect)) return text;
+        for (const uint16_t* unit = role->m_szName; *unit; ++unit) text += char(*unit);
         return text;
     }
     // A town of `count` guards, then extra guards of `rows` rows under `mask`.
@@ -88,10 +91,13 @@ TEST_F(TownNpcs, RoleThreeFiftyFiveWearsTheTitleOfItsEdition) {
     for (const Case& c : cases) {
         g_wChannelNum = c.edition;
         ReturnMapRoles();
+        m_log.clear();
         ASSERT_TRUE(m_oMap.LoadMapInfo(file.c_str()));
         ASSERT_NE(m_oMap.GetNpc(0)->m_pHeadEffect, nullptr);
-        EXPECT_STREQ(m_oMap.GetNpc(0)->m_pHeadEffect->m_szTitle, c.title) << c.edition;
-        EXPECT_STREQ(m_oMap.GetNpc(1)->m_pHeadEffect->m_szTitle, "") << c.edition;
+        // The town has no title images: the plate's picture names the one it was given.
+        EXPECT_EQ(m_oMap.GetNpc(0)->m_pHeadEffect->m_pTitleWnd != nullptr, *c.title != 0) << c.edition;
+        EXPECT_EQ(Logged(std::string("img is[") + c.title + "]"), *c.title != 0) << c.edition;
+        EXPECT_EQ(m_oMap.GetNpc(1)->m_pHeadEffect->m_pTitleWnd, nullptr) << c.edition;
     }
 }
 

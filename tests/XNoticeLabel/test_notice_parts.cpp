@@ -4,21 +4,13 @@
 
 #include <vector>
 
-#include "XNoticeLabel/FailingNew.h"
+#include "support/FailingNew.h"
 #include "XNoticeLabel/NoticeStage.h"
 
 namespace xtest {
 namespace {
 
 using NoticeParts = NoticeStage;
-
-// Every free object of T's pool taken, so that its next one needs a new block.
-template <class T>
-std::vector<XBaseWindow*> TakeAll() {
-    std::vector<XBaseWindow*> taken;
-    while (XMemPool<T>::GetMemPoolInst()->GetFreeCount()) taken.push_back(T::Create());
-    return taken;
-}
 
 TEST_F(NoticeParts, TheBackgroundComesFirstAndTheLabelSecondBothHiddenAtTheOrigin) {
     XNoticeLabel* notice = Notice();

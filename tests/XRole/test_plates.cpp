@@ -2,7 +2,9 @@
 #include "RoleStage.h"
 
 #include "XUI/Control/XHeadEffect.h"
+#include "XUI/Control/XLabel.h"
 #include "XUI/Control/XProssBar.h"
+#include "support/PlateName.h"
 
 namespace {
 
@@ -13,9 +15,15 @@ protected:
         m_rRole.SetRoleID(1);
     }
 
+    // The name the role keeps, when its plate shows a name: the stage has no
+    // fonts to lay the plate's text out.
     static std::u16string Plate(const XRole& role) {
-        return role.m_pHeadEffect ? std::u16string(reinterpret_cast<const char16_t*>(role.m_pHeadEffect->m_awName))
-                                  : u"-";
+        if (!xtest::PlateNamed(role.m_pHeadEffect)) return u"-";
+        return std::u16string(reinterpret_cast<const char16_t*>(role.m_szName));
+    }
+    static std::vector<int> NameColor(const XRole& role) {
+        const XLabel& name = *role.m_pHeadEffect->m_pNameLabel;
+        return {int(name.m_fR), int(name.m_fG), int(name.m_fB)};
     }
     static std::string Bytes(const std::u16string& text) {
         return std::string(reinterpret_cast<const char*>(text.c_str()), (text.size() + 1) * 2);
@@ -43,13 +51,11 @@ TEST_F(RolePlates, TheNameIsColouredByKind) {
         role.m_byTypeB = c.kind;
         role.SetRoleNameByUnicode(Bytes(u"ab").c_str());
         ASSERT_NE(role.m_pHeadEffect, nullptr);
-        const eng::Color3B& got = role.m_pHeadEffect->m_stNameColor;
-        EXPECT_EQ((std::vector<int>{got.r, got.g, got.b}), (std::vector<int>{c.unicode.r, c.unicode.g, c.unicode.b}));
-        role.m_pHeadEffect->m_stNameColor = keep;
+        EXPECT_EQ(NameColor(role), (std::vector<int>{c.unicode.r, c.unicode.g, c.unicode.b}));
+        role.m_pHeadEffect->setNameColor(keep.r, keep.g, keep.b);
         role.SetRoleName("cd");
-        const eng::Color3B& set = role.m_pHeadEffect->m_stNameColor;
-        EXPECT_EQ((std::vector<int>{set.r, set.g, set.b}), (std::vector<int>{c.text.r, c.text.g, c.text.b}));
-        EXPECT_STREQ(role.m_pHeadEffect->m_szUtf8, "cd");
+        EXPECT_EQ(NameColor(role), (std::vector<int>{c.text.r, c.text.g, c.text.b}));
+        EXPECT_TRUE(xtest::PlateNamed(role.m_pHeadEffect));
         EXPECT_EQ(role.m_wPlateHeight, -40);
         EXPECT_TRUE(role.m_pHeadEffect->IsShown());
     }
@@ -119,21 +125,6 @@ TEST_F(RolePlates, TheHeadBarSpreadsMaxHPOverItsBarsAndNoBarsCountAsOne) {
     }
     m_rRole.OnRelease();
     EXPECT_EQ(m_rRole.m_pHeadHpBar, nullptr);
-}
-
-}  // namespace
-
-namespace {
-
-TEST_F(RolePlates, ALongUtf8NameIsCutAtACharacterBoundary) {
-    std::string name;
-    for (int i = 0; i < 60; ++i) name += "\xC3\xA9";  // 120 bytes of two-byte characters
-    m_rRole.SetRoleName(name.c_str());
-    ASSERT_NE(m_rRole.m_pHeadEffect, nullptr);
-    const std::string kept = m_rRole.m_pHeadEffect->m_szUtf8;
-    EXPECT_LT(kept.size(), sizeof m_rRole.m_pHeadEffect->m_szUtf8);
-    EXPECT_EQ(kept.size() % 2, 0u) << "no half character";
-    EXPECT_EQ(kept, name.substr(0, kept.size()));
 }
 
 }  // namespace

@@ -83,10 +83,14 @@ TEST_F(RoleClass, TheModuleLoaderNameOpensTheSameClass) {
 TEST_F(RoleClass, TheNamePlateKeepsTheBaseAndMethodsTheUIGivesIt) {
     EXPECT_FALSE(PlateIs("XBaseWindow"));
     tolua_XUI_Open(L);
-    XLuaReg::Class(L, "XHeadEffect", "XBaseWindow", {{"setTitle", [](lua_State*) { return 0; }}});
     tolua_XRole_open(L);
     EXPECT_TRUE(PlateIs("XBaseWindow"));
-    EXPECT_EQ(Functions("XHeadEffect"), (std::vector<std::string>{"Create", "ToBaseWindow", "ToLabel", "setTitle"}));
+    std::vector<std::string> methods{"Create",        "ToBaseWindow", "ToLabel",       "SetSize",
+                                             "setRoleName",   "setRoleGuild", "setGuildColor", "SetRoleNameByUnicode",
+                                             "setNameColor",  "setVipResPath", "setVipLevel",  "setVipColor",
+                                             "setTitle",      "setPKTitle",   "ClearPKTitle"};
+    std::sort(methods.begin(), methods.end());
+    EXPECT_EQ(Functions("XHeadEffect"), methods);
     int plate = 0;
     tolua_pushusertype(L, &plate, "XHeadEffect");
     lua_setglobal(L, "plate");

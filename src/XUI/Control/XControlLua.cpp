@@ -13,6 +13,7 @@
 #include "XUI/Control/XFuncPanel.h"
 #include "XUI/Control/XFuncPanelLua.h"
 #include "XUI/Control/XHeadEffect.h"
+#include "XUI/Control/XHeadEffectLua.h"
 #include "XUI/Control/XImageNum.h"
 #include "XUI/Control/XImageNumLua.h"
 #include "XUI/Control/XInputText.h"
@@ -155,6 +156,7 @@ void XControlLua::Open(lua_State* L) {
         XMagicWindowLua::Open(L);
         XTimerLabelLua::Open(L);
         XInputTextLua::Open(L);
+        XHeadEffectLua::Open(L);
     } catch (...) {
         X_LOG_CATCH();
     }

@@ -1,5 +1,5 @@
 // Kept apart from the tests so that no caller inlines these.
-#include "XNoticeLabel/FailingNew.h"
+#include "support/FailingNew.h"
 
 #include <cstdlib>
 #include <new>
