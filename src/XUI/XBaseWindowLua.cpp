@@ -1,8 +1,6 @@
 #include "XUI/XBaseWindowLua.h"
 
-#include <cstring>
 #include <utility>
-#include <vector>
 
 #include "XHelper/XLua/XLuaReg.h"
 #include "XUI/XBaseWindow.h"
@@ -72,14 +70,7 @@ void Clip(XBaseWindow& window, bool clip) { window.m_byClip = clip ? 1 : 0; }
 
 void BgColor(XBaseWindow& window, uint8_t r, uint8_t g, uint8_t b) { window.m_stBgColor = XWindowColor{r, g, b}; }
 
-// The window reads up to a zero UTF-16 unit, which a Lua string need not hold
-// (nor a whole number of units): it gets a copy, padded to whole units and
-// ended by one.
-void TextByUnicode(XBaseWindow& window, Bind::XBytes text) {
-    std::vector<char16_t> aUnits((text.m_nSize + 1) / 2 + 1, u'\0');
-    std::memcpy(aUnits.data(), text.m_pData, text.m_nSize);
-    window.setTextByUnicode(reinterpret_cast<const char*>(aUnits.data()));
-}
+void TextByUnicode(XBaseWindow& window, Bind::XUtf16 text) { window.setTextByUnicode(text.Text()); }
 
 int Create(lua_State* L) { return Bind::Get<&XBaseWindow::Create>(L, kClass, "Create"); }
 int IsTouchEnable(lua_State* L) { return Bind::Get<&TouchEnabled>(L, kClass, "IsTouchEnable"); }

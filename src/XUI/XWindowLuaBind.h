@@ -11,8 +11,10 @@
 //   int SetSize(lua_State* L) { return XWindowLuaBind::Do<&XBaseWindow::SetSize>(L, "XBaseWindow", "SetSize"); }
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include <tolua++.h>
 
@@ -27,11 +29,12 @@ public:
 
     static constexpr const char* kWindow = "XBaseWindow";
 
-    // A Lua string's bytes with their count, for functions that must not rely
-    // on a terminator.
-    struct XBytes {
-        const char* m_pData;
-        size_t m_nSize;
+    // A Lua string taken as UTF-16 text. The callee reads up to a zero unit,
+    // which a Lua string need not hold (nor a whole number of units): it gets
+    // a copy, an odd last byte padded to a unit, ended by a zero unit.
+    struct XUtf16 {
+        std::vector<char16_t> m_aUnits;
+        const char* Text() const { return reinterpret_cast<const char*>(m_aUnits.data()); }
     };
 
     // Runs Fn; its result is not handed to Lua.
@@ -180,13 +183,15 @@ struct XWindowLuaBind::XArg<const char*> {
 };
 
 template <>
-struct XWindowLuaBind::XArg<XWindowLuaBind::XBytes> {
+struct XWindowLuaBind::XArg<XWindowLuaBind::XUtf16> {
     static void Check(XLuaArgs& args) { args.String(); }
-    static XWindowLuaBind::XBytes Read(lua_State* L, int index) {
-        XWindowLuaBind::XBytes stBytes{"", 0};
-        const char* pData = lua_tolstring(L, index, &stBytes.m_nSize);
-        if (pData) stBytes.m_pData = pData;
-        return stBytes;
+    static XWindowLuaBind::XUtf16 Read(lua_State* L, int index) {
+        size_t nSize = 0;
+        const char* pData = lua_tolstring(L, index, &nSize);
+        if (!pData) nSize = 0;
+        XWindowLuaBind::XUtf16 stText{std::vector<char16_t>((nSize + 1) / 2 + 1, u'\0')};
+        if (nSize) std::memcpy(stText.m_aUnits.data(), pData, nSize);
+        return stText;
     }
 };
 

@@ -61,7 +61,7 @@ TEST_F(PlateLua, AUnicodeNameIsReadWithinTheLuaString) {
     };
     const Case cases[] = {
         {"plate:SetRoleNameByUnicode('h\\0i\\0')", "hi"},      // whole units, no zero unit
-        {"plate:SetRoleNameByUnicode('x\\0y\\0z')", "xy"},     // an odd last byte is no unit
+        {"plate:SetRoleNameByUnicode('x\\0y\\0z')", "xyz"},    // an odd last byte is padded
         {"plate:SetRoleNameByUnicode('p\\0\\0\\0q\\0')", "p"},  // up to a zero unit
     };
     for (const Case& c : cases) {

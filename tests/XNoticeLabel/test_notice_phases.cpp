@@ -144,9 +144,9 @@ TEST_F(NoticePhases, ScriptTextsReachTheLabel) {
     lua_setglobal(L, "n");
     run("n:setNoticeText('hi')");
     EXPECT_EQ(RenderText(notice->m_pLabel->m_pRenderString), "hi");
-    // "ok" and a lone odd byte.
+    // "ok" and a lone odd byte, padded to a unit.
     run("n:setNoticeTextByUnicode('o\\0k\\0\\65')");
-    EXPECT_EQ(RenderText(notice->m_pLabel->m_pRenderString), "ok");
+    EXPECT_EQ(RenderText(notice->m_pLabel->m_pRenderString), "okA");
     run("n:setNoticeTextByUnicode(string.rep('a\\0', 3000))");
     const std::string text = RenderText(notice->m_pLabel->m_pRenderString);
     EXPECT_FALSE(text.empty());

@@ -1,8 +1,5 @@
 #include "XUI/Control/XHeadEffectLua.h"
 
-#include <cstring>
-#include <vector>
-
 #include "XBase/XCatch.h"
 #include "XHelper/XLua/XLuaReg.h"
 #include "XUI/Control/XHeadEffect.h"
@@ -20,13 +17,7 @@ void SetSize(XBaseWindow& w, float width, float height) { Plate(w).SetSize(width
 void SetRoleName(XBaseWindow& w, const char* s) { Plate(w).setRoleName(s); }
 void SetRoleGuild(XBaseWindow& w, const char* s) { Plate(w).setRoleGuild(s); }
 void SetGuildColor(XBaseWindow& w, uint8_t r, uint8_t g, uint8_t b) { Plate(w).setGuildColor(r, g, b); }
-// The plate reads up to a zero unit, which a Lua string need not hold: it
-// reads the string's whole units, copied and ended by one.
-void SetRoleNameByUnicode(XBaseWindow& w, Bind::XBytes s) {
-    std::vector<uint16_t> awName(s.m_nSize / 2 + 1, 0);
-    std::memcpy(awName.data(), s.m_pData, s.m_nSize / 2 * 2);
-    Plate(w).SetRoleNameByUnicode(reinterpret_cast<const char*>(awName.data()));
-}
+void SetRoleNameByUnicode(XBaseWindow& w, Bind::XUtf16 s) { Plate(w).SetRoleNameByUnicode(s.Text()); }
 void SetNameColor(XBaseWindow& w, uint8_t r, uint8_t g, uint8_t b) { Plate(w).setNameColor(r, g, b); }
 void SetVipResPath(XBaseWindow& w, const char* s) { Plate(w).setVipResPath(s); }
 void SetVipLevel(XBaseWindow& w, uint8_t level) { Plate(w).setVipLevel(level); }

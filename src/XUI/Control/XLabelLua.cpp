@@ -1,8 +1,5 @@
 #include "XUI/Control/XLabelLua.h"
 
-#include <cstring>
-#include <vector>
-
 #include "XBase/XCatch.h"
 #include "XHelper/XLua/XLuaOverload.h"
 #include "XHelper/XLua/XLuaReg.h"
@@ -19,21 +16,12 @@ constexpr uint8_t kRichSpace = 4;
 // The self check has made sure the window is a label.
 XLabel& Label(XBaseWindow& window) { return static_cast<XLabel&>(window); }
 
-// A Lua string need hold neither a zero UTF-16 unit nor whole units: the
-// label reads a copy, padded to whole units and ended by one.
-std::vector<char16_t> Units(Bind::XBytes text) {
-    std::vector<char16_t> aUnits((text.m_nSize + 1) / 2 + 1, u'\0');
-    std::memcpy(aUnits.data(), text.m_pData, text.m_nSize);
-    return aUnits;
-}
-const char* Bytes(const std::vector<char16_t>& units) { return reinterpret_cast<const char*>(units.data()); }
-
 void SetText(XBaseWindow& w, const char* s) { Label(w).setText(s); }
 void SetTextAutoScale(XBaseWindow& w, const char* s) { Label(w).setTextAutoScale(s); }
 void SetTextByGB2132(XBaseWindow& w, const char* s) { Label(w).setTextByGB2132(s); }
 void SetTextByGB2132AutoScale(XBaseWindow& w, const char* s) { Label(w).setTextByGB2132AutoScale(s); }
-void SetTextByUnicode(XBaseWindow& w, Bind::XBytes s) { Label(w).setTextByUnicode(Bytes(Units(s))); }
-void SetTextByUnicodeAutoScale(XBaseWindow& w, Bind::XBytes s) { Label(w).setTextByUnicodeAutoScale(Bytes(Units(s))); }
+void SetTextByUnicode(XBaseWindow& w, Bind::XUtf16 s) { Label(w).setTextByUnicode(s.Text()); }
+void SetTextByUnicodeAutoScale(XBaseWindow& w, Bind::XUtf16 s) { Label(w).setTextByUnicodeAutoScale(s.Text()); }
 void SetTextColor(XBaseWindow& w, uint8_t r, uint8_t g, uint8_t b) { Label(w).setTextColor(r, g, b); }
 void SetHAlign(XBaseWindow& w, uint8_t n) { Label(w).setHorizontalAlignment(n); }
 void SetVAlign(XBaseWindow& w, uint8_t n) { Label(w).setVerticalAlignment(n); }
@@ -41,8 +29,8 @@ void SetMulti(XBaseWindow& w, bool multi) { Label(w).setMulti(multi); }
 void SetIsMB(XBaseWindow& w, bool outline) { Label(w).setIsMB(outline); }
 void AddBegin(XBaseWindow& w) { Label(w).addBegin(); }
 void AddText(XBaseWindow& w, const char* s, uint8_t r, uint8_t g, uint8_t b) { Label(w).addText(s, r, g, b); }
-void AddTextByUnicode(XBaseWindow& w, Bind::XBytes s, uint8_t r, uint8_t g, uint8_t b) {
-    Label(w).addTextByUnicode(Bytes(Units(s)), r, g, b);
+void AddTextByUnicode(XBaseWindow& w, Bind::XUtf16 s, uint8_t r, uint8_t g, uint8_t b) {
+    Label(w).addTextByUnicode(s.Text(), r, g, b);
 }
 template <void (XLabel::*End)(uint8_t, uint8_t)>
 struct XRichEnd {

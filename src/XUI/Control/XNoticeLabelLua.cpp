@@ -1,7 +1,5 @@
 #include "XUI/Control/XNoticeLabelLua.h"
 
-#include <string>
-
 #include "XBase/XCatch.h"
 #include "XHelper/XLua/XLuaReg.h"
 #include "XUI/Control/XNoticeLabel.h"
@@ -19,12 +17,7 @@ void SetTime(XBaseWindow& w, float ms) { Notice(w).setNoticeTime(ms); }
 void SetFade(XBaseWindow& w, float ms) { Notice(w).setFadeOutTime(ms); }
 void SetBG(XBaseWindow& w, const char* frame, float width, float height) { Notice(w).setNoticeBG(frame, width, height); }
 void SetText(XBaseWindow& w, const char* utf8) { Notice(w).setNoticeText(utf8); }
-// A Lua string holds no two-byte terminator: the text is copied and ended.
-void SetTextByUnicode(XBaseWindow& w, XWindowLuaBind::XBytes utf16) {
-    std::string szText(utf16.m_pData, utf16.m_nSize & ~size_t(1));
-    szText.append(2, '\0');
-    Notice(w).setNoticeTextByUnicode(szText.data());
-}
+void SetTextByUnicode(XBaseWindow& w, XWindowLuaBind::XUtf16 utf16) { Notice(w).setNoticeTextByUnicode(utf16.Text()); }
 void SetColor(XBaseWindow& w, uint8_t r, uint8_t g, uint8_t b) { Notice(w).setTextColor(r, g, b); }
 void SetFontSize(XBaseWindow& w, uint8_t size) { Notice(w).setFontSize(size); }
 void SetDefaultFontSize(XBaseWindow& w) { Notice(w).setFontSize(XNoticeLabel::DEFAULT_FONT_SIZE); }
