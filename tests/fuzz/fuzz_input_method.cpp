@@ -15,6 +15,7 @@
 #include <string>
 
 #include "FuzzFontconfigLeaks.h"
+#include "FuzzInput.h"
 #include "FuzzQuietLog.h"
 #include "FuzzRequire.h"
 #include "XUI/Control/XInputText.h"
@@ -29,14 +30,7 @@ namespace {
 
 using xfuzz::Require;
 
-struct Reader {
-    const uint8_t* m_pData;
-    size_t m_dwLeft;
-    uint8_t Byte() {
-        if (!m_dwLeft) return 0;
-        --m_dwLeft;
-        return *m_pData++;
-    }
+struct Reader : xfuzz::XByteReader {
     // Up to `count` bytes, as many as are left.
     std::string Bytes(size_t count) {
         std::string bytes;
@@ -166,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     field->ShowWindow(true);
     Tap(*field, true);
     Model model;
-    Reader in{data, size};
+    Reader in{{data, size}};
     while (in.m_dwLeft) {
         Step(*field, model, in);
         eng::MatrixStack::modelView().loadIdentity();
