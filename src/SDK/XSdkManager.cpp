@@ -8,6 +8,7 @@
 #include "SDK/XJavaEventQueue.h"
 #include "XBase/XCatch.h"
 #include "XBase/XNumCast.h"
+#include "XBase/XUtf8Cut.h"
 #include "XEvent/XEventID.h"
 #include "XEvent/XEventManger.h"
 #include "XHelper/XTable/XEdition.h"
@@ -30,15 +31,6 @@ void CallVoid(const char* szMethod) { plat::javaSide().callActivity(szMethod, "(
 
 void CallWithText(const char* szMethod, const char* szText) {
     plat::javaSide().callActivity(szMethod, "(Ljava/lang/String;)V", {szText});
-}
-
-// The bytes of a UTF-8 text that fit in limit without splitting a character.
-size_t Utf8CutLength(const char* text, size_t limit) {
-    size_t len = std::strlen(text);
-    if (len <= limit) return len;
-    len = limit;
-    while (len > 0 && (static_cast<unsigned char>(text[len]) & 0xC0) == 0x80) --len;
-    return len;
 }
 
 // Java's boolean text: anything but "false" counts as set.
@@ -392,7 +384,7 @@ const unsigned char* XSdkManager::ChargeRow(int id) {
 
 void XSdkManager::CopyText(char* buffer, size_t size, const char* text) {
     if (!text) text = "";
-    size_t nLen = Utf8CutLength(text, size - 1);
+    size_t nLen = XUtf8CutLength(text, size - 1);
     if (text[nLen]) XDirector::DebugLog("[XSdkManager] a text from Java cut at %u bytes", unsigned(nLen));
     std::memcpy(buffer, text, nLen);
     buffer[nLen] = 0;

@@ -7,6 +7,7 @@
 #include <tinyxml2.h>
 
 #include "XBase/XCatch.h"
+#include "XBase/XUtf8Cut.h"
 #include "XHelper/XStrConvert.h"
 #include "XRender/XDesignClip.h"
 #include "XRender/XDirector.h"
@@ -25,10 +26,8 @@ constexpr float kCaretAlpha = 0.5f;
 // script or a layout is cut at the last whole UTF-8 character within them.
 size_t FitLength(const char* utf8) {
     const size_t nLength = strlen(utf8);
-    if (nLength <= XInputText::kMaxBytes) return nLength;
-    size_t nEnd = XInputText::kMaxBytes;
-    while (nEnd > 0 && (static_cast<unsigned char>(utf8[nEnd]) & 0xC0) == 0x80) --nEnd;
-    XDirector::DebugLog("XInputText: a text of %u bytes is cut to %u", unsigned(nLength), unsigned(nEnd));
+    const size_t nEnd = XUtf8CutLength(utf8, XInputText::kMaxBytes);
+    if (nEnd < nLength) XDirector::DebugLog("XInputText: a text of %u bytes is cut to %u", unsigned(nLength), unsigned(nEnd));
     return nEnd;
 }
 
@@ -286,8 +285,7 @@ void XInputText::insertText(const char* text, int len) {
 void XInputText::deleteBackward() {
     try {
         if (!m_wInputLen) return;
-        size_t nStart = m_wInputLen - 1u;
-        while (nStart > 0 && (static_cast<unsigned char>(m_szInput[nStart]) & 0xC0) == 0x80) --nStart;
+        const size_t nStart = XUtf8CharStart(m_szInput, m_wInputLen - 1u);
         if (nStart == 0) return Clear();
         m_wInputLen = uint16_t(nStart);
         m_szInput[m_wInputLen] = '\0';

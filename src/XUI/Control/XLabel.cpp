@@ -7,6 +7,7 @@
 #include <tinyxml2.h>
 
 #include "XBase/XCatch.h"
+#include "XBase/XUtf8Cut.h"
 #include "XEvent/XEventID.h"
 #include "XHelper/XStrConvert.h"
 #include "XRender/XDirector.h"
@@ -21,13 +22,10 @@ XFontManager* Fonts() { return XSingleton<XFontManager>::InstancePtr(); }
 // A text from a script or a layout longer than the label takes is cut at the
 // last whole UTF-8 character within the limit.
 std::string CutText(const char* utf8) {
-    std::string szText(utf8);
-    if (szText.size() <= XLabel::kMaxTextBytes) return szText;
-    size_t nEnd = XLabel::kMaxTextBytes;
-    while (nEnd > 0 && (static_cast<unsigned char>(szText[nEnd]) & 0xC0) == 0x80) --nEnd;
-    XDirector::DebugLog("XLabel: a text of %u bytes is cut to %u", unsigned(szText.size()), unsigned(nEnd));
-    szText.resize(nEnd);
-    return szText;
+    const size_t nLength = std::strlen(utf8);
+    const size_t nEnd = XUtf8CutLength(utf8, XLabel::kMaxTextBytes);
+    if (nEnd < nLength) XDirector::DebugLog("XLabel: a text of %u bytes is cut to %u", unsigned(nLength), unsigned(nEnd));
+    return std::string(utf8, nEnd);
 }
 
 // The offset of `length` in `room` by alignment: 0 unless it fits.
