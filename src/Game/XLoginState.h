@@ -1,0 +1,16 @@
+#pragma once
+// The game state of the login and start-up loading screen (state 0). Least form: the state machine's own issue builds
+// its behaviour; until then it is ready at once and takes no touch.
+#include "Game/XGameSateBase.h"
+
+class XLoginState : public XGameSateBase {
+public:
+    int OnInit() override;
+    int OnFrame() override;
+    void OnDraw() override;
+    void OnRealse() override;
+    void OnReLoad() override;
+    bool ccTouchBegan(eng::Touch* touch, eng::Event* event) override;
+    void ccTouchMoved(eng::Touch* touch, eng::Event* event) override;
+    void ccTouchEnded(eng::Touch* touch, eng::Event* event) override;
+};
