@@ -3,7 +3,10 @@
 #include "Game/XGameStateManger.h"
 #include "ManagerStage.h"
 #include "XHelper/XTable/XTableFile.h"
+#include "XHelper/XTable/XEdition.h"
 #include "XUI/XUIManger.h"
+#include "engine/2d/Layer.h"
+#include "platform/JavaSide.h"
 
 namespace {
 
@@ -122,6 +125,40 @@ TEST_F(ManagerClock, NoTimersBeyondStateFour) {
     M::m_byChageFaild = 255;
     M::m_byInvite = 255;
     EXPECT_EQ(TickAt(Clock() + 40000), (Strings{"53"}));
+}
+
+
+// A reload asked for by the scripts: at once in editions 3 and 100, by the
+// next tick in editions 4 and 5, through the SDK's logout elsewhere; the game
+// layer's keys go off in every edition.
+TEST_F(ManagerClock, ReloadRequestByEdition) {
+    struct Case {
+        uint16_t edition;
+        Strings events;   // right after the request
+        uint8_t nextFrame;  // the reload flag
+        Strings calls;    // to the Java side
+    };
+    const Case cases[] = {{3, {"46"}, 0, {}}, {100, {"46"}, 0, {}}, {4, {}, 255, {}}, {5, {}, 255, {}},
+                          {2, {}, 0, {"logoutSDK()"}}, {0, {}, 0, {"logoutSDK()"}}};
+    const uint16_t wEdition = g_wChannelNum;
+    eng::Layer oLayer;
+    eng::Layer* layer = &oLayer;
+    M::m_pHelloWorld = layer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edition);
+        g_wChannelNum = c.edition;
+        plat::desktopJavaSide().reset();
+        layer->setKeypadEnabled(true);
+        M::OnReLoadGame();
+        EXPECT_FALSE(layer->isKeypadEnabled());
+        EXPECT_EQ(Events(), c.events);
+        EXPECT_EQ(M::m_byNextFrameReLoadGame, c.nextFrame);
+        EXPECT_EQ(plat::desktopJavaSide().bridgeCalls(), c.calls);
+        M::m_byNextFrameReLoadGame = 0;
+    }
+    M::m_pHelloWorld = nullptr;
+    g_wChannelNum = wEdition;
+    plat::desktopJavaSide().reset();
 }
 
 }  // namespace

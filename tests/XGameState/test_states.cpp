@@ -26,7 +26,8 @@ protected:
 class CmdRole : public XRole {
 public:
     void SendCmd(const XRoleCmd& cmd) override { m_aCmds.push_back(cmd.type * 100 + cmd.flag); }
-    std::vector<int> m_aCmds;  // type * 100 + flag
+    void ForceWait() override { m_aCmds.push_back(-1); }
+    std::vector<int> m_aCmds;  // type * 100 + flag, -1 for a forced wait
 };
 
 TEST_F(ManagerStates, CreateGivesTheStatesTheirStartValues) {
@@ -165,6 +166,10 @@ TEST_F(ManagerStates, JumpDodgesOnTwoTicksAndSkillEightSkipsAIRoles) {
     XJoystick::m_byJump = 0;
     for (uint8_t dir : {0, 6, 7, 8, 9, 255}) M::UseSkillByDir(dir);
     EXPECT_EQ(role->m_aCmds, (std::vector<int>{400, 400, 508}));
+    M::SetJoyStickStates(1, true);
+    M::SetJoyStickStates(0, true);
+    EXPECT_EQ(role->m_aCmds.back(), -1) << "switching the stick stops the role";
+    EXPECT_EQ(role->m_aCmds.size(), 4u);
     XJoystick::m_opCtrlRole = nullptr;
 }
 
