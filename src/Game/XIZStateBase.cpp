@@ -248,13 +248,18 @@ bool XIZStateBase<Map>::ccTouchBegan(eng::Touch* touch, eng::Event* event) {
 }
 
 template <class Map>
+void XIZStateBase<Map>::PassTouch(UiTouch ui, PadTouch pad, MapTouch map, eng::Touch* touch, eng::Event* event) {
+    if (g_byLoadPerc < 100) return;
+    ui(touch, event);
+    (XSingleton<XJSControl>::InstancePtr()->*pad)(touch, event);
+    (XSingleton<XJSGesture>::InstancePtr()->*pad)(touch, event);
+    if (m_pMap) (m_pMap->*map)(touch, event);
+}
+
+template <class Map>
 void XIZStateBase<Map>::ccTouchMoved(eng::Touch* touch, eng::Event* event) {
     try {
-        if (g_byLoadPerc < 100) return;
-        XUIManger::ccTouchMoved(touch, event);
-        XSingleton<XJSControl>::InstancePtr()->ccTouchMoved(touch, event);
-        XSingleton<XJSGesture>::InstancePtr()->ccTouchMoved(touch, event);
-        if (m_pMap) m_pMap->ccTouchMoved(touch, event);
+        PassTouch(&XUIManger::ccTouchMoved, &XJoystick::ccTouchMoved, &XMap::ccTouchMoved, touch, event);
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -263,11 +268,7 @@ void XIZStateBase<Map>::ccTouchMoved(eng::Touch* touch, eng::Event* event) {
 template <class Map>
 void XIZStateBase<Map>::ccTouchEnded(eng::Touch* touch, eng::Event* event) {
     try {
-        if (g_byLoadPerc < 100) return;
-        XUIManger::ccTouchEnded(touch, event);
-        XSingleton<XJSControl>::InstancePtr()->ccTouchEnded(touch, event);
-        XSingleton<XJSGesture>::InstancePtr()->ccTouchEnded(touch, event);
-        if (m_pMap) m_pMap->ccTouchEnded(touch, event);
+        PassTouch(&XUIManger::ccTouchEnded, &XJoystick::ccTouchEnded, &XMap::ccTouchEnded, touch, event);
     } catch (...) {
         X_LOG_CATCH();
     }

@@ -8,6 +8,7 @@
 
 #include "Game/XGameSateBase.h"
 
+class XJoystick;
 class XMap;
 class XRole;
 struct XInstZonesT;
@@ -70,6 +71,12 @@ private:
     // The dungeon starts once loaded; the first stage loads the tick after 100.
     void RunLoad();
     void SetWeather();
+    // A touch moved or ended, once loaded: the UI, the stick, the gesture
+    // pad and the map, each in turn.
+    using UiTouch = void (*)(eng::Touch*, eng::Event*);
+    using PadTouch = void (XJoystick::*)(eng::Touch*, eng::Event*);
+    using MapTouch = void (XMap::*)(eng::Touch*, eng::Event*);
+    void PassTouch(UiTouch ui, PadTouch pad, MapTouch map, eng::Touch* touch, eng::Event* event);
     // `pet` follows `master`, and as a pet fills its slot of the master.
     static void Attach(XRole& pet, XRole& master);
 
