@@ -57,7 +57,8 @@ protected:
                 map->ClearAllMapobj();
             state->OnReLoad();
         }
-        m_pTown->ClearAllMapobj();
+        // The town's roles are the test's own: the role stage returns them.
+        while (m_pTown->m_pHead) m_pTown->DelMapObj(m_pTown->m_pHead);
         m_pTown->release();
         for (XGameSateBase*& state : XGameStateTable::m_GameState) state = nullptr;
         XJoystick::m_byKeyCache = 255;
