@@ -18,9 +18,13 @@
 
 namespace xtest {
 
-// The states with their zone-kind switches reachable.
+// The states with the steps in which they differ reachable.
 struct OpenIZState : XInstZoneState {
+    using XInstZoneState::DrawsUI;
     using XInstZoneState::SetZoneSwitches;
+};
+struct OpenEventsState : XEventsIZState {
+    using XEventsIZState::DrawsUI;
 };
 
 // Where the player stands in town before it enters.
@@ -98,7 +102,7 @@ protected:
 
     XCityState m_oCity;
     OpenIZState m_oIZ;
-    XEventsIZState m_oEvents;
+    OpenEventsState m_oEvents;
     XMap* m_pTown = nullptr;
     XRole* m_pHero = nullptr;
     XRole* m_apPet[2] = {};

@@ -136,6 +136,20 @@ TEST_F(DungeonState, ZoneKindsSetTheInstanceDungeonsSwitches) {
     }
 }
 
+TEST_F(DungeonState, TheInstanceDungeonHidesTheUiDuringTheFinishsSlowMotion) {
+    struct Case {
+        uint8_t slow, mapState;
+        bool instance;
+    };
+    for (const Case& c : {Case{0, 0, true}, Case{4, 0, false}, Case{4, 255, true}, Case{0, 255, true}}) {
+        SCOPED_TRACE(int(c.slow) * 1000 + c.mapState);
+        XMapObj::m_bySlow = c.slow;
+        XMap::m_byIZMapState = c.mapState;
+        EXPECT_EQ(m_oIZ.DrawsUI(), c.instance);
+        EXPECT_TRUE(m_oEvents.DrawsUI());
+    }
+}
+
 TEST_F(DungeonState, TheInstanceMapMadeEarlyForTheScriptsIsLoadedByTheEntry) {
     XIZMap* early = m_oIZ.GetIZMap();
     ASSERT_NE(early, nullptr);
