@@ -1,7 +1,5 @@
 #include "Game/XInstZoneState.h"
 
-#include <new>
-
 #include "XBase/XCatch.h"
 #include "XRender/XDirector.h"
 
@@ -14,16 +12,13 @@ constexpr uint8_t kOn = 255;
 XIZMap* XInstZoneState::GetIZMap() {
     try {
         if (m_pMap) return m_pMap;
-        m_pMap = new (std::nothrow) XIZMap;
-        if (!m_pMap) {
-            XDirector::DebugLog("XIZMap::SetMapById Faild!");
-            return nullptr;
-        }
+        m_pMap = new XIZMap;
         m_pMap->m_wZoneID = m_wIZID;
         return m_pMap;
     } catch (...) {
         X_LOG_CATCH();
     }
+    // Out of memory: the scripts' guard table waits for the entry.
     XDirector::DebugLog("XIZMap::SetMapById Faild!");
     return nullptr;
 }

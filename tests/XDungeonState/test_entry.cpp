@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DungeonStateStage.h"
+#include "support/FailingNew.h"
 
 namespace {
 
@@ -161,6 +162,15 @@ TEST_F(DungeonState, TheInstanceMapMadeEarlyForTheScriptsIsLoadedByTheEntry) {
     EXPECT_EQ(early->m_wMapID, kThreeStages);
     EXPECT_EQ(early->m_wIZId, kZone);
     EXPECT_EQ(early->m_pCtrlRole, m_pHero);
+}
+
+TEST_F(DungeonState, AnEarlyMapThatCannotBeMadeIsLoggedAndNull) {
+    g_nFailFrom = sizeof(XIZMap);
+    XIZMap* map = m_oIZ.GetIZMap();
+    g_nFailFrom = 0;
+    EXPECT_EQ(map, nullptr);
+    EXPECT_TRUE(m_log.contains("XIZMap::SetMapById Faild!"));
+    EXPECT_NE(m_oIZ.GetIZMap(), nullptr);
 }
 
 TEST_F(DungeonState, AMissingZoneRowFailsTheEntryWithItsLogLine) {
