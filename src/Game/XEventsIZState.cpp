@@ -1,10 +1,26 @@
 #include "Game/XEventsIZState.h"
 
-int XEventsIZState::OnInit() { return 1; }
-int XEventsIZState::OnFrame() { return 1; }
-void XEventsIZState::OnDraw() {}
-void XEventsIZState::OnRealse() {}
-void XEventsIZState::OnReLoad() {}
-bool XEventsIZState::ccTouchBegan(eng::Touch*, eng::Event*) { return false; }
-void XEventsIZState::ccTouchMoved(eng::Touch*, eng::Event*) {}
-void XEventsIZState::ccTouchEnded(eng::Touch*, eng::Event*) {}
+#include "XBase/XCatch.h"
+
+void XEventsIZState::EnterHero(XRole& hero) {
+    try {
+        Steer(hero);
+        m_pMap->SetControl(&hero);
+        m_pMap->AddMapObj(&hero);
+        hero.Wait(true);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+bool XEventsIZState::ControlsAfterPlacing() const { return false; }
+
+XRole* XEventsIZState::CompanionSource(XRole& hero) { return &hero; }
+
+void XEventsIZState::SetZoneSwitches(uint8_t) {}
+
+bool XEventsIZState::DrawsUI() const { return true; }
+
+void XEventsIZState::BeforeHandBack() {}
+
+void XEventsIZState::AfterReset() {}

@@ -1,29 +1,17 @@
 #pragma once
-// The game state of the events dungeon (state 4). Least form: the state machine's own issue builds
-// its behaviour; until then it is ready at once and takes no touch.
-#include <cstdint>
+// The game state of the events dungeon (state 4): the hero is steered and
+// controlled before it joins the map and waits last, its own companions follow
+// it in, the zone kind sets no switch and the UI is always drawn.
+#include "Game/XIZStateBase.h"
+#include "XMap/XEventsIZMap.h"
 
-#include "Game/XGameSateBase.h"
-
-class XEventsIZMap;
-class XRole;
-
-class XEventsIZState : public XGameSateBase {
-public:
-    int OnInit() override;
-    int OnFrame() override;
-    void OnDraw() override;
-    void OnRealse() override;
-    void OnReLoad() override;
-    bool ccTouchBegan(eng::Touch* touch, eng::Event* event) override;
-    void ccTouchMoved(eng::Touch* touch, eng::Event* event) override;
-    void ccTouchEnded(eng::Touch* touch, eng::Event* event) override;
-
-    uint16_t m_wIZID = 0xFFFF;  // the zone row to play, set by the scripts
-    XEventsIZMap* m_pMap = nullptr;  // made by the first OnInit, kept between visits
-    float m_fSaveX = 600.0f;    // where the player stood in town
-    float m_fSaveY = 120.0f;
-    float m_fSaveH = 100.0f;
-    XRole* m_pSaveHero = nullptr;  // the town's player while an avatar plays
-    XRole* m_pAvatar = nullptr;    // plays the dungeon in the player's place
+class XEventsIZState : public XIZStateBase<XEventsIZMap> {
+protected:
+    void EnterHero(XRole& hero) override;
+    bool ControlsAfterPlacing() const override;
+    XRole* CompanionSource(XRole& hero) override;
+    void SetZoneSwitches(uint8_t kind) override;
+    bool DrawsUI() const override;
+    void BeforeHandBack() override;
+    void AfterReset() override;
 };

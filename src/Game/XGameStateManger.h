@@ -175,3 +175,37 @@ private:
     // A script event with parameter param, no class name and filter 0.
     static void Raise(int id, int32_t param);
 };
+
+// --- Least of the state machine that the dungeon states stand on, until the
+// manager's own work lands: the state objects, the loading window and its
+// children, and the loading-window steps every map state shares. ---
+class XBaseWindow;
+class XGameSateBase;
+class XLabel;
+class XProssBar;
+class XScreen;
+
+extern XBaseWindow* g_pLoading;
+extern XProssBar* g_pProgressbar;
+extern XScreen* g_pScreen;
+extern XLabel* g_pLabel;
+
+class XGameStateTable {
+public:
+    XGameStateTable() = delete;
+    static constexpr uint8_t STATES = 5;
+    enum : uint8_t { CITY = 2, IZ = 3, EVENTS_IZ = 4 };
+
+    // State object n, null for n > 4 or one not made.
+    static XGameSateBase* GetGameState(uint8_t n);
+    // Shows the loading window when it is hidden.
+    static void ShowLoading();
+    // The loading window of a map state while its map loads: the bar and
+    // label follow a percentage that differs from the state's last shown one
+    // (255 none), then the window alone is drawn; at 100 or more the window
+    // hides and the last shown percentage goes back to 255. False once
+    // loaded (nothing drawn).
+    static bool DrawLoading(uint8_t& byLastPerc);
+
+    static XGameSateBase* m_GameState[STATES];
+};

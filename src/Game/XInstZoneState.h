@@ -1,29 +1,23 @@
 #pragma once
-// The game state of the instance dungeon (state 3). Least form: the state machine's own issue builds
-// its behaviour; until then it is ready at once and takes no touch.
-#include <cstdint>
+// The game state of the instance dungeon (state 3). Beside what it shares with
+// the events dungeon it sets the zone kind's switches, draws no UI during the
+// finish's slow motion, makes its map early for the scripts' guard table, and
+// on leaving forgets the avatar and resets the guard stages.
+#include "Game/XIZStateBase.h"
+#include "XMap/XIZMap.h"
 
-#include "Game/XGameSateBase.h"
-
-class XIZMap;
-class XRole;
-
-class XInstZoneState : public XGameSateBase {
+class XInstZoneState : public XIZStateBase<XIZMap> {
 public:
-    int OnInit() override;
-    int OnFrame() override;
-    void OnDraw() override;
-    void OnRealse() override;
-    void OnReLoad() override;
-    bool ccTouchBegan(eng::Touch* touch, eng::Event* event) override;
-    void ccTouchMoved(eng::Touch* touch, eng::Event* event) override;
-    void ccTouchEnded(eng::Touch* touch, eng::Event* event) override;
+    // The map; without one an empty map object of the state's zone, not yet
+    // loaded, which the first OnInit then loads. Null, logged, on failure.
+    XIZMap* GetIZMap();
 
-    uint16_t m_wIZID = 0xFFFF;  // the zone row to play, set by the scripts
-    XIZMap* m_pMap = nullptr;   // made by the first OnInit or GetIZMap, kept between visits
-    float m_fSaveX = 600.0f;    // where the player stood in town
-    float m_fSaveY = 120.0f;
-    float m_fSaveH = 100.0f;
-    XRole* m_pSaveHero = nullptr;  // the town's player while an avatar plays
-    XRole* m_pAvatar = nullptr;    // plays the dungeon in the player's place
+protected:
+    void EnterHero(XRole& hero) override;
+    bool ControlsAfterPlacing() const override;
+    XRole* CompanionSource(XRole& hero) override;
+    void SetZoneSwitches(uint8_t kind) override;
+    bool DrawsUI() const override;
+    void BeforeHandBack() override;
+    void AfterReset() override;
 };
