@@ -1,5 +1,7 @@
 #include "Game/XGameStateManger.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "Game/XTimerManger.h"
@@ -7,9 +9,15 @@
 #include "XBase/XCatch.h"
 #include "XEvent/XEventID.h"
 #include "XEvent/XEventManger.h"
+#include "XHelper/XTable/XEdition.h"
 #include "XHelper/XTable/XTableFile.h"
+#include "XMap/XMap.h"
 #include "XRender/XDirector.h"
 #include "XSound/XSoundManager.h"
+#include "XUI/Control/XLabel.h"
+#include "XUI/Control/XProssBar.h"
+#include "XUI/Control/XScreen.h"
+#include "XUI/XBaseWindow.h"
 
 namespace {
 
@@ -143,4 +151,93 @@ int XGameStateManger::ExitGame() {
         X_LOG_CATCH();
     }
     return 0;
+}
+
+// ---- Least of the state machine that the role-selection and town states use ----
+
+XGameSateBase* XGameStateManger::m_GameState[5] = {};
+uint8_t XGameStateManger::m_byLastState = 0;
+XBaseWindow* g_pLoading = nullptr;
+XProssBar* g_pProgressbar = nullptr;
+XScreen* g_pScreen = nullptr;
+XLabel* g_pLabel = nullptr;
+
+namespace {
+
+constexpr uint8_t kLoaded = 255;
+constexpr uint8_t kFull = 100;
+constexpr uint32_t kScreenSteps = 20;
+
+// The bar of the edition: the screen moves there (at once when it goes back),
+// the progress bar is set.
+void ShowOnBar(uint8_t perc) {
+    if (g_wChannelNum == EDITION_100) {
+        if (!g_pScreen) return;
+        const float ratio = float(perc) / 100.0f;
+        if (float(perc) < g_pScreen->GetCurRatio() * 100.0f)
+            g_pScreen->ShowSeto(ratio);
+        else
+            g_pScreen->ShowGotoF(ratio, kScreenSteps);
+    } else if (g_pProgressbar) {
+        g_pProgressbar->CalPross(perc);
+    }
+}
+
+}  // namespace
+
+XGameSateBase* XGameStateManger::GetGameState(uint8_t n) {
+    try {
+        return n < 5 ? m_GameState[n] : nullptr;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return nullptr;
+}
+
+void XGameStateManger::ShowLoading() {
+    try {
+        if (g_pLoading && !g_pLoading->IsShown()) g_pLoading->ShowWindow(true);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XGameStateManger::HideLoading() {
+    try {
+        if (g_pLoading && g_pLoading->IsShown()) g_pLoading->ShowWindow(false);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XGameStateManger::TickLoading(XMap* map) {
+    try {
+        if (!map || g_byLoadPerc == kLoaded) return;
+        g_byLoadPerc = g_byLoadPerc < kFull ? map->GetLoadPerc() : kLoaded;
+        if (g_pLoading) g_pLoading->OnFrame();
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+bool XGameStateManger::DrawLoading(uint8_t& lastShown) {
+    try {
+        if (g_byLoadPerc == kLoaded || !g_pLoading) return false;
+        if (g_byLoadPerc != lastShown && g_pLabel) {
+            const uint8_t byShown = std::min(g_byLoadPerc, kFull);
+            ShowOnBar(byShown);
+            char szText[8];
+            std::snprintf(szText, sizeof szText, "%d%%", int(byShown));
+            g_pLabel->setText(szText);
+            lastShown = g_byLoadPerc;
+        }
+        g_pLoading->OnDraw(0, 0, 1.0f, 255);
+        if (g_byLoadPerc < kFull) return false;
+        lastShown = kLoaded;
+        g_pLoading->ShowWindow(false);
+        return true;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return false;
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
+class XGameSateBase;
 class XMap;
 
 namespace eng {
@@ -89,4 +90,31 @@ private:
     static void RunCharge();
     // A script event with parameter param, no class name and filter 0.
     static void Raise(int id, int32_t param);
+
+    // ---- Least of the state machine that the role-selection and town states use ----
+public:
+    static XGameSateBase* m_GameState[5];  // indexed by state number, null until made
+    static uint8_t m_byLastState;          // the state current before the last change
+    // State n, null above 4 or before it is made.
+    static XGameSateBase* GetGameState(uint8_t n);
+    // The shared loading window of states 1 to 4: shown when a state starts
+    // loading, ticked while it loads, drawn with its bar and percentage.
+    static void ShowLoading();
+    static void HideLoading();
+    // While the progress is not 255: below 100 it follows the map, from 100
+    // it becomes 255; the loading window then ticks.
+    static void TickLoading(XMap* map);
+    // While the progress is not 255: a changed percentage goes to the bar and
+    // label, the window alone is drawn, and from 100 on it is hidden and
+    // `lastShown` goes back to 255. True when this draw hid it.
+    static bool DrawLoading(uint8_t& lastShown);
 };
+
+class XBaseWindow;
+class XLabel;
+class XProssBar;
+class XScreen;
+extern XBaseWindow* g_pLoading;    // the "loading" window
+extern XProssBar* g_pProgressbar;  // its bar (all editions but 100)
+extern XScreen* g_pScreen;         // its clipped screen, the bar of edition 100
+extern XLabel* g_pLabel;           // its percentage
