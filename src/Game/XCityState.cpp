@@ -217,7 +217,14 @@ void XCityState::OnRealse() {
 
 void XCityState::OnReLoad() {
     try {
-        if (m_pMap) m_pMap->release();
+        if (!m_pMap) return;
+        // The reload ends everything on the town: nothing may keep a link to
+        // the map that goes.
+        while (XMapObj* pObj = m_pMap->m_pHead) {
+            if (!m_pMap->DelMapObj(pObj)) break;
+            pObj->Cleanup();
+        }
+        m_pMap->release();
         m_pMap = nullptr;
     } catch (...) {
         X_LOG_CATCH();

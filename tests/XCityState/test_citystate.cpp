@@ -274,9 +274,20 @@ TEST_F(CityState, WithoutAMapTheStateTicksAndTakesNoTouch) {
 TEST_F(CityState, AReloadDestroysTheMapAndTheNextEntryMakesANewOne) {
     Enter(1);
     EXPECT_EQ(m_oCity.GetMap(), m_oCity.m_pMap);
+    XRole* player = Player(100, 200);
+    XRole* pet = Take();
+    player->m_apElf[0] = pet;
+    for (XRole* role : {player, pet}) m_oCity.m_pMap->AddMapObj(role);
+    m_oCity.m_pMap->SetControl(player);
     m_oCity.OnRealse();
     m_oCity.OnReLoad();
     EXPECT_EQ(m_oCity.GetMap(), nullptr);
+    for (XRole* role : {player, pet}) {
+        EXPECT_EQ(role->m_pMap, nullptr) << "no role keeps the destroyed map";
+        bool inUse = false;
+        XMemPool<XRole>::ForEachInUse([&](XRole* used) { inUse = inUse || used == role; });
+        EXPECT_FALSE(inUse) << "back in its pool";
+    }
     Enter(1);
     EXPECT_NE(m_oCity.GetMap(), nullptr);
     EXPECT_EQ(m_oCity.GetMapId(), kSnowTown);
