@@ -2,6 +2,8 @@
 // most every 2,000 ms while online, the player and its companions taken back
 // from a dungeon to where they stood, the weather of the map's row, and the
 // failures that leave the state without a map.
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +15,7 @@
 #include "XMap/XEventsIZMap.h"
 #include "XMap/XIZMap.h"
 #include "XMap/XWeather.h"
+#include "engine/base/Touch.h"
 
 namespace {
 
@@ -295,6 +298,57 @@ TEST_F(CityState, AReloadDestroysTheMapAndTheNextEntryMakesANewOne) {
     XInstZoneState inst;
     EXPECT_EQ(XCityState::ToCityState(&inst), nullptr);
     EXPECT_EQ(XCityState::ToCityState(nullptr), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A town map that counts the touches it is offered and takes the starts it
+// is told to.
+class TouchMap : public XMap {
+public:
+    bool ccTouchBegan(eng::Touch*, eng::Event*) override {
+        ++m_anSeen[0];
+        return m_bTakes;
+    }
+    void ccTouchMoved(eng::Touch*, eng::Event*) override { ++m_anSeen[1]; }
+    void ccTouchEnded(eng::Touch*, eng::Event*) override { ++m_anSeen[2]; }
+    bool m_bTakes = false;
+    int m_anSeen[3] = {};
+};
+
+// With no window to take it, a touch reaches the map once the progress is
+// 100 or more, in every edition (the stick, in edition 100, declines a touch
+// away from it); below 100 nothing sees it.
+TEST_F(CityState, TouchesReachTheMapOnlyOnceLoaded) {
+    auto* map = new TouchMap;
+    m_oCity.m_pMap = map;
+    XGameStateManger::m_byLastState = 1;
+    ASSERT_EQ(m_oCity.OnInit(), 1);
+    ASSERT_EQ(m_oCity.m_pMap, map) << "the map made before is reloaded, not replaced";
+    eng::Touch touch;
+    touch.setTouchInfo(0, 1000, 20);
+    struct Case {
+        uint16_t edition;
+        uint8_t perc;
+        bool takes;
+        bool began;
+        int seen;
+    } cases[] = {
+        {0, 99, true, false, 0}, {0, 100, true, true, 1}, {0, 255, false, false, 1},
+        {EDITION_100, 0, true, false, 0}, {EDITION_100, 255, true, true, 1},
+    };
+    for (const Case& c : cases) {
+        g_wChannelNum = c.edition;
+        g_byLoadPerc = c.perc;
+        map->m_bTakes = c.takes;
+        std::fill(std::begin(map->m_anSeen), std::end(map->m_anSeen), 0);
+        EXPECT_EQ(m_oCity.ccTouchBegan(&touch, nullptr), c.began) << c.edition << " " << int(c.perc);
+        m_oCity.ccTouchMoved(&touch, nullptr);
+        m_oCity.ccTouchEnded(&touch, nullptr);
+        for (int seen : map->m_anSeen) EXPECT_EQ(seen, c.seen) << c.edition << " " << int(c.perc);
+    }
 }
 
 }  // namespace
