@@ -2,12 +2,16 @@
 // of ids 0-3 on each entry, the loading window shown until the map has
 // loaded, event 51 once per entry on the first drawn frame that sees the
 // progress at 100 or more, and touches only once loaded.
+#include <initializer_list>
 #include <string>
 
 #include "Game/XCityState.h"
 #include "Game/XSelRoleState.h"
 #include "XCityState/StateStage.h"
 #include "XMap/XCreateRoleMap.h"
+#include "XUI/Control/XLabel.h"
+#include "XUI/Control/XProssBar.h"
+#include "XUI/Control/XScreen.h"
 #include "XUI/XBaseWindow.h"
 
 namespace {
@@ -137,6 +141,61 @@ TEST_F(SelRoleState, Edition100DrawsTheMapOnlyUnderLayer2sTopWindow) {
     }
     XUIManger::SetLayerTop(2, nullptr);
     top->Cleanup();
+}
+
+}  // namespace
+
+namespace {
+
+// The loading window's bar while the map loads: a changed percentage goes to
+// the progress bar (the clipped screen in edition 100: back at once, forward
+// in steps) only while the window has its label; from 100 on the window is
+// hidden.
+TEST_F(SelRoleState, TheLoadingBarFollowsAChangedPercentage) {
+    auto* bar = static_cast<XProssBar*>(XProssBar::Create());
+    auto* screen = static_cast<XScreen*>(XScreen::Create());
+    auto* label = static_cast<XLabel*>(XLabel::Create());
+    g_pProgressbar = bar;
+    g_pScreen = screen;
+    ASSERT_EQ(m_oSel.OnInit(), 1);
+    struct Row {
+        uint16_t edition;
+        bool label;
+        uint8_t perc;
+        uint32_t bar;  // the bar's value after the draw
+        const char* why;
+    } rows[] = {
+        {0, false, 10, 7, "no label: the bar is left alone"},
+        {0, true, 30, 30, "a new percentage"},
+        {0, true, 30, 7, "the same one again: not set again"},
+        {0, true, 40, 40, ""},
+    };
+    for (const Row& row : rows) {
+        g_wChannelNum = row.edition;
+        g_pLabel = row.label ? label : nullptr;
+        g_byLoadPerc = row.perc;
+        bar->m_dwValue = 7;
+        m_oSel.OnDraw();
+        EXPECT_EQ(bar->m_dwValue, row.bar) << row.why;
+        EXPECT_TRUE(g_pLoading->IsShown());
+    }
+    g_wChannelNum = EDITION_100;
+    screen->ShowSeto(0.5f);
+    g_byLoadPerc = 30;
+    m_oSel.OnDraw();
+    EXPECT_FLOAT_EQ(screen->GetCurRatio(), 0.3f) << "back: at once";
+    g_byLoadPerc = 60;
+    m_oSel.OnDraw();
+    EXPECT_FLOAT_EQ(screen->GetTargetRatio(), 0.6f) << "forward: in steps";
+    EXPECT_FLOAT_EQ(screen->GetCurRatio(), 0.3f);
+    g_byLoadPerc = 100;
+    m_oSel.OnDraw();
+    EXPECT_FALSE(g_pLoading->IsShown());
+    EXPECT_EQ(m_oSel.m_byLastPerc, 255);
+    g_pProgressbar = nullptr;
+    g_pScreen = nullptr;
+    g_pLabel = nullptr;
+    for (XBaseWindow* window : std::initializer_list<XBaseWindow*>{bar, screen, label}) window->Cleanup();
 }
 
 }  // namespace
