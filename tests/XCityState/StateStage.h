@@ -84,14 +84,6 @@ protected:
     }
     static uint32_t Clock() { return XSingleton<XDirector>::InstancePtr()->GetGameClock(); }
 
-    // The events heard since the last call, "id:param" each.
-    std::string Heard() {
-        const std::string all = Events();
-        const std::string fresh = all.substr(std::min(m_nHeard, all.size()));
-        m_nHeard = all.size();
-        return fresh.size() && fresh[0] == ' ' ? fresh.substr(1) : fresh;
-    }
-
     plat::ManualClock m_oClock;
     plat::ScopedClock m_oScopedClock;
     GLTestView m_oGL;
@@ -100,7 +92,6 @@ protected:
 private:
     uint32_t m_dwOldTotal = XResLoader::_dwTotal;
     uint32_t m_dwOldLoaded = XResLoader::_dwLoaded;
-    size_t m_nHeard = 0;
 };
 
 }  // namespace xtest
