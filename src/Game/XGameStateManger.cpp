@@ -201,7 +201,6 @@ void XGameStateManger::EnterState(uint8_t n) {
     XUIManger::ResetGuild();
     m_byLastState = m_byState;
     m_byState = n;
-    s_bLoadSeen = false;
     if (XGameSateBase* pNew = Current()) pNew->OnInit();
     XDirector::DebugLog("ChangeState byState is %d", n);
     if (GameScriptManger* pScripts = GameScriptManger::InstancePtr()) pScripts->LuaGC();
@@ -604,6 +603,25 @@ void XGameStateManger::SetRoleName(const char* name) {
 void XGameStateManger::ShowLoading() {
     try {
         SetShown(g_pLoading, true);
+        s_bLoadSeen = false;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XGameStateManger::HideLoading() {
+    try {
+        SetShown(g_pLoading, false);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XGameStateManger::TickLoading(XMap* map) {
+    try {
+        if (!map || g_byLoadPerc == 255) return;
+        g_byLoadPerc = g_byLoadPerc < 100 ? map->GetLoadPerc() : 255;
+        if (g_pLoading) g_pLoading->OnFrame();
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -670,79 +688,4 @@ void XGameStateManger::Raise(int id, int32_t param) {
     // The parameter travels as the 32-bit word it always was: -1 reaches the
     // scripts as 4294967295.
     XEventManger::ExecuteEvent(id, static_cast<uint32_t>(param), "", 0);
-}
-
-// --- Least of the state machine that the dungeon states stand on (see the header). ---
-#include <cstdio>
-
-#include "Game/XGameSateBase.h"
-#include "XHelper/XTable/XEdition.h"
-#include "XUI/Control/XLabel.h"
-#include "XUI/Control/XProssBar.h"
-#include "XUI/Control/XScreen.h"
-#include "XUI/XBaseWindow.h"
-
-XBaseWindow* g_pLoading = nullptr;
-XProssBar* g_pProgressbar = nullptr;
-XScreen* g_pScreen = nullptr;
-XLabel* g_pLabel = nullptr;
-XGameSateBase* XGameStateTable::m_GameState[XGameStateTable::STATES] = {};
-
-XGameSateBase* XGameStateTable::GetGameState(uint8_t n) {
-    try {
-        return n < STATES ? m_GameState[n] : nullptr;
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-    return nullptr;
-}
-
-void XGameStateTable::ShowLoading() {
-    try {
-        if (g_pLoading && !g_pLoading->IsShown()) g_pLoading->ShowWindow(true);
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-}
-
-namespace {
-
-void ShowPercent(uint8_t byPerc) {
-    const int nPerc = byPerc > 100 ? 100 : byPerc;
-    if (XEditionIs100()) {
-        if (g_pScreen) {
-            const float fRatio = float(nPerc) / 100.0f;
-            if (float(nPerc) < g_pScreen->GetCurRatio() * 100.0f)
-                g_pScreen->ShowSeto(fRatio);
-            else
-                g_pScreen->ShowGotoF(fRatio, 20);
-        }
-    } else if (g_pProgressbar) {
-        g_pProgressbar->CalPross(uint32_t(nPerc));
-    }
-    char szText[8];
-    std::snprintf(szText, sizeof(szText), "%d%%", nPerc);
-    g_pLabel->setText(szText);
-}
-
-}  // namespace
-
-bool XGameStateTable::DrawLoading(uint8_t& byLastPerc) {
-    try {
-        if (g_byLoadPerc == 255) return false;
-        if (!g_pLoading) return true;
-        if (g_byLoadPerc != byLastPerc && g_pLabel) {
-            byLastPerc = g_byLoadPerc;
-            ShowPercent(g_byLoadPerc);
-        }
-        g_pLoading->OnDraw(0, 0, 1.0f, 255);
-        if (g_byLoadPerc >= 100) {
-            byLastPerc = 255;
-            g_pLoading->ShowWindow(false);
-        }
-        return true;
-    } catch (...) {
-        X_LOG_CATCH();
-    }
-    return true;
 }

@@ -35,6 +35,8 @@ extern XLabel* g_pLabel;           // the percentage
 class XGameStateManger {
 public:
     static constexpr uint8_t STATE_COUNT = 5;
+    // The state numbers, as the scripts' GS_ globals hold them.
+    enum : uint8_t { GS_LOGIN = 0, GS_SELECTROLE = 1, GS_CITY = 2, GS_INSTZONE = 3, GS_EVENTSIZ = 4 };
 
     XGameStateManger() = delete;
 
@@ -102,8 +104,13 @@ public:
     static const char* GetPalluID();
     static void SetRoleName(const char* name);
 
-    // The loading window shared by states 1-4. Shown when it is not.
+    // The loading window shared by states 1-4. Shown when it is not, at a
+    // state's entry, which starts the entry's wait for "screen ready".
     static void ShowLoading();
+    static void HideLoading();
+    // One tick of a loading map state: below 100 the progress follows the
+    // map, from 100 it becomes 255; then the window ticks.
+    static void TickLoading(XMap* map);
     // One drawn frame of it: the bar and label follow the progress (byShown is
     // the state's last shown percentage, 255 at first), the window is drawn
     // alone while loading and hidden from 100 on. True on the first drawn
@@ -174,38 +181,4 @@ private:
     static void SetShown(XBaseWindow* window, bool show);
     // A script event with parameter param, no class name and filter 0.
     static void Raise(int id, int32_t param);
-};
-
-// --- Least of the state machine that the dungeon states stand on, until the
-// manager's own work lands: the state objects, the loading window and its
-// children, and the loading-window steps every map state shares. ---
-class XBaseWindow;
-class XGameSateBase;
-class XLabel;
-class XProssBar;
-class XScreen;
-
-extern XBaseWindow* g_pLoading;
-extern XProssBar* g_pProgressbar;
-extern XScreen* g_pScreen;
-extern XLabel* g_pLabel;
-
-class XGameStateTable {
-public:
-    XGameStateTable() = delete;
-    static constexpr uint8_t STATES = 5;
-    enum : uint8_t { CITY = 2, IZ = 3, EVENTS_IZ = 4 };
-
-    // State object n, null for n > 4 or one not made.
-    static XGameSateBase* GetGameState(uint8_t n);
-    // Shows the loading window when it is hidden.
-    static void ShowLoading();
-    // The loading window of a map state while its map loads: the bar and
-    // label follow a percentage that differs from the state's last shown one
-    // (255 none), then the window alone is drawn; at 100 or more the window
-    // hides and the last shown percentage goes back to 255. False once
-    // loaded (nothing drawn).
-    static bool DrawLoading(uint8_t& byLastPerc);
-
-    static XGameSateBase* m_GameState[STATES];
 };

@@ -35,7 +35,7 @@ const XInstZonesT* ZoneRow(uint16_t id) {
 
 // The town's map, when the town state has one.
 XMap* TownMap() {
-    XCityState* pCity = dynamic_cast<XCityState*>(XGameStateTable::GetGameState(XGameStateTable::CITY));
+    XCityState* pCity = dynamic_cast<XCityState*>(XGameStateManger::GetGameState(XGameStateManger::GS_CITY));
     return pCity ? pCity->m_pMap : nullptr;
 }
 
@@ -73,7 +73,7 @@ int XIZStateBase<Map>::OnInit() {
         SetZoneSwitches(pZone->byKind);
         XUIManger::m_byTouchBegin = 0;
         XMap::m_byIZMapState = 0;
-        XGameStateTable::ShowLoading();
+        XGameStateManger::ShowLoading();
         SetWeather();
         return 1;
     } catch (...) {
@@ -178,8 +178,9 @@ void XIZStateBase<Map>::RunLoad() {
 template <class Map>
 void XIZStateBase<Map>::OnDraw() {
     try {
-        if (XGameStateTable::DrawLoading(m_byLastPerc)) return;
-        if (g_pLoading && g_pLoading->IsShown()) g_pLoading->ShowWindow(false);
+        XGameStateManger::DrawLoading(m_byLastPerc);
+        if (g_byLoadPerc != kLoaded) return;
+        XGameStateManger::HideLoading();
         if (m_pMap) m_pMap->visit();
         if (DrawsUI()) XUIManger::OnDraw(0, 0, 1.0f, 255);
     } catch (...) {

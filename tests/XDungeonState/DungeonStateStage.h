@@ -38,9 +38,9 @@ protected:
         Listen(CITYIZMAP);
         m_pTown = new XMap;
         m_oCity.m_pMap = m_pTown;
-        XGameStateTable::m_GameState[XGameStateTable::CITY] = &m_oCity;
-        XGameStateTable::m_GameState[XGameStateTable::IZ] = &m_oIZ;
-        XGameStateTable::m_GameState[XGameStateTable::EVENTS_IZ] = &m_oEvents;
+        XGameStateManger::m_GameState[XGameStateManger::GS_CITY] = &m_oCity;
+        XGameStateManger::m_GameState[XGameStateManger::GS_INSTZONE] = &m_oIZ;
+        XGameStateManger::m_GameState[XGameStateManger::GS_EVENTSIZ] = &m_oEvents;
         m_pHero = Role(3, 0, kTownX);
         m_pHero->m_dwHP = 40;
         m_pHero->m_dwMaxHP = 100;
@@ -64,7 +64,7 @@ protected:
         // The town's roles are the test's own: the role stage returns them.
         while (m_pTown->m_pHead) m_pTown->DelMapObj(m_pTown->m_pHead);
         m_pTown->release();
-        for (XGameSateBase*& state : XGameStateTable::m_GameState) state = nullptr;
+        for (XGameSateBase*& state : XGameStateManger::m_GameState) state = nullptr;
         XJoystick::m_byKeyCache = 255;
         g_byLoadPerc = 0;
     }

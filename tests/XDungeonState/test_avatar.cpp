@@ -103,20 +103,20 @@ TEST_F(Avatar, IsIgnoredOutsideEdition100) {
 // emptied, its roles go back to their pools, and every state reloads. No
 // state may keep a role of before: the next entry plays the town's new player.
 TEST_F(Avatar, AReloadForgetsTheMapTheSavedHeroAndTheAvatar) {
-    for (uint8_t n : {XGameStateTable::IZ, XGameStateTable::EVENTS_IZ}) {
+    for (uint8_t n : {XGameStateManger::GS_INSTZONE, XGameStateManger::GS_EVENTSIZ}) {
         SCOPED_TRACE(int(n));
-        XGameSateBase* base = XGameStateTable::GetGameState(n);
+        XGameSateBase* base = XGameStateManger::GetGameState(n);
         XRole* player = Role(3, 0, kTownX);
         m_pTown->SetControl(player);
-        if (n == XGameStateTable::IZ) {
+        if (n == XGameStateManger::GS_INSTZONE) {
             m_oIZ.SetPlayerAvatar(m_pAvatar);
         } else {
             m_oEvents.SetPlayerAvatar(m_pAvatar);
         }
         ASSERT_EQ(base->OnInit(), 1);
-        XMap* map = n == XGameStateTable::IZ ? static_cast<XMap*>(m_oIZ.GetMap()) : m_oEvents.GetMap();
+        XMap* map = n == XGameStateManger::GS_INSTZONE ? static_cast<XMap*>(m_oIZ.GetMap()) : m_oEvents.GetMap();
         map->ClearAllMapobj();
-        for (XGameSateBase* each : XGameStateTable::m_GameState)
+        for (XGameSateBase* each : XGameStateManger::m_GameState)
             if (each && each != &m_oCity) each->OnReLoad();
         EXPECT_EQ(m_oIZ.GetMap(), nullptr);
         EXPECT_EQ(m_oEvents.GetMap(), nullptr);
@@ -126,7 +126,7 @@ TEST_F(Avatar, AReloadForgetsTheMapTheSavedHeroAndTheAvatar) {
         XRole* fresh = Role(3, 0, kTownX);
         m_pTown->SetControl(fresh);
         ASSERT_EQ(base->OnInit(), 1);
-        map = n == XGameStateTable::IZ ? static_cast<XMap*>(m_oIZ.GetMap()) : m_oEvents.GetMap();
+        map = n == XGameStateManger::GS_INSTZONE ? static_cast<XMap*>(m_oIZ.GetMap()) : m_oEvents.GetMap();
         EXPECT_EQ(map->m_pCtrlRole, fresh);
         EXPECT_TRUE(OnMap(map, fresh));
         map->ClearAllMapobj();

@@ -16,13 +16,13 @@ struct Entry {
     const char* name;
     uint8_t state;
 };
-const Entry kBoth[] = {{"instance", XGameStateTable::IZ}, {"events", XGameStateTable::EVENTS_IZ}};
+const Entry kBoth[] = {{"instance", XGameStateManger::GS_INSTZONE}, {"events", XGameStateManger::GS_EVENTSIZ}};
 
 class BothStates : public DungeonState {
 protected:
-    XGameSateBase& State(uint8_t n) { return *XGameStateTable::GetGameState(n); }
+    XGameSateBase& State(uint8_t n) { return *XGameStateManger::GetGameState(n); }
     XMap* Map(uint8_t n) {
-        return n == XGameStateTable::IZ ? static_cast<XMap*>(m_oIZ.GetMap()) : m_oEvents.GetMap();
+        return n == XGameStateManger::GS_INSTZONE ? static_cast<XMap*>(m_oIZ.GetMap()) : m_oEvents.GetMap();
     }
 };
 
@@ -83,7 +83,7 @@ TEST_F(BothStates, LoadsTheFirstStageAfterHundredThenStartsOnTheNextTick) {
             Tick(State(entry.state));
             if (g_byLoadPerc == 100 && hundred < 0) hundred = tick;
             // In the instance dungeon nothing else adds an object meanwhile.
-            const bool counts = entry.state == XGameStateTable::IZ;
+            const bool counts = entry.state == XGameStateManger::GS_INSTZONE;
             if (g_byLoadPerc == 255 && loaded < 0) {
                 loaded = tick;
                 if (counts) {
