@@ -144,3 +144,11 @@ int XGameStateManger::ExitGame() {
     }
     return 0;
 }
+
+// What the login state needs of the manager (least form).
+uint8_t XGameStateManger::m_byLoginFlag = 0;
+uint8_t XGameStateManger::m_bySDKSurface = 255;
+XBaseWindow* g_pLoading = nullptr;
+XProssBar* g_pProgressbar = nullptr;
+XScreen* g_pScreen = nullptr;
+XLabel* g_pLabel = nullptr;
