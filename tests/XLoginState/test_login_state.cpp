@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "Game/GameScriptManger.h"
 #include "Game/XGameStateManger.h"
@@ -19,7 +20,9 @@
 #include "XEvent/XEventManger.h"
 #include "XHelper/XTable/XEdition.h"
 #include "XNet/XProtocol.h"
+#include "XRender/XScale9Sprite.h"
 #include "XSprite/SpriteStage.h"
+#include "XUI/XFont/XRenderString.h"
 #include "XUI/Control/XLabel.h"
 #include "XUI/Control/XProssBar.h"
 #include "XUI/Control/XScreen.h"
@@ -183,10 +186,13 @@ TEST_F(LoginState, CounterClimbsHoldsAndNeverWrapsWhileTheStartScriptFails) {
     }
     EXPECT_EQ(Percent(), "100%");
 
+    XGameStateManger::m_pHelloWorld = m_pLayer;
     SetGlobal("READY", 1);
     Ticks(1);
+    XGameStateManger::m_pHelloWorld = nullptr;
     EXPECT_EQ(m_oState.m_byStep, XLoginState::STEP_DONE);
     EXPECT_EQ(m_oState.m_byCounter, XLoginState::COUNTER_DONE);
+    EXPECT_TRUE(m_pLayer->isKeypadEnabled()) << "the back and menu keys are on";
     Ticks(8);
     EXPECT_EQ(m_oState.m_byCounter, XLoginState::COUNTER_DONE) << "the mark stays";
 }
@@ -292,19 +298,69 @@ TEST_F(LoginState, BothLayoutsDrawTheBarAtTheCounter) {
     }
 }
 
-TEST_F(LoginState, VersionTextsOutsideEdition100Only) {
+// The laid-out text of a render string, as bytes (its code units are ASCII here).
+std::string TextOf(const XRenderString* pString) {
+    std::string szText;
+    for (uint16_t i = 0; pString && pString->m_pText && i < pString->m_wLength; ++i)
+        szText += char(pString->m_pText[i]);
+    return szText;
+}
+
+TEST_F(LoginState, VersionTextsAndFontsByEdition) {
     plat::desktopJavaSide().setTextAnswer("getVersion", "1.2.3");
+    const uint32_t dwOldRes = g_dwResVersion;
+    g_dwResVersion = 102030004;  // 1 * 100,000,000 + 203 * 10,000 + 4
     const struct {
         uint16_t wEdition;
-        bool bShown;
-    } aCases[] = {{100, false}, {0, true}, {2, true}};
+        bool bVersions;
+        const char* szFont;
+    } aCases[] = {{100, false, "FZY4JW--GB1-0.ttf"}, {0, true, "FZY4JW--GB1-0.ttf"}, {2, true, "Tahoma.ttf"},
+                  {3, true, "FZY4JW--GB1-0.ttf"}, {4, true, "Tahoma.ttf"}, {5, true, "Tahoma.ttf"}};
     for (const auto& c : aCases) {
         XLoginState oState;
         g_wChannelNum = c.wEdition;
         xtest::LogCapture quiet;  // no pictures in this test
         oState.InitRes();
-        EXPECT_EQ(oState.m_pVersion != nullptr, c.bShown) << "edition " << c.wEdition;
-        EXPECT_EQ(oState.m_pResVersion != nullptr, c.bShown) << "edition " << c.wEdition;
+        EXPECT_EQ(oState.m_pVersion != nullptr, c.bVersions) << "edition " << c.wEdition;
+        EXPECT_EQ(oState.m_pResVersion != nullptr, c.bVersions) << "edition " << c.wEdition;
+        if (c.bVersions && !XEditionIsThai()) {
+            EXPECT_EQ(TextOf(oState.m_pVersion), "App Version 1.2.3");
+            EXPECT_EQ(TextOf(oState.m_pResVersion), "Resources Version 1.203.4");
+        }
+        ASSERT_NE(oState.m_pPercent, nullptr);
+        EXPECT_EQ(oState.m_pPercent->getFontName(), c.szFont) << "edition " << c.wEdition;
+        EXPECT_EQ(oState.m_pPercent->getString(), "0%");
+    }
+    g_dwResVersion = dwOldRes;
+}
+
+TEST_F(LoginState, LeavingGivesEveryPieceBackAndKeepsTheVersions) {
+    Enter(0);
+    // Objects in use: a pool may grow by a block meanwhile.
+    const auto InUse = [](auto* pool) { return pool->GetCapacity() - pool->GetFreeCount(); };
+    const auto Free = [&InUse] {
+        return std::vector<uint32_t>{uint32_t(InUse(XMemPool<XSprite>::GetMemPoolInst())),
+                                     uint32_t(InUse(XMemPool<XScale9Sprite>::GetMemPoolInst())),
+                                     uint32_t(InUse(XMemPool<XScreen>::GetMemPoolInst()))};
+    };
+    for (uint16_t wEdition : {uint16_t(100), uint16_t(0)}) {
+        g_wChannelNum = wEdition;
+        XLoginState oState;
+        const std::vector<uint32_t> aBefore = Free();
+        oState.InitRes();
+        ASSERT_NE(oState.m_pBg, nullptr) << "edition " << wEdition;
+        EXPECT_NE(Free(), aBefore) << "edition " << wEdition;
+        oState.OnRealse();
+        EXPECT_EQ(oState.m_pBg, nullptr);
+        EXPECT_EQ(oState.m_pPercent, nullptr);
+        EXPECT_EQ(oState.m_pBar, nullptr);
+        EXPECT_EQ(oState.m_pBarWnd, nullptr);
+        EXPECT_EQ(oState.m_pVersion != nullptr, wEdition != 100) << "the versions stay";
+        for (XRenderString** ppString : {&oState.m_pVersion, &oState.m_pResVersion}) {
+            if (*ppString) (*ppString)->Release();
+            *ppString = nullptr;
+        }
+        EXPECT_EQ(Free(), aBefore) << "edition " << wEdition;
     }
 }
 
@@ -385,6 +441,11 @@ TEST_F(LoginLoading, TheStartScriptsRunFindsTheLoadingWindowsChildrenByEdition) 
     EXPECT_FALSE(pLoading->IsShown()) << "a second entry only hides the loading window";
     EXPECT_EQ(oState.m_pBg, nullptr);
     EXPECT_EQ(oState.m_pPercent, nullptr);
+    // The scripts' screen hides it too, at every drawn frame.
+    pLoading->ShowWindow(true);
+    oState.m_byStep = XLoginState::STEP_DONE;
+    oState.OnDraw();
+    EXPECT_FALSE(pLoading->IsShown());
 }
 
 }  // namespace
