@@ -335,6 +335,7 @@ TEST_F(LoginState, VersionTextsAndFontsByEdition) {
 }
 
 TEST_F(LoginState, LeavingGivesEveryPieceBackAndKeepsTheVersions) {
+    plat::desktopJavaSide().setTextAnswer("getVersion", "1.2.3");
     Enter(0);
     // Objects in use: a pool may grow by a block meanwhile.
     const auto InUse = [](auto* pool) { return pool->GetCapacity() - pool->GetFreeCount(); };
