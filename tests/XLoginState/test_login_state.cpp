@@ -19,6 +19,7 @@
 #include "XBase/XScreenGlobals.h"
 #include "XEvent/XEventManger.h"
 #include "XHelper/XTable/XEdition.h"
+#include "XHelper/XTable/XTableFile.h"
 #include "XNet/XProtocol.h"
 #include "XRender/XScale9Sprite.h"
 #include "XSprite/SpriteStage.h"
@@ -31,6 +32,7 @@
 #include "engine/script/LuaEngine.h"
 #include "engine/text/LabelTTF.h"
 #include "platform/JavaSide.h"
+#include "platform/Storage.h"
 #include "support/WindowTracker.h"
 
 namespace {
@@ -88,6 +90,7 @@ protected:
 
     ~LoginState() override {
         m_oState.OnRealse();
+        XTableFile::ClearAllTable();
         XEventManger::Clear();
         eng::LuaEngine::purgeInstance();
         XSingleton<GameScriptManger>::InstancePtr()->m_pLuaState = nullptr;
@@ -332,6 +335,33 @@ TEST_F(LoginState, VersionTextsAndFontsByEdition) {
         EXPECT_EQ(oState.m_pPercent->getString(), "0%");
     }
     g_dwResVersion = dwOldRes;
+}
+
+TEST_F(LoginState, TheTipAndThePercentageArePlacedByLayout) {
+    const std::string szOldRoot = plat::packageRoot();
+    plat::setPackageRoot(XC_BINARY_DIR "/tests/XTableFile/fixtures/app");
+    ASSERT_EQ(XTableFile::InitLangTable(), 1);
+    plat::setPackageRoot(szOldRoot);
+    Enter(0);
+    const struct {
+        uint16_t wEdition;
+        float fTipY, fPercentY;
+    } aCases[] = {{0, 80.0f, 148.0f}, {100, 68.0f, 40.0f}};  // other editions: times the background's scale, 2
+    for (const auto& c : aCases) {
+        g_wChannelNum = c.wEdition;
+        XLoginState oState;
+        xtest::LogCapture quiet;  // the pictures edition 100 adds
+        oState.InitRes();
+        ASSERT_NE(oState.m_pTip, nullptr) << "edition " << c.wEdition;
+        EXPECT_EQ(oState.m_pTip->getString(), u8"表InitLang_21_0") << "edition " << c.wEdition;
+        // The tip is row 21 of the start-up texts.
+        EXPECT_EQ(oState.m_pTip->getPosition(), eng::Vec2(500.0f, c.fTipY)) << "edition " << c.wEdition;
+        EXPECT_EQ(oState.m_pTip->getAnchorPoint(), eng::Vec2(0.5f, 0.0f)) << "edition " << c.wEdition;
+        ASSERT_NE(oState.m_pPercent, nullptr);
+        EXPECT_EQ(oState.m_pPercent->getPosition(), eng::Vec2(500.0f, c.fPercentY)) << "edition " << c.wEdition;
+        EXPECT_EQ(oState.m_pPercent->getAnchorPoint(), eng::Vec2(0.5f, 0.0f)) << "edition " << c.wEdition;
+        oState.OnRealse();
+    }
 }
 
 TEST_F(LoginState, LeavingGivesEveryPieceBackAndKeepsTheVersions) {
