@@ -689,11 +689,3 @@ void XGameStateManger::Raise(int id, int32_t param) {
     // scripts as 4294967295.
     XEventManger::ExecuteEvent(id, static_cast<uint32_t>(param), "", 0);
 }
-
-// What the login state needs of the manager (least form).
-uint8_t XGameStateManger::m_byLoginFlag = 0;
-uint8_t XGameStateManger::m_bySDKSurface = 255;
-XBaseWindow* g_pLoading = nullptr;
-XProssBar* g_pProgressbar = nullptr;
-XScreen* g_pScreen = nullptr;
-XLabel* g_pLabel = nullptr;

@@ -181,21 +181,4 @@ private:
     static void SetShown(XBaseWindow* window, bool show);
     // A script event with parameter param, no class name and filter 0.
     static void Raise(int id, int32_t param);
-
-    // What the login state needs of the manager (least form, until the
-    // manager's own completion brings them).
-public:
-    static uint8_t m_byLoginFlag;   // 255: the login state raised its login event
-    static uint8_t m_bySDKSurface;  // 255: the login state still starts the publisher's login
 };
-
-// What the login state needs of the manager (least form, as above): the shared
-// loading window and its three children, found by the login state.
-class XBaseWindow;
-class XLabel;
-class XProssBar;
-class XScreen;
-extern XBaseWindow* g_pLoading;
-extern XProssBar* g_pProgressbar;
-extern XScreen* g_pScreen;
-extern XLabel* g_pLabel;
