@@ -28,6 +28,7 @@
 #include "XUI/XFont/XFontData.h"
 #include "XUI/XFont/XFontManager.h"
 #include "XUI/XFont/XRenderString.h"
+#include "XUI/XStartScreenParts.h"
 #include "XUI/XUIManger.h"
 #include "engine/2d/Layer.h"
 #include "engine/text/LabelTTF.h"
@@ -82,42 +83,11 @@ XRenderString* MakeString(const char* utf16) {
     return pFonts->CreateRenderString(utf16, XFontData::obyFontSize, 255, 255, 255, 0);
 }
 
-void DropLabel(eng::LabelTTF*& pLabel) {
-    if (pLabel) pLabel->release();
-    pLabel = nullptr;
-}
-
-template <class T>
-void DropPiece(T*& pPiece) {
-    if (pPiece) pPiece->cleanup();
-    pPiece = nullptr;
-}
-
 void SetPercent(eng::LabelTTF* pLabel, int nPercent) {
     if (!pLabel) return;
     char szText[8];
     std::snprintf(szText, sizeof szText, "%d%%", nPercent);
     pLabel->setString(szText);
-}
-
-// The edition 100 bar: a screen window from its pool, shown at (56, 24) and
-// empty; null without its picture.
-XScreen* MakeBarWindow() {
-    XScreen* pBar = XMemPool<XScreen>::TakeFromPool();
-    if (!pBar) return nullptr;
-    // Sized first: the picture is stretched to the size the window has.
-    pBar->SetSize(float(SCR_W - 108), 16.0f);
-    pBar->SetSprByPathAutoScale("Core/bar.png");
-    if (!pBar->m_pBgSprite) {
-        pBar->Cleanup();
-        return nullptr;
-    }
-    pBar->m_fX = 56.0f;
-    pBar->m_fY = 24.0f;
-    pBar->ShowWindow(true);
-    // The clip follows the place and the size.
-    pBar->ShowSeto(0.0f);
-    return pBar;
 }
 
 }  // namespace
@@ -212,7 +182,7 @@ void XLoginState::MakeTip() {
 }
 
 void XLoginState::Layout100() {
-    m_pBarWnd = MakeBarWindow();
+    m_pBarWnd = XStartScreenParts::MakeBarWindow();
     m_pBarBg = XScale9Sprite::createWithSpritePath("Core/progress_bg.png", eng::Rect(60.0f, 0.0f, 2.0f, 54.0f));
     if (m_pBarBg) {
         m_pBarBg->setSize(float(SCR_W - 40), 66.0f);
@@ -392,14 +362,14 @@ void XLoginState::HideLoading() {
 
 void XLoginState::OnRealse() {
     try {
-        DropLabel(m_pPercent);
-        DropLabel(m_pTip);
-        DropPiece(m_pBg);
-        DropPiece(m_pLoadLabel);
-        DropPiece(m_pBarBg);
-        DropPiece(m_pLeft);
-        DropPiece(m_pRight);
-        DropPiece(m_pBar);
+        XStartScreenParts::DropLabel(m_pPercent);
+        XStartScreenParts::DropLabel(m_pTip);
+        XStartScreenParts::DropPiece(m_pBg);
+        XStartScreenParts::DropPiece(m_pLoadLabel);
+        XStartScreenParts::DropPiece(m_pBarBg);
+        XStartScreenParts::DropPiece(m_pLeft);
+        XStartScreenParts::DropPiece(m_pRight);
+        XStartScreenParts::DropPiece(m_pBar);
         if (m_pBarWnd) m_pBarWnd->Cleanup();
         m_pBarWnd = nullptr;
     } catch (...) {
