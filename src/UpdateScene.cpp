@@ -30,6 +30,7 @@
 #include "XUpdatePlan.h"
 #include "XUI/Control/XScreen.h"
 #include "XUI/XFont/XFontData.h"
+#include "XUI/XStartScreenParts.h"
 #include "engine/io/FileUtils.h"
 #include "engine/io/XPFFileApi.h"
 #include "engine/text/LabelTTF.h"
@@ -80,41 +81,10 @@ bool IsReadable(const char* szName) {
     return true;
 }
 
-// Lets a piece go back to its pool.
-template <class T>
-void DropPiece(T*& pPiece) {
-    if (pPiece) pPiece->cleanup();
-    pPiece = nullptr;
-}
-
-void DropLabel(eng::LabelTTF*& pLabel) {
-    if (pLabel) pLabel->release();
-    pLabel = nullptr;
-}
-
 void PlaceLabel(eng::LabelTTF* pLabel, const eng::Vec2& stAnchor, const eng::Vec2& stAt) {
     if (!pLabel) return;
     pLabel->setAnchorPoint(stAnchor);
     pLabel->setPosition(stAt);
-}
-
-// Edition 100's bar: a screen window from its pool at (56, 24), SCR_W - 108
-// wide and 16 high, showing nothing yet; null without its picture.
-XScreen* MakeBarWindow() {
-    XScreen* pBar = XMemPool<XScreen>::TakeFromPool();
-    if (!pBar) return nullptr;
-    // Sized first: the picture is stretched to the size the window has.
-    pBar->SetSize(float(SCR_W - 108), 16.0f);
-    pBar->SetSprByPathAutoScale("Core/bar.png");
-    if (!pBar->m_pBgSprite) {
-        pBar->Cleanup();
-        return nullptr;
-    }
-    pBar->m_fX = 56.0f;
-    pBar->m_fY = 24.0f;
-    pBar->ShowWindow(true);
-    pBar->ShowSeto(0.0f);
-    return pBar;
 }
 
 void VisitPiece(eng::Node* pPiece) {
@@ -908,7 +878,7 @@ int UpdateScene::BuildScreen() {
 }
 
 void UpdateScene::BuildLayout100() {
-    m_pScreenBar = MakeBarWindow();
+    m_pScreenBar = XStartScreenParts::MakeBarWindow();
     m_pProgressBg = XScale9Sprite::createWithSpritePath("Core/progress_bg.png", eng::Rect(60.0f, 0.0f, 2.0f, 54.0f));
     if (m_pProgressBg) {
         m_pProgressBg->setSize(float(SCR_W - 40), 66.0f);
@@ -983,14 +953,14 @@ const char* UpdateScene::RowText(int nRow) {
 }
 
 void UpdateScene::DropPieces() {
-    DropLabel(m_pPercentLabel);
-    DropLabel(m_pTextLabel);
-    DropPiece(m_pBg);
-    DropPiece(m_pLoadLabel);
-    DropPiece(m_pProgressBg);
-    DropPiece(m_pLeftDeco);
-    DropPiece(m_pRightDeco);
-    DropPiece(m_pBar);
+    XStartScreenParts::DropLabel(m_pPercentLabel);
+    XStartScreenParts::DropLabel(m_pTextLabel);
+    XStartScreenParts::DropPiece(m_pBg);
+    XStartScreenParts::DropPiece(m_pLoadLabel);
+    XStartScreenParts::DropPiece(m_pProgressBg);
+    XStartScreenParts::DropPiece(m_pLeftDeco);
+    XStartScreenParts::DropPiece(m_pRightDeco);
+    XStartScreenParts::DropPiece(m_pBar);
     if (m_pScreenBar) m_pScreenBar->Cleanup();
     m_pScreenBar = nullptr;
 }

@@ -239,6 +239,7 @@ void XUIManger::Forget(XBaseWindow* window) {
         // The guide cannot outlive the window it points at or the one it needs shown.
         if (window == m_pGuildWnd || window == m_pGuildParentWnd) ResetGuild();
         XScrollBar::ForgetEverywhere(window);
+        XGameStateManger::ForgetWindow(window);
     } catch (...) {
         X_LOG_CATCH();
     }

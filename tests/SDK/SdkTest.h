@@ -73,16 +73,7 @@ protected:
 
     // The events the handlers got since the last look, in order.
     std::vector<std::string> Events() {
-        std::vector<std::string> events;
-        lua_getglobal(L, "got");
-        for (int i = 1; i <= int(lua_objlen(L, -1)); ++i) {
-            lua_rawgeti(L, -1, i);
-            events.emplace_back(lua_tostring(L, -1));
-            lua_pop(L, 1);
-        }
-        lua_settop(L, 0);
-        run("got = {}");
-        return events;
+        return TakeList("got");
     }
 
     uint16_t m_wOldChannel = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Game/XTimerLua.h"
 #include "Game/XTimerManger.h"
@@ -30,6 +31,19 @@ protected:
     // Runs a chunk that must succeed.
     void run(const std::string& chunk) { RunChunk(L, chunk); }
 
+    // The texts of the Lua list `global`, which starts empty again.
+    std::vector<std::string> TakeList(const char* global) {
+        std::vector<std::string> items;
+        lua_getglobal(L, global);
+        for (int i = 1; i <= int(lua_objlen(L, -1)); ++i) {
+            lua_rawgeti(L, -1, i);
+            items.emplace_back(lua_tostring(L, -1));
+            lua_pop(L, 1);
+        }
+        lua_settop(L, 0);
+        run(std::string(global) + " = {}");
+        return items;
+    }
     // The value of a Lua expression as text ("nil" for nil).
     std::string eval(const std::string& expression) { return EvalText(L, expression); }
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "Game/XGameStateManger.h"
+#include "XGameState/CurrMap.h"
 #include "XMap/XEventsIZMap.h"
 #include "support/DungeonFrames.h"
 
@@ -33,7 +33,7 @@ protected:
     }
     ~EventsStage() override {
         g_byLoadPerc = m_byLoadPerc;
-        XGameStateManger::m_pCurrMap = nullptr;
+        xtest::SetCurrMap(nullptr);
         XRole::m_obyIZStart = 0;
     }
 

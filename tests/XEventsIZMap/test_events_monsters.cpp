@@ -69,7 +69,7 @@ TEST_F(EventsDungeon, StatisticsFollowTheTownPlayerBeforeTheDungeonHasOne) {
     XRole* hero = Take();
     hero->m_byLevel = 3;
     town->m_pCtrlRole = hero;
-    XGameStateManger::m_pCurrMap = town;
+    xtest::SetCurrMap(town);
     plat::ScriptedRandom draws{0, 0};
     plat::ScopedRandom scope(draws);
     const XMapInfoT row = GoblinRow();
@@ -79,7 +79,7 @@ TEST_F(EventsDungeon, StatisticsFollowTheTownPlayerBeforeTheDungeonHasOne) {
     EXPECT_EQ(m_pMap->m_pCtrlRole, hero);
     role->Cleanup();
     m_pMap->SetControl(nullptr);
-    XGameStateManger::m_pCurrMap = nullptr;
+    xtest::SetCurrMap(nullptr);
     town->m_pCtrlRole = nullptr;
     town->release();
 }

@@ -37,7 +37,7 @@ protected:
         m_pMap = new XEventsIZMap;
         m_pMap->m_wZoneID = kEndless;
         EXPECT_TRUE(m_pMap->InitByID(kTownMap));
-        XGameStateManger::m_pCurrMap = m_pMap;  // the copies ask the current map where the view is
+        xtest::SetCurrMap(m_pMap);  // the copies ask the current map where the view is
         XScrSprite::m_byShaderType = 0;
         DeliverPictures();
         m_fnDraw = [this] { m_pMap->visit(); };

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "Game/XGameStateManger.h"
+#include "XGameState/CurrMap.h"
 #include "Role/Animation/XDrawTex.h"
 #include "XCamera/XCamera.h"
 #include "XControl/XJoystick.h"
@@ -100,7 +100,7 @@ protected:
     }
 
     ~MapTownStage() override {
-        XGameStateManger::m_pCurrMap = nullptr;
+        xtest::SetCurrMap(nullptr);
         XJoystick::m_opCtrlRole = nullptr;
         Drain();
         for (XDrawTex* tex : XDrawTex::m_oapTex)

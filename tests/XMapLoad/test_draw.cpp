@@ -126,7 +126,7 @@ TEST_F(MapDraw, CopiesLeftBehindInAnEndlessZoneJumpAhead) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " scroll " << c.scrollX);
         ZoneMap zone(c.kind);
         zone.m_nScrollX = c.scrollX;
-        XGameStateManger::m_pCurrMap = &zone;
+        xtest::SetCurrMap(&zone);
         XMapSpriteObj& entry = m_pMap->m_astSprObj[kGroundLayer][0];
         entry.m_nX = 0;
         entry.m_nWrapStep = 5120;
@@ -137,7 +137,7 @@ TEST_F(MapDraw, CopiesLeftBehindInAnEndlessZoneJumpAhead) {
         entry.m_nX = 0;
         entry.Draw();  // on screen it stays
         EXPECT_EQ(entry.m_nX, 0);
-        XGameStateManger::m_pCurrMap = nullptr;
+        xtest::SetCurrMap(nullptr);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <tinyxml2.h>
 #include <tolua++.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -172,6 +173,13 @@ protected:
         lua_settop(L, 0);
         return text;
     }
+    // The events heard since the last call.
+    std::string Heard() {
+        const std::string all = Events();
+        const std::string fresh = all.substr(std::min(m_nHeard, all.size()));
+        m_nHeard = all.size();
+        return fresh.size() && fresh[0] == ' ' ? fresh.substr(1) : fresh;
+    }
 
     LogCapture m_log;
     AnimationTableScope m_oAnis;
@@ -182,6 +190,7 @@ protected:
 private:
     uint16_t m_wOldChannel;
     std::vector<XRole*> m_aTaken;
+    size_t m_nHeard = 0;
 };
 
 }  // namespace xtest

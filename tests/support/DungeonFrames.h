@@ -195,13 +195,6 @@ protected:
         ASSERT_TRUE(Roles(roleId).empty()) << roleId;
     }
     static uint32_t Clock() { return XSingleton<XDirector>::InstancePtr()->GetGameClock(); }
-    // The events heard since the last call.
-    std::string Heard() {
-        const std::string all = Events();
-        const std::string fresh = all.substr(std::min(m_nHeard, all.size()));
-        m_nHeard = all.size();
-        return fresh.size() && fresh[0] == ' ' ? fresh.substr(1) : fresh;
-    }
 
     // Every map role but the player goes back to the pool (the role stage returns it).
     void ReturnMapRoles() {
@@ -229,7 +222,6 @@ protected:
 private:
     uint8_t m_byShaderType = XScrSprite::m_byShaderType;
     uint8_t m_bySimpleMode = XScrSprite::m_bySimpleMode;
-    size_t m_nHeard = 0;
     std::vector<XTable*> m_apLoaded;
 };
 
