@@ -91,7 +91,6 @@ XMap* MapOf(XGameSateBase* state) {
 }  // namespace
 
 uint8_t g_byLoadPerc = 255;
-uint8_t g_byOffLine = 0;
 XBaseWindow* g_pLoading = nullptr;
 XProssBar* g_pProgressbar = nullptr;
 XScreen* g_pScreen = nullptr;

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "XNet/XOffLine.h"
+
 class XBaseWindow;
 class XGameSateBase;
 class XLabel;
@@ -22,9 +24,6 @@ class Touch;
 
 // The current state's loading progress: 0 to 100, 255 when fully loaded.
 extern uint8_t g_byLoadPerc;
-// The connection: 0 online, 254 reconnecting after an unexpected close, 238
-// closing on request, 255 offline.
-extern uint8_t g_byOffLine;
 // The shared loading window and its children; each goes back to null when its
 // window returns to its pool.
 extern XBaseWindow* g_pLoading;
