@@ -1,18 +1,19 @@
 // Desktop stand-in for the device's activity: it makes the GL surface, drives the
 // library through the same entry functions as the JNI natives (load, surface
-// created, SDK ready from a thread of its own, frames, fingers, background and
-// back, exit), answers the Java side's calls in C++ and saves frames as PNG.
+// created, SDK ready from a thread of its own, frames, fingers, keys, typing,
+// background and back, exit), answers the Java side's calls in C++, plays a
+// script of those steps, and leaves PNG frames, a contact sheet and a report.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "XAppEntry.h"
 #include "XBase/XScreenGlobals.h"
 #include "XHostOptions.h"
-#include "XPngWriter.h"
+#include "XHostRun.h"
 #include "XRender/XDirector.h"
 #include "XTerminalLog.h"
 #include "engine/gl/GLView.h"
@@ -29,45 +30,10 @@ bool MakeFolder(const std::string& path) {
     return false;
 }
 
-bool SaveFrame(const XHostOptions& stOptions, uint32_t dwFrame) {
-    eng::GLView* pView = eng::GLView::getInstance();
-    std::vector<unsigned char> aPixels;
-    if (!pView->readPixels(aPixels)) {
-        std::fprintf(stderr, "xhost: no surface to read frame %u from\n", dwFrame);
-        return false;
-    }
-    char szName[32];
-    std::snprintf(szName, sizeof szName, "frame_%06u.png", dwFrame);
-    std::string path = stOptions.m_szOut + "/" + szName;
-    const eng::Size& stSize = pView->getFrameSize();
-    if (!XPngWriter::Write(path, aPixels, uint32_t(stSize.width), uint32_t(stSize.height), false)) {
-        std::fprintf(stderr, "xhost: cannot write %s\n", path.c_str());
-        return false;
-    }
-    std::printf("xhost: saved %s\n", path.c_str());
-    return true;
-}
-
-// Frames as the renderer draws them, with the activity's pause and resume at the
-// frames the options name and the touch script's fingers; saves as asked and the last frame in any case.
-bool RunFrames(const XHostOptions& stOptions) {
-    bool bSaved = true;
-    for (uint32_t dwFrame = 0; dwFrame < stOptions.m_dwFrames; ++dwFrame) {
-        if (int64_t(dwFrame) == stOptions.m_nBackgroundAt) XAppEntry::OnPause();
-        if (int64_t(dwFrame) == stOptions.m_nForegroundAt) XAppEntry::OnResume();
-        stOptions.m_oTouches.Play(dwFrame);
-        XAppEntry::RendererFrame();
-        uint32_t dwDone = dwFrame + 1;
-        bool bLast = dwDone == stOptions.m_dwFrames;
-        bool bDue = stOptions.m_dwSaveEvery && dwDone % stOptions.m_dwSaveEvery == 0;
-        if (bDue || bLast) bSaved = SaveFrame(stOptions, dwDone) && bSaved;
-    }
-    return bSaved;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto tStart = std::chrono::steady_clock::now();
     XHostOptions stOptions;
     std::string error;
     if (!stOptions.Parse(argc, argv, &error)) {
@@ -110,7 +76,8 @@ int main(int argc, char** argv) {
     std::thread(XAppEntry::OnInitSuc).join();
     if (stOptions.m_nDebug >= 0) XDirector::ShowDebug(uint8_t(stOptions.m_nDebug));
 
-    bool bSaved = RunFrames(stOptions);
+    XHostRun oRun(stOptions, oTerminal, tStart);
+    const int nRun = oRun.Run();
     XAppEntry::OnExitGame();
     XAppEntry::RendererFrame();
     if (oJava.terminateCount() != 1) {
@@ -118,5 +85,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("xhost: the game ended and asked to terminate the process\n");
-    return bSaved ? 0 : 1;
+    const bool bFinished = oRun.Finish();
+    return nRun != XHostRun::RUN_OK ? nRun : bFinished ? 0 : 1;
 }

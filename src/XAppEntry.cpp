@@ -97,3 +97,17 @@ void XAppEntry::Touch(TouchPhase ePhase, int id, float x, float y) {
         X_LOG_CATCH();
     }
 }
+
+void XAppEntry::KeyBack() { Key(true); }
+
+void XAppEntry::KeyMenu() { Key(false); }
+
+void XAppEntry::Key(bool bBack) {
+    try {
+        XDirector* pDirector = XDirector::sharedDirector();
+        if (!m_pApp || !pDirector || !pDirector->getOpenGLView()) return;
+        pDirector->getKeypadDispatcher()->dispatchKeypad(bBack ? eng::KeypadKey::Back : eng::KeypadKey::Menu);
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}

@@ -50,6 +50,11 @@ public:
     static void TouchMoved(int id, float x, float y);
     static void TouchEnded(int id, float x, float y);
     static void TouchCancelled(int id, float x, float y);
+    // The device's back and menu keys: the director's keypad dispatcher hands
+    // them to the layers that take keys. GL thread; nothing before the
+    // application exists.
+    static void KeyBack();
+    static void KeyMenu();
 
     // The one application object, null until the first renderer init.
     static AppDelegate* GetApp() { return m_pApp; }
@@ -58,6 +63,7 @@ private:
     enum class TouchPhase : unsigned char { Began, Moved, Ended, Cancelled };
 
     static void Touch(TouchPhase ePhase, int id, float x, float y);
+    static void Key(bool bBack);
     // Keeps why the application did not start (and logs it when asked); false.
     static bool Refuse(const char* szReason, bool bLog);
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "XBase/XCatch.h"
+#include "XHttp/XDownloadLog.h"
 #include "XHttp/XFileAPIC.h"
 #include "XHttp/XResponse.h"
 #include "platform/FileWriter.h"
@@ -356,7 +357,10 @@ int XFile::Complete() {
             return 0;
         }
         // rename replaces an older file in one step: the save path never lacks a whole file.
-        if (std::rename(szPartial, m_szSavePath) == 0) return 1;
+        if (std::rename(szPartial, m_szSavePath) == 0) {
+            XDownloadLog::Add(m_szSavePath, m_dwDone);
+            return 1;
+        }
         XDebugLog::Log("[XHttpFile]rename %s failed with %d!", szPartial, errno);
     } catch (...) {
         X_LOG_CATCH();

@@ -8,6 +8,7 @@
 #include "XBase/XCallStamp.h"
 #include "XBase/XCatch.h"
 #include "XBase/XMemLog.h"
+#include "XNet/XNetCounter.h"
 #include "XNet/XNetHeader.h"
 #include "XNet/XPParse.h"
 #include "XNet/XPValue.h"
@@ -47,6 +48,7 @@ int XProtocol::ReadFromBuf(char* buf, uint16_t len) {
         XPParse* parse = ParseOf(id, "ReadFromBuf");
         if (parse) {
             if (parse->ReadFromBuf(nullptr, buf + XNetHeader::kSize, body) == int(body)) {
+                XNetCounter::CountReceived(id);
                 XDirector::DebugLog("[NetRecv] Msg[%d]:%s Len:%d BuffLen:%d", int(id), parse->m_szName,
                                     int(body) + XNetHeader::kSize, int(len));
                 return body + XNetHeader::kSize;
@@ -140,6 +142,7 @@ int XProtocol::Queue(uint16_t id, uint16_t len) {
         XNetHeader::Write(header, len, id);
         XSimpleEncrypt(header + XNetHeader::kSize, len);
         m_wSendLen = uint16_t(m_wSendLen + len + XNetHeader::kSize);
+        XNetCounter::CountSent(id);
         return len + XNetHeader::kSize;
     } catch (...) {
         X_LOG_CATCH();

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
 #include <vector>
 
 #include "App/AppLaunch.h"
 #include "XRender/XDirector.h"
+#include "engine/base/KeypadDelegate.h"
 #include "engine/base/Touch.h"
 #include "engine/base/TouchDelegate.h"
 
@@ -91,6 +93,22 @@ TEST_F(TouchEntryTest, SeveralFingersKeepTheirIds) {
                                    {'m', 0, 20, 20},
                                    {'e', 0, 30, 30},
                                    {'c', 7, 800, 300}});
+}
+
+// The device's keys reach every layer that takes them, in the order pressed.
+TEST_F(TouchEntryTest, KeysReachTheKeypadDispatcher) {
+    struct RecordingKeys : eng::KeypadDelegate {
+        void keyBackClicked() override { m_szKeys += 'b'; }
+        void keyMenuClicked() override { m_szKeys += 'm'; }
+        std::string m_szKeys;
+    } oKeys;
+    eng::KeypadDispatcher* pKeys = XDirector::sharedDirector()->getKeypadDispatcher();
+    pKeys->addDelegate(&oKeys);
+    XAppEntry::KeyBack();
+    XAppEntry::KeyMenu();
+    XAppEntry::KeyBack();
+    pKeys->removeDelegate(&oKeys);
+    EXPECT_EQ(oKeys.m_szKeys, "bmb");
 }
 
 }  // namespace

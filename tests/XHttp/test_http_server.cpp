@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "HttpStage.h"
+#include "XHttp/XDownloadLog.h"
 #include "XHttp/XFile.h"
 #include "support/LogCapture.h"
 #include "xhttpd/HttpServer.h"
@@ -82,9 +83,17 @@ TEST_F(HttpServed, EachAnswerEndsInTheWholeFileOrTheOlderOne) {
         Write(Save(), kOld);
         Write(Save() + ".xd", c.szHeld);
         xtest::LogCapture stLog;
+        XHttp::XDownloadLog::Clear();
         XHttp::XFile stFile;
         EXPECT_EQ(Fetch(stFile), c.nOk);
         EXPECT_EQ(stLog.contains("[XHttpFile]get file length failed!"), !c.nOk);
+        // The run's report lists each file that came whole, with its size.
+        const std::vector<XHttp::XDownloadLog::XEntry> aDone = XHttp::XDownloadLog::Copy();
+        ASSERT_EQ(aDone.size(), size_t(c.nOk));
+        if (c.nOk) {
+            EXPECT_EQ(aDone[0].m_szPath, Save());
+            EXPECT_EQ(aDone[0].m_dwBytes, kSize);
+        }
         EXPECT_EQ(Read(Save()), c.nOk ? szWhole : kOld);
         EXPECT_EQ(Read(Save() + ".xd"), c.szPartial);
     }

@@ -8,6 +8,7 @@
 #include "CodecStage.h"
 #include "Game/XGameStateManger.h"
 #include "PeerServer.h"
+#include "XNet/XNetCounter.h"
 #include "XNet/XNetHeader.h"
 #include "XNet/XNetWork.h"
 #include "support/LogCapture.h"
@@ -85,6 +86,26 @@ TEST_F(CodecPeer, AnswersReachTheHandlersAndAHandlersSendLeavesInTheSameRun) {
     EXPECT_EQ(Eval("tRecv.s"), "go");
     ASSERT_TRUE(m_pServer->WaitMessages(1));
     EXPECT_EQ(m_pServer->Messages()[0].stValue, PeerValue::Record({{"a", 10}, {"b", 0}, {"s", "back"}}));
+}
+
+// The run's report counts messages by id: each one queued to send, each one
+// decoded from the server; a send that is refused queues nothing and counts nothing.
+TEST_F(CodecPeer, MessagesAreCountedByIdAsQueuedAndAsDecoded) {
+    XNetCounter::Reset();
+    Run("lua_XSendMessage(MSG_GOLD, {a = 1, b = 2, s = 'x'}) lua_XSendMessage(MSG_GOLD, {a = 3, b = 4, s = 'y'})"
+        " lua_XSendMessage(MSG_EMPTY, {}) lua_XSendMessage(4000, {})");
+    ASSERT_TRUE(m_pServer->Send(2, PeerValue::Record({{"a", 9}, {"b", 1}, {"s", "go"}})));
+    ASSERT_TRUE(m_pServer->Send(2, PeerValue::Record({{"a", 8}, {"b", 1}, {"s", "on"}})));
+    ASSERT_TRUE(m_pServer->Flush());
+    for (int nTick = 0; nTick < 1000 && XNetCounter::GetReceived(2) < 2; ++nTick) m_pNet->Run();
+    const uint16_t wGold = uint16_t(std::stoi(Eval("MSG_GOLD"))), wEmpty = uint16_t(std::stoi(Eval("MSG_EMPTY")));
+    EXPECT_EQ(XNetCounter::GetSent(wGold), 3u) << "the two of the script and the handler's answer to a = 9";
+    EXPECT_EQ(XNetCounter::GetSent(wEmpty), 1u);
+    EXPECT_EQ(XNetCounter::GetSent(4000), 0u);
+    EXPECT_EQ(XNetCounter::GetReceived(2), 2u);
+    EXPECT_EQ(XNetCounter::GetSent(XNetCounter::kIds), 0u);
+    XNetCounter::Reset();
+    EXPECT_EQ(XNetCounter::GetSent(wGold) + XNetCounter::GetReceived(2), 0u);
 }
 
 class CodecPeerStall : public CodecPeer {

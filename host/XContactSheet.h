@@ -1,0 +1,38 @@
+#pragma once
+// One picture of a run's key frames: each frame scaled down to a thumbnail
+// with its label (frame number and state) under it, four to a row.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class XContactSheet {
+public:
+    // A sheet of at most kMaxThumbs: once full, the latest frame takes the last place.
+    static constexpr size_t kMaxThumbs = 64;
+    static constexpr uint32_t kColumns = 4;
+
+    // Thumbnails at most dwThumbWidth pixels wide.
+    explicit XContactSheet(uint32_t dwThumbWidth) : m_dwThumbWidth(dwThumbWidth ? dwThumbWidth : 1) {}
+
+    // A frame of RGBA rows, the top row first, and its label.
+    void Add(const std::vector<uint8_t>& aRgba, uint32_t dwWidth, uint32_t dwHeight, const std::string& szLabel);
+    // Writes the sheet as PNG; false when it holds nothing or cannot be written.
+    bool Write(const std::string& szPath) const;
+    size_t GetCount() const { return m_aThumbs.size(); }
+
+private:
+    struct XThumb {
+        std::vector<uint8_t> m_aRgba;
+        uint32_t m_dwWidth, m_dwHeight;
+        std::string m_szLabel;
+    };
+
+    // The frame averaged over squares of dwStep x dwStep pixels.
+    static XThumb Shrink(const std::vector<uint8_t>& aRgba, uint32_t dwWidth, uint32_t dwHeight, uint32_t dwStep);
+    static void Place(const XThumb& stThumb, std::vector<uint8_t>& aSheet, uint32_t dwSheetWidth, uint32_t x,
+                      uint32_t y);
+
+    uint32_t m_dwThumbWidth;
+    std::vector<XThumb> m_aThumbs;
+};
