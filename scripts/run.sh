@@ -4,10 +4,14 @@
 # and the test HTTP server, then runs the update as on a first start: the
 # server serves a fresh copy of its folder at a low rate on a free port of
 # 127.0.0.1, that port goes into fresh copies of the package's ini and of the
-# server's version list, and the host runs on an empty external storage for
-# four seconds of frames at 60 a second with the log overlay on, then exits.
-# The frames go to build/run/frames as PNG (the last one always), the debug log
-# to build/run/sdcard/xdebug.log, the server's output to build/run/xhttpd.log.
+# server's version list, and the host runs on an empty external storage at 60
+# frames a second with the log overlay on: it plays the edition's script
+# (assets/sample.play) when there is one and exits non-zero if the play does
+# not reach its end; without one it draws four seconds of frames. Then it exits.
+# The frames go to build/run/frames as PNG (the first of each state and the
+# last one), with the contact sheet of those frames (contact_sheet.png); the
+# run's report to build/run/report.txt, the debug log to
+# build/run/sdcard/xdebug.log, the server's output to build/run/xhttpd.log.
 # Options after the script's name go to the host and override these
 # (--frames N, --debug 0, ...; --help lists them).
 set -euo pipefail
@@ -17,7 +21,7 @@ cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/nul
 cmake --build build/release -j "$(nproc)" --target xhost xc_assets xhttpd
 
 run=build/run
-rm -rf "$run/package" "$run/server" "$run/sdcard" "$run/frames" "$run/xhttpd.port"
+rm -rf "$run/package" "$run/server" "$run/sdcard" "$run/frames" "$run/xhttpd.port" "$run/report.txt"
 mkdir -p "$run"
 cp -r build/release/assets "$run/package"
 cp -r build/release/server "$run/server"
@@ -34,5 +38,7 @@ done
 port=$(cat "$run/xhttpd.port")
 sed -i "s#127\.0\.0\.1:8080#127.0.0.1:$port#g" "$run/package/Core/XRFVer.ini" "$run/server/xres/XRFVer.ini"
 
+play=(--frames 240)
+[ -f assets/sample.play ] && play=(--play assets/sample.play)
 build/release/host/xhost --assets "$run/package" --sdcard "$run/sdcard" --out "$run/frames" \
-  --frames 240 --debug 2 "$@"
+  --report "$run/report.txt" --fps 60 --debug 2 "${play[@]}" "$@"
