@@ -8,13 +8,13 @@
 struct XHostOptions {
     std::string m_szAssets = "assets";  // the application package's asset folder
     std::string m_szSdcard;             // external storage; empty: the platform's setting
-    std::string m_szOut = "host-out";   // where the PNG frames go
+    std::string m_szOut = "host-out";   // where the PNG frames and the contact sheet go
     uint32_t m_dwWidth = 1280;          // the surface in landscape...
     uint32_t m_dwHeight = 720;
     bool m_bPortrait = false;           // ...handed over as portrait (height x width)
     uint32_t m_dwFrames = 0;            // frames rendered before the exit request (with a play: the most);
                                         // 0 until given, then kFrames or kPlayFrames
-    uint32_t m_dwSaveEvery = 0;         // save every N frames; 0: only the last one
+    uint32_t m_dwSaveEvery = 0;         // save every N frames too; 0: only the key frames
     int m_nDebug = -1;                  // overlay mode 0-3; -1: leave it alone
     int64_t m_nBackgroundAt = -1;       // frame index before which the game goes to the background
     int64_t m_nForegroundAt = -1;       // ... and comes back
