@@ -136,7 +136,11 @@ TEST_F(BothStates, MusicStartsWithTheDungeonAndEditionHundredHidesTheStick) {
             Map(entry.state)->DelMapObj(m_pHero);
         }
     }
+    // A missing zone row ends the entry before the stick is touched.
     stick.m_byShow = 1;
+    m_oEvents.SetIZId(99);
+    EXPECT_EQ(m_oEvents.OnInit(), 0);
+    EXPECT_EQ(stick.m_byShow, 1);
     g_wChannelNum = 0;
 }
 
