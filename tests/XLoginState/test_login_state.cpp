@@ -201,23 +201,19 @@ TEST_F(LoginState, CounterClimbsHoldsAndNeverWrapsWhileTheStartScriptFails) {
     EXPECT_EQ(m_oState.m_byCounter, XLoginState::COUNTER_DONE) << "the mark stays";
 }
 
-// Protocol descriptions in the pack: one that loads, and one without
-// messages, which the loader refuses (keeping its type: the names differ).
-const char kProtocolGood[] =
+// A protocol description in the pack.
+const char kProtocol[] =
     "<?xml version=\"1.0\"?>\n<protocol><defines></defines>"
     "<types><type name=\"Ping\"><item name=\"a\" type=\"byte\"/></type></types>"
     "<messages><message id=\"7\" type=\"Ping\" name=\"MSG_LOGINPING\"/></messages></protocol>\n";
-const char kProtocolBad[] =
-    "<?xml version=\"1.0\"?>\n<protocol><defines></defines>"
-    "<types><type name=\"Pong\"><item name=\"a\" type=\"byte\"/></type></types></protocol>\n";
 
 // The protocol loader on its thread, from a description in the pack: the
 // counter holds at 90 until the loader is done; a loaded description moves
 // the state on to the start script (its globals there for the script), a
-// refused one leaves it waiting.
+// failed load (a description that is not there: it keeps nothing, so the
+// same loader can load again) leaves it waiting.
 TEST_F(LoginState, TheProtocolLoadersEndStartsTheStartScript) {
-    AddEntry("Script/LoginProto/Good.xml", kProtocolGood);
-    AddEntry("Script/LoginProto/Bad.xml", kProtocolBad);
+    AddEntry("Script/LoginProto/Good.xml", kProtocol);
     Enter(0);
     SetGlobal("READY", 1);  // the Lua state is made here, before the loader's thread uses it
     XProtocol* pProto = XSingleton<XProtocol>::InstancePtr();
@@ -227,7 +223,7 @@ TEST_F(LoginState, TheProtocolLoadersEndStartsTheStartScript) {
         uint8_t byStep;
         uint8_t byCounter;
         const char* szGlobal;
-    } aCases[] = {{"Script/LoginProto/Bad.xml", XProtocol::LOAD_FAILED, XLoginState::STEP_PROTOCOL, 90, "(nil)"},
+    } aCases[] = {{"Script/LoginProto/Missing.xml", XProtocol::LOAD_FAILED, XLoginState::STEP_PROTOCOL, 90, "(nil)"},
                   {"Script/LoginProto/Good.xml", XProtocol::LOAD_DONE, XLoginState::STEP_DONE,
                    XLoginState::COUNTER_DONE, "7"}};
     for (const auto& c : aCases) {
