@@ -57,6 +57,7 @@ protected:
 TEST_F(GameStateStatics, EachCallReachesTheManagersEffect) {
     XJSControl* stick = XJSControl::Instance();
     XJSGesture* pad = XJSGesture::Instance();
+    const uint8_t byIZStart = XRole::m_obyIZStart;
     const auto Flags = [](uint8_t a, uint8_t b) { return std::to_string(a) + " " + std::to_string(b); };
     const auto Connection = [this] {
         return std::to_string(g_byOffLine) + " " + std::to_string(M::m_byHEARTBEAT_REQ) + " [" + Heard() + "]";
@@ -103,7 +104,7 @@ TEST_F(GameStateStatics, EachCallReachesTheManagersEffect) {
         run(c.szChunk);
         EXPECT_EQ(c.fnEffect(), c.szEffect) << c.szChunk;
     }
-    XRole::m_obyIZStart = 0;
+    XRole::m_obyIZStart = byIZStart;
 }
 
 // The reload's flag has no meaning: with it, without it and either way the

@@ -147,15 +147,16 @@ XC_DRIVER(jstring, glTick)(JNIEnv* env, jclass) {
     return env->NewStringUTF(TakeEvents().c_str());
 }
 
-// One drawn frame of the login state as the current state, its start script
-// run (its screen is the scripts' now); the script events raised, one a line.
-XC_DRIVER(jstring, loginFrame)(JNIEnv* env, jclass) {
+// One drawn frame of state n as the current state, the five states made and
+// the login state's start script run (its screen is the scripts' now); the
+// script events raised, one a line.
+XC_DRIVER(jstring, stateFrame)(JNIEnv* env, jclass, jint n) {
     Script();
     View();
-    XGameStateManger::Create(XGameStateManger::GS_LOGIN);
+    for (uint8_t byState = 0; byState < XGameStateManger::STATE_COUNT; ++byState) XGameStateManger::Create(byState);
     static_cast<XLoginState*>(XGameStateManger::GetGameState(XGameStateManger::GS_LOGIN))->m_byStep =
         XLoginState::STEP_DONE;
-    XGameStateManger::m_byState = XGameStateManger::GS_LOGIN;
+    XGameStateManger::m_byState = uint8_t(n);
     XGameStateManger::OnDraw();
     return env->NewStringUTF(TakeEvents().c_str());
 }

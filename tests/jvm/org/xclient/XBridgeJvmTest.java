@@ -106,19 +106,22 @@ public final class XBridgeJvmTest {
 
     // The publisher's login reported by a Java thread: event 36 on the login
     // state's next drawn frame, with the account id and the token's first 128
-    // bytes as its texts; not on a tick, and once only.
+    // bytes as its texts; not on a tick nor while another state is drawn, and
+    // once only.
     private static void sdkLogin() throws InterruptedException {
+        final int login = 0, town = 2;
         XBridgeDriver.setEdition(0);
         takeCalls();
-        check(XBridgeDriver.loginFrame().isEmpty(), "no login event before the login");
+        check(XBridgeDriver.stateFrame(login).isEmpty(), "no login event before the login");
         check(takeCalls().equals(List.of("startSDK()")), "the login state starts the publisher's login once");
         String token = "t".repeat(128) + "u".repeat(172);
         onOwnThread(() -> XClientActivity.OnLoginSuc("acc-7", token), "sdk-login");
         check(XBridgeDriver.glTick().isEmpty(), "a tick raises no login event");
-        String events = XBridgeDriver.loginFrame();
+        check(XBridgeDriver.stateFrame(town).isEmpty(), "the town's frame raises no login event");
+        String events = XBridgeDriver.stateFrame(login);
         String expected = "event 36 (acc-7, " + "t".repeat(128) + ", , 0, 0)\n";
         check(events.equals(expected), "the next drawn frame raises the login once, its token cut to 128: " + events);
-        check(XBridgeDriver.loginFrame().isEmpty(), "a second frame raises nothing more");
+        check(XBridgeDriver.stateFrame(login).isEmpty(), "a second frame raises nothing more");
         check(takeCalls().isEmpty(), "the publisher's login is not started again");
     }
 
