@@ -33,13 +33,16 @@ inline const char* StateMapSource() {
            // A town in snow with lightning of chance 1 in 300 (bytes 17-18).
            "1\t0\t0\t300\t3000\t200\t65535\t1\t100\t0\t0\t0\t0\t300\n"
            // A clear town without lightning.
-           "2\t0\t0\t300\t3000\t200\t65535\t0\t100\t0\t0\t0\t0\t0\n";
+           "2\t0\t0\t300\t3000\t200\t65535\t0\t100\t0\t0\t0\t0\t0\n"
+           // A clear town with music 9.
+           "3\t0\t0\t300\t3000\t200\t9\t0\t100\t0\t0\t0\t0\t0\n";
 }
 
 class StateStage : public RoleStage {
 protected:
     static constexpr uint16_t kSnowTown = 1;
     static constexpr uint16_t kClearTown = 2;
+    static constexpr uint16_t kMusicTown = 3;
 
     StateStage() : m_oScopedClock(m_oClock), m_oGL(64, 64) {
         m_pDirector = XDirector::sharedDirector();

@@ -14,8 +14,11 @@
 #include "XCityState/StateStage.h"
 #include "XMap/XEventsIZMap.h"
 #include "XMap/XIZMap.h"
+#include "XControl/XJSControl.h"
 #include "XMap/XWeather.h"
+#include "engine/FileTestRoots.h"
 #include "engine/base/Touch.h"
+#include "support/MusicScope.h"
 
 namespace {
 
@@ -255,6 +258,30 @@ TEST_F(CityState, TheWeatherAndLightningComeFromTheMapRow) {
     }
 }
 
+// The map's music starts once per entry, on the tick that raises the entry
+// event; a map without music starts none.
+TEST_F(CityState, TheMapsMusicStartsWithTheEntryEvent) {
+    xtest::FileTestRoots oRoots;
+    xtest::MusicScope oMusic(oRoots.packageDir());
+    const struct {
+        uint16_t wMap;
+        int nStarts;
+    } aCases[] = {{kMusicTown, 1}, {kClearTown, 0}, {kMusicTown, 1}};
+    for (const auto& c : aCases) {
+        m_oCity.SetMapId(c.wMap);
+        XGameStateManger::m_byLastState = 1;
+        ASSERT_EQ(m_oCity.OnInit(), 1);
+        for (int i = 0; i < 200 && g_byLoadPerc != 255; ++i) m_oCity.OnFrame();
+        EXPECT_EQ(oMusic.Starts(), 0) << "not while the map loads, map " << c.wMap;
+        m_oCity.OnFrame();
+        EXPECT_EQ(Heard(), "6:0");
+        EXPECT_EQ(oMusic.Starts(), c.nStarts) << "map " << c.wMap;
+        for (int i = 0; i < 3; ++i) m_oCity.OnFrame();
+        EXPECT_EQ(oMusic.Starts(), 0) << "once per entry, map " << c.wMap;
+        m_oCity.OnRealse();
+    }
+}
+
 TEST_F(CityState, WithoutAMapTheStateTicksAndTakesNoTouch) {
     struct Case {
         uint16_t map;
@@ -349,6 +376,46 @@ TEST_F(CityState, TouchesReachTheMapOnlyOnceLoaded) {
         m_oCity.ccTouchEnded(&touch, nullptr);
         for (int seen : map->m_anSeen) EXPECT_EQ(seen, c.seen) << c.edition << " " << int(c.perc);
     }
+}
+
+// A touch on the stick's area: in edition 100 the stick takes it (the map
+// sees its moves and end, not its start) and follows it to its end; in the
+// other editions the stick never sees it and the map has it.
+TEST_F(CityState, InEditionHundredTheStickTakesATouchOnItsArea) {
+    XJSControl& stick = *XSingleton<XJSControl>::InstancePtr();
+    const eng::Rect stOldRect = stick.m_stCtrlRect;
+    // The stick's area covers the whole view.
+    stick.SetCtrlRect(eng::Rect(-10000, -10000, 20000, 20000), eng::Vec2(0, 0), 105);
+    stick.m_byShow = stick.m_byEnable = 1;
+    auto* map = new TouchMap;
+    map->m_bTakes = true;
+    m_oCity.m_pMap = map;
+    XGameStateManger::m_byLastState = 1;
+    ASSERT_EQ(m_oCity.OnInit(), 1);
+    g_byLoadPerc = 255;
+    eng::Touch touch;
+    touch.setTouchInfo(0, 200, 150);
+    const struct {
+        uint16_t edition;
+        bool stickTakes;
+        int mapSeen[3];
+    } cases[] = {{EDITION_100, true, {0, 1, 1}}, {0, false, {1, 1, 1}}, {EDITION_KO, false, {1, 1, 1}}};
+    for (const auto& c : cases) {
+        g_wChannelNum = c.edition;
+        std::fill(std::begin(map->m_anSeen), std::end(map->m_anSeen), 0);
+        stick.m_stCurrent = eng::Vec2(0, 0);
+        EXPECT_TRUE(m_oCity.ccTouchBegan(&touch, nullptr)) << c.edition;
+        EXPECT_EQ(stick.m_byTouching, c.stickTakes ? 1 : 0) << c.edition;
+        touch.setTouchInfo(0, 220, 150);
+        m_oCity.ccTouchMoved(&touch, nullptr);
+        EXPECT_EQ(stick.m_stCurrent, c.stickTakes ? touch.getLocation() : eng::Vec2(0, 0)) << c.edition;
+        m_oCity.ccTouchEnded(&touch, nullptr);
+        EXPECT_EQ(stick.m_byTouching, 0) << c.edition;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(map->m_anSeen[i], c.mapSeen[i]) << c.edition << " call " << i;
+        touch.setTouchInfo(0, 200, 150);
+    }
+    g_wChannelNum = 0;
+    stick.m_stCtrlRect = stOldRect;
 }
 
 }  // namespace

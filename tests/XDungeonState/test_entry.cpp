@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "DungeonStateStage.h"
+#include "XControl/XJSControl.h"
 #include "support/FailingNew.h"
+#include "support/MusicScope.h"
 
 namespace {
 
@@ -103,6 +105,43 @@ TEST_F(BothStates, LoadsTheFirstStageAfterHundredThenStartsOnTheNextTick) {
         State(entry.state).OnRealse();
         Map(entry.state)->DelMapObj(m_pHero);
     }
+}
+
+// The map's music starts with the dungeon's start event, once per entry. In
+// edition 100 the entry hides the stick; the other editions leave it shown.
+TEST_F(BothStates, MusicStartsWithTheDungeonAndEditionHundredHidesTheStick) {
+    xtest::MusicScope oMusic(m_oRoots.packageDir());
+    XJSControl& stick = *XSingleton<XJSControl>::InstancePtr();
+    for (const Entry& entry : kBoth) {
+        for (uint16_t wEdition : {uint16_t(0), uint16_t(EDITION_100)}) {
+            SCOPED_TRACE(std::string(entry.name) + " in edition " + std::to_string(wEdition));
+            g_wChannelNum = wEdition;
+            stick.m_byShow = 1;
+            m_pTown->SetControl(m_pHero);
+            m_pTown->AddRole(m_pHero);
+            ASSERT_EQ(State(entry.state).OnInit(), 1);
+            EXPECT_EQ(stick.m_byShow, wEdition == EDITION_100 ? 0 : 1);
+            Map(entry.state)->m_wMusicID = xtest::MusicScope::kMusic;
+            Heard();
+            bool bStarted = false;
+            for (int tick = 0; tick < 300 && !bStarted; ++tick) {
+                Tick(State(entry.state));
+                bStarted = Heard().find("7:0") != std::string::npos;
+                EXPECT_EQ(oMusic.Starts(), bStarted ? 1 : 0) << "tick " << tick;
+            }
+            ASSERT_TRUE(bStarted);
+            for (int i = 0; i < 5; ++i) Tick(State(entry.state));
+            EXPECT_EQ(oMusic.Starts(), 0) << "once per entry";
+            State(entry.state).OnRealse();
+            Map(entry.state)->DelMapObj(m_pHero);
+        }
+    }
+    // A missing zone row ends the entry before the stick is touched.
+    stick.m_byShow = 1;
+    m_oEvents.SetIZId(99);
+    EXPECT_EQ(m_oEvents.OnInit(), 0);
+    EXPECT_EQ(stick.m_byShow, 1);
+    g_wChannelNum = 0;
 }
 
 TEST_F(BothStates, TouchesWaitForTheLoadAndACachedKeyIsReplayedAfterTheUiTick) {

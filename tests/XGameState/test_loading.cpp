@@ -78,6 +78,37 @@ TEST_F(LoadingWindow, EditionHundredMovesTheClippedScreen) {
     g_wChannelNum = 0;
 }
 
+// The label reads "%d%%" of the percentage, capped at 100, in both layouts;
+// outside edition 100 the bar takes the capped value too. Without the label
+// neither is touched.
+TEST_F(LoadingWindow, TheLabelShowsThePercentageCappedAtHundred) {
+    const struct {
+        uint16_t wEdition;
+        uint8_t byPerc;
+        const char* szLabel;
+        uint32_t dwBar;
+    } aCases[] = {
+        {0, 0, "0%", 0},        {0, 7, "7%", 7},         {0, 99, "99%", 99},
+        {0, 100, "100%", 100},  {0, 150, "100%", 100},   {0, 254, "100%", 100},
+        {EDITION_100, 5, "5%", 100}, {EDITION_100, 99, "99%", 100}, {EDITION_100, 200, "100%", 100},
+    };
+    for (const auto& c : aCases) {
+        g_wChannelNum = c.wEdition;
+        g_byLoadPerc = c.byPerc;
+        M::DrawLoading(m_byShown);
+        EXPECT_EQ(Label(), c.szLabel) << c.wEdition << " " << int(c.byPerc);
+        EXPECT_EQ(g_pProgressbar->m_dwValue, c.dwBar) << c.wEdition << " " << int(c.byPerc);
+    }
+    g_wChannelNum = 0;
+    XLabel* pLabel = g_pLabel;
+    g_pLabel = nullptr;
+    g_byLoadPerc = 30;
+    M::DrawLoading(m_byShown);
+    EXPECT_EQ(g_pProgressbar->m_dwValue, 100u) << "no label: the bar stays";
+    g_pLabel = pLabel;
+    EXPECT_EQ(Label(), "100%");
+}
+
 // Ticks that caught up before the first drawn frame may have jumped to 255:
 // the entry's ready moment still comes, once; the next entry has its own.
 TEST_F(LoadingWindow, ReadyOncePerEntryAlsoAfterCatchUpTicks) {

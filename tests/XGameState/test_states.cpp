@@ -6,8 +6,11 @@
 #include "Game/XInstZoneState.h"
 #include "ManagerStage.h"
 #include "Role/XRoleCmd.h"
+#include "XControl/XJSControl.h"
+#include "XHelper/XTable/XEdition.h"
 #include "XMap/XEventsIZMap.h"
 #include "XMap/XIZMap.h"
+#include "XRender/XSprite.h"
 
 namespace {
 
@@ -171,6 +174,35 @@ TEST_F(ManagerStates, JumpDodgesOnTwoTicksAndSkillEightSkipsAIRoles) {
     EXPECT_EQ(role->m_aCmds.back(), -1) << "switching the stick stops the role";
     EXPECT_EQ(role->m_aCmds.size(), 4u);
     XJoystick::m_opCtrlRole = nullptr;
+}
+
+// Edition 100 re-centres the stick at every change of state, before the old
+// state is left; the other editions leave it as it stands.
+TEST_F(ManagerStates, EditionHundredReCentresTheStickOnEveryChange) {
+    XJSControl* stick = XJSControl::Instance();
+    XSprite* const pOldDir = stick->m_pDirSpr;
+    stick->m_pDirSpr = XSprite::create();
+    ASSERT_NE(stick->m_pDirSpr, nullptr);
+    const uint16_t wEdition = g_wChannelNum;
+    const struct {
+        uint16_t wEdition;
+        float fRotation, fAngle, fKnob;
+    } aCases[] = {{0, 90.0f, 90.0f, 7.0f}, {EDITION_100, 0.0f, 0.0f, 0.0f}, {EDITION_KO, 90.0f, 90.0f, 7.0f}};
+    for (const auto& c : aCases) {
+        g_wChannelNum = c.wEdition;
+        stick->m_pDirSpr->setRotation(90.0f);
+        stick->m_fAngle = 90.0f;
+        stick->m_fKnobX = stick->m_fKnobY = 7.0f;
+        M::ChangeState(2);
+        EXPECT_EQ(stick->m_pDirSpr->getRotation(), c.fRotation) << c.wEdition;
+        EXPECT_EQ(stick->m_fAngle, c.fAngle) << c.wEdition;
+        EXPECT_EQ(stick->m_fKnobX, c.fKnob) << c.wEdition;
+        EXPECT_EQ(stick->m_fKnobY, c.fKnob) << c.wEdition;
+    }
+    g_wChannelNum = wEdition;
+    stick->m_fAngle = stick->m_fKnobX = stick->m_fKnobY = 0.0f;
+    stick->m_pDirSpr->cleanup();
+    stick->m_pDirSpr = pOldDir;
 }
 
 TEST_F(ManagerStates, ReloadTellsEveryStateInOrderAndKeepsTheState) {

@@ -34,6 +34,7 @@
 #include "platform/JavaSide.h"
 #include "platform/Storage.h"
 #include "support/WindowTracker.h"
+#include "xtable/XTableWriter.h"
 
 namespace {
 
@@ -200,6 +201,49 @@ TEST_F(LoginState, CounterClimbsHoldsAndNeverWrapsWhileTheStartScriptFails) {
     EXPECT_EQ(m_oState.m_byCounter, XLoginState::COUNTER_DONE) << "the mark stays";
 }
 
+// A protocol description in the pack.
+const char kProtocol[] =
+    "<?xml version=\"1.0\"?>\n<protocol><defines></defines>"
+    "<types><type name=\"Ping\"><item name=\"a\" type=\"byte\"/></type></types>"
+    "<messages><message id=\"7\" type=\"Ping\" name=\"MSG_LOGINPING\"/></messages></protocol>\n";
+
+// The protocol loader on its thread, from a description in the pack: the
+// counter holds at 90 until the loader is done; a loaded description moves
+// the state on to the start script (its globals there for the script), a
+// failed load (a description that is not there: it keeps nothing, so the
+// same loader can load again) leaves it waiting.
+TEST_F(LoginState, TheProtocolLoadersEndStartsTheStartScript) {
+    AddEntry("Script/LoginProto/Good.xml", kProtocol);
+    Enter(0);
+    SetGlobal("READY", 1);  // the Lua state is made here, before the loader's thread uses it
+    XProtocol* pProto = XSingleton<XProtocol>::InstancePtr();
+    const struct {
+        const char* szPath;
+        uint8_t byLoad;
+        uint8_t byStep;
+        uint8_t byCounter;
+        const char* szGlobal;
+    } aCases[] = {{"Script/LoginProto/Missing.xml", XProtocol::LOAD_FAILED, XLoginState::STEP_PROTOCOL, 90, "(nil)"},
+                  {"Script/LoginProto/Good.xml", XProtocol::LOAD_DONE, XLoginState::STEP_DONE,
+                   XLoginState::COUNTER_DONE, "7"}};
+    for (const auto& c : aCases) {
+        Ticks(100);
+        ASSERT_EQ(m_oState.m_byStep, XLoginState::STEP_PROTOCOL) << c.szPath;
+        EXPECT_EQ(m_oState.m_byCounter, 90) << c.szPath;
+        xtest::LogCapture quiet;  // the refusal's lines
+        pProto->Initialize(c.szPath);
+        while (pProto->m_byLoadState.load(std::memory_order_acquire) < XProtocol::LOAD_FAILED ||
+               !pProto->m_stThread.GetFinished())
+            std::this_thread::yield();
+        EXPECT_EQ(pProto->m_byLoadState.load(), c.byLoad) << c.szPath;
+        Ticks(1);
+        EXPECT_EQ(m_oState.m_byStep, c.byStep) << c.szPath;
+        EXPECT_EQ(m_oState.m_byCounter, c.byCounter) << c.szPath;
+        EXPECT_EQ(Global("MSG_LOGINPING"), c.szGlobal) << c.szPath;
+    }
+    pProto->Release();
+}
+
 TEST_F(LoginState, ALoginFromAnotherThreadRaisesItsEventOnceOnTheNextDrawnFrame) {
     Enter(0);
     Protocol().store(XProtocol::LOAD_DONE);
@@ -334,6 +378,44 @@ TEST_F(LoginState, VersionTextsAndFontsByEdition) {
         EXPECT_EQ(oState.m_pPercent->getFontName(), c.szFont) << "edition " << c.wEdition;
         EXPECT_EQ(oState.m_pPercent->getString(), "0%");
     }
+    g_dwResVersion = dwOldRes;
+}
+
+// Without a version from the Java side the application version comes from
+// row 200 of the configuration table, three numbers; without that row
+// neither version text is made.
+TEST_F(LoginState, WithoutAJavaVersionTheConfigRowGivesIt) {
+    XSdkManager::m_stVersion[0] = '\0';
+    plat::desktopJavaSide().reset();  // no answer to getVersion
+    const uint32_t dwOldRes = g_dwResVersion;
+    g_dwResVersion = 300040005;
+    std::string szTable, szError;
+    ASSERT_TRUE(xtable::writeTable("DTD\tDWORD\tDWORD\tDWORD\nNAM\ta\tb\tc\n"
+                                   "RAN\t[0,999]\t[0,999]\t[0,999]\n200\t4\t17\t302\n",
+                                   {}, szTable, szError))
+        << szError;
+    const struct {
+        bool bRow;
+        uint16_t wEdition;
+        const char* szVersion;
+        const char* szResVersion;
+    } aCases[] = {{true, 0, "App Version 4.17.302", "Resources Version 3.4.5"},
+                  {true, EDITION_KO, "App Version 4.17.302", "Resources Version 3.4.5"},
+                  {true, EDITION_100, "", ""},
+                  {false, 0, "", ""}};
+    for (const auto& c : aCases) {
+        XTableFile::stConfig.Clear();
+        if (c.bRow) {
+            ASSERT_EQ(XTableFile::stConfig.LoadTableFromMemory(szTable.data(), szTable.size()), 1);
+        }
+        g_wChannelNum = c.wEdition;
+        XLoginState oState;
+        xtest::LogCapture quiet;  // no pictures in this test
+        oState.InitRes();
+        EXPECT_EQ(TextOf(oState.m_pVersion), c.szVersion) << "edition " << c.wEdition << " row " << c.bRow;
+        EXPECT_EQ(TextOf(oState.m_pResVersion), c.szResVersion) << "edition " << c.wEdition << " row " << c.bRow;
+    }
+    XTableFile::stConfig.Clear();
     g_dwResVersion = dwOldRes;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Game/XGameStateManger.h"
+#include "Game/XLoginState.h"
 #include "SDK/XJavaEventQueue.h"
 #include "SDK/XSdkManager.h"
 #include "XHelper/XTable/XEdition.h"
@@ -40,11 +41,26 @@ lua_State* Script() {
                       "local function note(id) return function(...) "
                       "  local t = {} for i = 1, select('#', ...) do t[i] = tostring((select(i, ...))) end "
                       "  got = got .. 'event ' .. id .. ' (' .. table.concat(t, ', ') .. ')\\n' end end "
-                      "for _, id in ipairs({0, 45, 47, 48, 49, 50, 52, 53, 54, 210, 215}) do RegEvent(id, note(id)) end");
+                      "for _, id in ipairs({0, 36, 45, 47, 48, 49, 50, 52, 53, 54, 210, 215}) do RegEvent(id, note(id)) end");
         lua_settop(L, 0);
         return L;
     }();
     return s_L;
+}
+
+// The script events noted since the last look, one a line.
+std::string TakeEvents() {
+    lua_State* L = Script();
+    lua_getglobal(L, "got");
+    std::string events = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
+    lua_settop(L, 0);
+    luaL_dostring(L, "got = ''");
+    return events;
+}
+
+// A headless GL view (64 x 48) for what the tests draw.
+void View() {
+    static std::unique_ptr<eng::GLView> s_pView(eng::GLView::create(64, 48));
 }
 
 eng::TextFieldTTF& Field() {
@@ -56,7 +72,7 @@ eng::TextFieldTTF& Field() {
 // to the scripts as `input`.
 XInputText& InputText() {
     static XInputText* s_pInput = [] {
-        static std::unique_ptr<eng::GLView> s_pView(eng::GLView::create(64, 48));
+        View();
         lua_State* L = Script();
         tolua_XBaseWindow_open(L);
         XControlLua::Open(L);
@@ -124,15 +140,25 @@ XC_DRIVER(jint, playPackSound)(JNIEnv* env, jclass, jboolean music, jstring path
 // One logic tick: what Java threads handed over, the state machine's flags and
 // the town's head images; returns the script events raised, one a line.
 XC_DRIVER(jstring, glTick)(JNIEnv* env, jclass) {
-    lua_State* L = Script();
+    Script();
     XJavaEventQueue::RunPending();
     XGameStateManger::OnFrame();
     XSdkManager::OnHeadImageCallBack();
-    lua_getglobal(L, "got");
-    std::string events = lua_tostring(L, -1) ? lua_tostring(L, -1) : "";
-    lua_settop(L, 0);
-    luaL_dostring(L, "got = ''");
-    return env->NewStringUTF(events.c_str());
+    return env->NewStringUTF(TakeEvents().c_str());
+}
+
+// One drawn frame of state n as the current state, the five states made and
+// the login state's start script run (its screen is the scripts' now); the
+// script events raised, one a line.
+XC_DRIVER(jstring, stateFrame)(JNIEnv* env, jclass, jint n) {
+    Script();
+    View();
+    for (uint8_t byState = 0; byState < XGameStateManger::STATE_COUNT; ++byState) XGameStateManger::Create(byState);
+    static_cast<XLoginState*>(XGameStateManger::GetGameState(XGameStateManger::GS_LOGIN))->m_byStep =
+        XLoginState::STEP_DONE;
+    XGameStateManger::m_byState = uint8_t(n);
+    XGameStateManger::OnDraw();
+    return env->NewStringUTF(TakeEvents().c_str());
 }
 
 XC_DRIVER(void, setScreen)(JNIEnv*, jclass, jfloat scale, jint height) {

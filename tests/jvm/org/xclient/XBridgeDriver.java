@@ -16,6 +16,9 @@ public final class XBridgeDriver {
     // A pack sound through the Java side's players: the effect's handle, or -1 for music.
     public static native int playPackSound(boolean music, String path, String pack, int offset, int length);
     public static native String glTick();
+    // One drawn frame of state n (the login state's start script run): the
+    // script events it raised, one a line.
+    public static native String stateFrame(int n);
     // The screen's physical pixels per design pixel and its design height.
     public static native void setScreen(float scale, int height);
     // A chunk run as the scripts run it: what it returns as text ("" for

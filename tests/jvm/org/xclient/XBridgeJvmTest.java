@@ -10,7 +10,9 @@ import static org.xclient.XJvmCheck.onOwnThread;
 // of its own, the outgoing calls with their edition rules, the version text, a
 // method the activity lacks, texts that are not valid UTF-8, the natives of the
 // four classes called from Java threads and their events on the next tick, the
-// scrambler's exact bytes and a script's web-view window.
+// publisher's login from a Java thread raising its event on the login
+// state's next drawn frame, the scrambler's exact bytes and a script's
+// web-view window.
 // Arguments: the test library's path and the external-storage folder.
 public final class XBridgeJvmTest {
     private static final String CHARGE_TABLE =
@@ -100,6 +102,27 @@ public final class XBridgeJvmTest {
             + "event 47 (head/1.png, 3)\n";
         check(events.equals(expected), "the next tick's events in arrival order:\n" + events);
         check(XBridgeDriver.glTick().isEmpty(), "each event is raised once");
+    }
+
+    // The publisher's login reported by a Java thread: event 36 on the login
+    // state's next drawn frame, with the account id and the token's first 128
+    // bytes as its texts; not on a tick nor while another state is drawn, and
+    // once only.
+    private static void sdkLogin() throws InterruptedException {
+        final int login = 0, town = 2;
+        XBridgeDriver.setEdition(0);
+        takeCalls();
+        check(XBridgeDriver.stateFrame(login).isEmpty(), "no login event before the login");
+        check(takeCalls().equals(List.of("startSDK()")), "the login state starts the publisher's login once");
+        String token = "t".repeat(128) + "u".repeat(172);
+        onOwnThread(() -> XClientActivity.OnLoginSuc("acc-7", token), "sdk-login");
+        check(XBridgeDriver.glTick().isEmpty(), "a tick raises no login event");
+        check(XBridgeDriver.stateFrame(town).isEmpty(), "the town's frame raises no login event");
+        String events = XBridgeDriver.stateFrame(login);
+        String expected = "event 36 (acc-7, " + "t".repeat(128) + ", , 0, 0)\n";
+        check(events.equals(expected), "the next drawn frame raises the login once, its token cut to 128: " + events);
+        check(XBridgeDriver.stateFrame(login).isEmpty(), "a second frame raises nothing more");
+        check(takeCalls().isEmpty(), "the publisher's login is not started again");
     }
 
     private static String chars(int... values) {
@@ -203,6 +226,7 @@ public final class XBridgeJvmTest {
         System.load(args[0]);
         outgoingCalls();
         nativesFromJavaThreads();
+        sdkLogin();
         scrambler();
         packSounds();
         typing();
