@@ -28,6 +28,19 @@ local function LoadedIn(n)
     return tostring(loaded)
 end
 
+-- Where the run touches: a point of the town's walk band, and one of the
+-- stick's area below it (design units from the screen's top left).
+local GROUND = {533, 400}
+local STICK = {100, 550}
+touches = {}
+
+-- A touch's began and ended at the point; whether it was taken goes into
+-- `touches` under the label.
+local function Try(label, point)
+    touches[label] = tostring(Touch("began", point[1], point[2]))
+    Touch("ended", point[1], point[2])
+end
+
 local function State(n) return XGameStateManger:GetGameState(n) end
 local function City() return XCityState:ToCityState(State(GS_CITY)) end
 local function Dungeon() return XInstZoneState:ToIZState(State(GS_INSTZONE)) end
@@ -99,6 +112,7 @@ function SelectRole()
 
     XGameStateManger:ChangeState(GS_SELECTROLE)
     seen.again = LoadPerc()
+    Try("selection loading", GROUND)
     Frames(1, 30)
     seen.caughtUp = LoadPerc()
     seen.caughtUpEvents = TakeEvents()
@@ -121,8 +135,8 @@ end
 -- The town: the player and its two companions join the map while it loads.
 -- The position reports: the first check reports where the player stands, the
 -- player moves once then, and the next report waits for 2,000 ms to have
--- passed; no move, no report after it. Touches are refused until the town has
--- loaded, and while its touch switch is off.
+-- passed; no move, no report after it. Then the activity table's roles, and
+-- touches on the ground and on the stick's area.
 function Town()
     seen = {}
     local moved = false
@@ -145,19 +159,21 @@ function Town()
         map:AddRole(pet)
         hero:SetRoleElf(i, pet)
     end
-    seen.touchLoading = tostring(Touch("began", 533, 400))
-    Touch("ended", 533, 400)
+    Try("town loading", GROUND)
     seen.loaded = tostring(Until(function() return LoadPerc() == 255 end, 200))
     local t0 = Clock()
     Until(function() return Clock() > t0 + 7000 end, 1000)
     OnNoted = nil
     seen.events = TakeEvents()
 
-    seen.touchLoaded = tostring(Touch("began", 533, 400))
-    Touch("ended", 533, 400)
+    seen.activity = XGameStateManger:GetActivityRoleID("Table/Activity.xls", 0x20) .. " " ..
+        XGameStateManger:GetActivityRoleID("Table/Activity.xls", 0x01) .. " " ..
+        XGameStateManger:GetActivityRoleID("Table/Activity.xls", 0)
+
+    Try("town stick", STICK)
+    Try("town loaded", GROUND)
     XGameStateManger:SetCityTouch(0)
-    seen.touchOff = tostring(Touch("began", 533, 400))
-    Touch("ended", 533, 400)
+    Try("town switched off", GROUND)
     XGameStateManger:SetCityTouch(255)
     Frames(1)
 end
@@ -176,6 +192,7 @@ function EnterDungeon()
     seen.state = XGameStateManger:GetCurrState()
     seen.hero = Place(hero) .. " " .. hero:GetHp() .. "/" .. hero:GetMaxHp() .. " " .. hero:GetMp() .. "/" .. hero:GetMaxMp()
     seen.pets = Place(pets[1]) .. " " .. Place(pets[2])
+    Try("dungeon loading", STICK)
     local entered = 0
     OnNoted = function(id) if id == 7 then entered = entered + 1 end end
     local after = 0
@@ -186,6 +203,7 @@ function EnterDungeon()
         if after == 3 then break end
     end
     OnNoted = nil
+    Try("dungeon loaded", STICK)
     seen.frames = Join(seen.frames)
     seen.events = TakeEvents()
 end
@@ -218,6 +236,9 @@ function AvatarRun()
     XGameStateManger:ChangeState(GS_CITY)
     seen.back = LoadedIn(200)
     seen.hero = Place(hero)
+    Try("town stick hidden in edition 100", STICK)
+    XGameStateManger:SetShowJoystick(0, true)
+    Try("town stick in edition 100", STICK)
     seen.avatarAfter = tostring(Dungeon():GetPlayerAvatar())
     seen.events = TakeEvents()
     SetEdition(0)

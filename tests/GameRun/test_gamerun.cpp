@@ -125,10 +125,7 @@ TEST_F(GameRun, FromTheLoginThroughTownAndDungeonToTheReload) {
     EXPECT_GT(reports[1] - reports[0], 2000);
     EXPECT_LE(reports[1] - reports[0], 2017) << "the first tick past 2,000 ms reports the move";
     EXPECT_TRUE(m_oLog.contains("XCityState::OnInit GetRole Error!!!!!!!!!!!!!!!"));
-    // Touches: none taken while the town loads or while its switch is off.
-    EXPECT_EQ(Seen("touchLoading"), "false");
-    EXPECT_EQ(Seen("touchLoaded"), "true");
-    EXPECT_EQ(Seen("touchOff"), "false");
+    EXPECT_EQ(Seen("activity"), "702 707 65535") << "rows 2 and 7 of the 25-byte rows, none for no bit";
 
     ASSERT_NO_FATAL_FAILURE(Run("EnterDungeon"));
     EXPECT_EQ(Seen("state"), "3");
@@ -178,6 +175,23 @@ TEST_F(GameRun, FromTheLoginThroughTownAndDungeonToTheReload) {
     EXPECT_EQ(Seen("back"), "true");
     EXPECT_EQ(Seen("hero"), "500,150");
     EXPECT_EQ(Ids(Seen("after")), "6 7 6");
+
+    // The touches of the run: which state took them, before and after loading.
+    const struct {
+        const char* szWhere;
+        const char* szTaken;
+    } aTouches[] = {
+        {"selection loading", "false"},
+        {"town loading", "false"},
+        {"town loaded", "true"},              // the town's map walks the player there
+        {"town switched off", "false"},       // SetCityTouch(0)
+        {"town stick", "false"},              // below the band; the stick is not offered the touch
+        {"town stick hidden in edition 100", "false"},  // the dungeon's entry hid the stick
+        {"town stick in edition 100", "true"},          // shown again: edition 100 offers it to the stick
+        {"dungeon loading", "false"},
+        {"dungeon loaded", "true"},           // the stick takes it
+    };
+    for (const auto& t : aTouches) EXPECT_EQ(Eval(std::string("touches['") + t.szWhere + "']"), t.szTaken) << t.szWhere;
 }
 
 }  // namespace
