@@ -78,6 +78,12 @@ protected:
             delete state;
             state = nullptr;
         }
+        // The next load of the description in this process starts from none.
+        if (m_bProtocolLoaded) {
+            XProtocol* pProto = XSingleton<XProtocol>::InstancePtr();
+            pProto->m_byLoadState.store(XProtocol::LOAD_DONE);
+            pProto->Release();
+        }
         ResetHost();
     }
 
@@ -98,6 +104,7 @@ protected:
         const auto Loading = [pProto] { return pProto->m_byLoadState < XProtocol::LOAD_FAILED; };
         for (int i = 0; i < 20000 && Loading(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_EQ(int(pProto->m_byLoadState), int(XProtocol::LOAD_DONE)) << "the fixture's protocol description loads";
+        m_bProtocolLoaded = true;
         pProto->m_byLoadState.store(XProtocol::LOAD_NONE);
         g_byOffLine = 0;  // online: the town reports its moves
         L = eng::LuaEngine::getInstance()->getLuaState();
@@ -118,6 +125,7 @@ protected:
     static void OpenRunFunctions(lua_State* L);
 
     static constexpr uint64_t kTickMicros = 16667;
+    bool m_bProtocolLoaded = false;
     lua_State* L = nullptr;
 
 private:
