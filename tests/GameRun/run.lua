@@ -244,25 +244,38 @@ function AvatarRun()
     SetEdition(0)
 end
 
--- The reload: its event, every map gone, the state number kept; then the
--- town and the dungeon once more with a new player.
+-- The reload, asked for from an avatar's dungeon in edition 100 (where it
+-- comes at once): its event, every map gone, the state number kept, no
+-- avatar left; then the town and the dungeon once more with a new player,
+-- who plays the dungeon itself.
 function Reload()
     seen = {}
-    XGameStateManger:OnResetLoadInfo()
+    SetEdition(100)
+    avatar = NewRole(3, 3, 0, 640)
+    Dungeon():SetPlayerAvatar(avatar)
+    XGameStateManger:ChangeState(GS_INSTZONE)
+    seen.entered = LoadedIn(200)
+    TakeEvents()
+    XGameStateManger:OnReLoadGame()
     hero, pets, avatar = nil, nil, nil
+    SetEdition(0)
     seen.events = TakeEvents()
     seen.state = XGameStateManger:GetCurrState()
     seen.map = tostring(XGameStateManger:GetCurrMap())
     seen.objects = MapObjects()
+    seen.town = tostring(City():GetMap())
+    seen.avatar = tostring(Dungeon():GetPlayerAvatar())
     Frames(3)
+
     City():SetMapId(2)
     XGameStateManger:ChangeState(GS_CITY)
     hero = NewRole(1, 3, 0, 500)
     City():GetMap():AddRole(hero)
     City():GetMap():SetControl(hero)
     pets = {}
-    seen.town = LoadedIn(200)
+    seen.townLoaded = LoadedIn(200)
     XGameStateManger:ChangeState(GS_INSTZONE)
+    seen.dungeonHero = Place(hero) .. " " .. MapObjects(1) .. " " .. MapObjects(3)
     seen.dungeon = LoadedIn(200)
     XGameStateManger:ChangeState(GS_CITY)
     seen.back = LoadedIn(200)

@@ -165,16 +165,24 @@ TEST_F(GameRun, FromTheLoginThroughTownAndDungeonToTheReload) {
     EXPECT_EQ(Seen("avatarAfter"), "nil") << "leaving clears the avatar";
     EXPECT_EQ(Ids(Seen("events")), "7 6");
 
+    m_oLog.clear();
     ASSERT_NO_FATAL_FAILURE(Run("Reload"));
+    EXPECT_EQ(Seen("entered"), "true");
     EXPECT_EQ(Ids(Seen("events")), "46");
-    EXPECT_EQ(Seen("state"), "2") << "the state number stays";
+    EXPECT_EQ(Seen("state"), "3") << "the state number stays";
     EXPECT_EQ(Seen("map"), "nil");
     EXPECT_EQ(Seen("objects"), "-1");
-    EXPECT_EQ(Seen("town"), "true");
+    EXPECT_EQ(Seen("town"), "nil");
+    EXPECT_EQ(Seen("avatar"), "nil") << "the reload let go of the avatar";
+    // The new player plays the dungeon itself (role 1 on the map, no role 3),
+    // and is handed back as a player without avatar is.
+    EXPECT_EQ(Seen("townLoaded"), "true");
+    EXPECT_EQ(Seen("dungeonHero"), "100,200 1 0");
     EXPECT_EQ(Seen("dungeon"), "true");
     EXPECT_EQ(Seen("back"), "true");
     EXPECT_EQ(Seen("hero"), "500,150");
-    EXPECT_EQ(Ids(Seen("after")), "6 7 6");
+    EXPECT_EQ(Ids(Seen("after")), "6 7 6") << "offline after the reload: no reports";
+    EXPECT_TRUE(m_oLog.contains("EROOR:m_pHero is Null!!!!!!!"));
 
     // The touches of the run: which state took them, before and after loading.
     const struct {
