@@ -11,11 +11,11 @@ local function TakeEvents()
     return events
 end
 
--- Frames of `ticks` ticks until cond() holds, at most n of them.
-local function Until(cond, n, ticks)
+-- Frames of one tick until cond() holds, at most n of them.
+local function Until(cond, n)
     for _ = 1, n do
         if cond() then return true end
-        Frames(1, ticks)
+        Frames(1)
     end
     return cond()
 end
@@ -132,6 +132,25 @@ local function NewRole(id, typeB, typeC, x)
     return role
 end
 
+-- Town 2 entered with a new player of role 1 standing at x, its map's
+-- controlled role, with MP 50 of 50 and `companions` (0-2) pets beside it.
+local function EnterTown(x, companions)
+    City():SetMapId(2)
+    XGameStateManger:ChangeState(GS_CITY)
+    local map = City():GetMap()
+    hero = NewRole(1, 3, 0, x)
+    hero:SetMaxMp(50)
+    hero:SetMp(50)
+    map:AddRole(hero)
+    map:SetControl(hero)
+    pets = {}
+    for i = 1, companions do
+        pets[i] = NewRole(2, 2, i, x)
+        map:AddRole(pets[i])
+        hero:SetRoleElf(i, pets[i])
+    end
+end
+
 -- The town: the player and its two companions join the map while it loads.
 -- The position reports: the first check reports where the player stands, the
 -- player moves once then, and the next report waits for 2,000 ms to have
@@ -146,19 +165,7 @@ function Town()
             hero:SetPosition(800, 150, 0)
         end
     end
-    City():SetMapId(2)
-    XGameStateManger:ChangeState(GS_CITY)
-    local map = City():GetMap()
-    hero = NewRole(1, 3, 0, 777)
-    hero:SetMaxMp(50)
-    hero:SetMp(50)
-    pets = {NewRole(2, 2, 1, 777), NewRole(2, 2, 2, 777)}
-    map:AddRole(hero)
-    map:SetControl(hero)
-    for i, pet in ipairs(pets) do
-        map:AddRole(pet)
-        hero:SetRoleElf(i, pet)
-    end
+    EnterTown(777, 2)
     Try("town loading", GROUND)
     seen.loaded = tostring(Until(function() return LoadPerc() == 255 end, 200))
     local t0 = Clock()
@@ -222,14 +229,19 @@ function BackToTown()
     seen.events = TakeEvents()
 end
 
--- Edition 100: an avatar plays the dungeon in the player's place, and the
--- player comes back to the town's control afterwards.
-function AvatarRun()
-    seen = {}
+-- Edition 100: the dungeon entered with an avatar of role 3 standing at 640.
+local function EnterWithAvatar()
     SetEdition(100)
     avatar = NewRole(3, 3, 0, 640)
     Dungeon():SetPlayerAvatar(avatar)
     XGameStateManger:ChangeState(GS_INSTZONE)
+end
+
+-- Edition 100: an avatar plays the dungeon in the player's place, and the
+-- player comes back to the town's control afterwards.
+function AvatarRun()
+    seen = {}
+    EnterWithAvatar()
     seen.avatar = Place(avatar) .. " " .. tostring(Dungeon():GetPlayerAvatar() ~= nil)
     seen.pets = Place(pets[1]) .. " " .. Place(pets[2])
     seen.loaded = LoadedIn(200)
@@ -250,10 +262,7 @@ end
 -- who plays the dungeon itself.
 function Reload()
     seen = {}
-    SetEdition(100)
-    avatar = NewRole(3, 3, 0, 640)
-    Dungeon():SetPlayerAvatar(avatar)
-    XGameStateManger:ChangeState(GS_INSTZONE)
+    EnterWithAvatar()
     seen.entered = LoadedIn(200)
     TakeEvents()
     XGameStateManger:OnReLoadGame()
@@ -267,12 +276,7 @@ function Reload()
     seen.avatar = tostring(Dungeon():GetPlayerAvatar())
     Frames(3)
 
-    City():SetMapId(2)
-    XGameStateManger:ChangeState(GS_CITY)
-    hero = NewRole(1, 3, 0, 500)
-    City():GetMap():AddRole(hero)
-    City():GetMap():SetControl(hero)
-    pets = {}
+    EnterTown(500, 0)
     seen.townLoaded = LoadedIn(200)
     XGameStateManger:ChangeState(GS_INSTZONE)
     seen.dungeonHero = Place(hero) .. " " .. MapObjects(1) .. " " .. MapObjects(3)
