@@ -4,7 +4,7 @@
 // tables of the table fixtures with the run's own towns and dungeon, and the
 // pack the packer made with the start script, the loading layout, the
 // protocol description and the Core pictures. The run's Lua scenario gets a
-// few functions of the test's own (RunLua.h) to step the director's frames on
+// few functions of the test's own (RunLua.cpp) to step the director's frames on
 // the manual clock, read what it cannot ask the game for, touch the screen
 // and log in from another thread.
 #include <gtest/gtest.h>

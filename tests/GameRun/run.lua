@@ -197,7 +197,8 @@ function EnterDungeon()
     Dungeon():SetIZId(10)
     XGameStateManger:ChangeState(GS_INSTZONE)
     seen.state = XGameStateManger:GetCurrState()
-    seen.hero = Place(hero) .. " " .. hero:GetHp() .. "/" .. hero:GetMaxHp() .. " " .. hero:GetMp() .. "/" .. hero:GetMaxMp()
+    seen.hero = Place(hero) .. " " .. hero:GetHp() .. "/" .. hero:GetMaxHp() .. " " ..
+        hero:GetMp() .. "/" .. hero:GetMaxMp()
     seen.pets = Place(pets[1]) .. " " .. Place(pets[2])
     Try("dungeon loading", STICK)
     local entered = 0

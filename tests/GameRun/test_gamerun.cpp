@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "Game/XCityState.h"
 #include "Game/XGameStateManger.h"
 #include "Game/XLoginState.h"
 #include "GameRun/RunStage.h"
@@ -57,6 +56,7 @@ class GameRun : public RunStage {
 protected:
     void SetUp() override {
         RunStage::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_NO_FATAL_FAILURE(StartRun());
     }
 
@@ -73,7 +73,7 @@ TEST_F(GameRun, LoginCounterWaitsForTheProtocolThenCountsFailedLoadsUpToTheMark)
     const std::vector<int> held = Numbers(Seen("held")), heldTicks = Numbers(Seen("heldTicks"));
     ASSERT_EQ(held.size(), heldTicks.size());
     ASSERT_EQ(held.size(), 120u);
-    for (size_t i = 0; i < held.size(); ++i) ASSERT_EQ(held[i], std::min(heldTicks[i], 90)) << "frame " << i << ": " << Seen("held") << " / " << Seen("heldTicks");
+    for (size_t i = 0; i < held.size(); ++i) ASSERT_EQ(held[i], std::min(heldTicks[i], 90)) << "frame " << i;
     EXPECT_EQ(Seen("heldShown"), "90%");
     // 95 when it is ready, and the start script's first try fails at once.
     EXPECT_EQ(Seen("ready"), "96");
@@ -191,15 +191,16 @@ TEST_F(GameRun, FromTheLoginThroughTownAndDungeonToTheReload) {
     } aTouches[] = {
         {"selection loading", "false"},
         {"town loading", "false"},
-        {"town loaded", "true"},              // the town's map walks the player there
-        {"town switched off", "false"},       // SetCityTouch(0)
-        {"town stick", "false"},              // below the band; the stick is not offered the touch
+        {"town loaded", "true"},         // the town's map walks the player there
+        {"town switched off", "false"},  // SetCityTouch(0)
+        {"town stick", "false"},         // below the band; the stick is not offered the touch
         {"town stick hidden in edition 100", "false"},  // the dungeon's entry hid the stick
         {"town stick in edition 100", "true"},          // shown again: edition 100 offers it to the stick
         {"dungeon loading", "false"},
-        {"dungeon loaded", "true"},           // the stick takes it
+        {"dungeon loaded", "true"},  // the stick takes it
     };
-    for (const auto& t : aTouches) EXPECT_EQ(Eval(std::string("touches['") + t.szWhere + "']"), t.szTaken) << t.szWhere;
+    for (const auto& t : aTouches)
+        EXPECT_EQ(Eval(std::string("touches['") + t.szWhere + "']"), t.szTaken) << t.szWhere;
 }
 
 }  // namespace
