@@ -12,6 +12,8 @@
 #include "SDK/XSdkManager.h"
 #include "XHelper/XTable/XEdition.h"
 #include "XMap/XMap.h"
+#include "XUI/Control/XProssBar.h"
+#include "XUI/XBaseWindow.h"
 #include "engine/base/Touch.h"
 #include "engine/text/LabelTTF.h"
 
@@ -46,6 +48,18 @@ int LoginCounter(lua_State* L) { return Number(L, Login() ? Login()->m_byCounter
 int LoginPercent(lua_State* L) {
     const XLoginState* pLogin = Login();
     lua_pushstring(L, pLogin && pLogin->m_pPercent ? pLogin->m_pPercent->getString().c_str() : "(none)");
+    return 1;
+}
+
+// The loading window as "<bar value> <shown>", "none" without its bar.
+int Loading(lua_State* L) {
+    if (!g_pLoading || !g_pProgressbar) {
+        lua_pushstring(L, "none");
+        return 1;
+    }
+    const std::string szState =
+        std::to_string(g_pProgressbar->m_dwValue) + (g_pLoading->IsShown() ? " shown" : " hidden");
+    lua_pushstring(L, szState.c_str());
     return 1;
 }
 
@@ -109,6 +123,7 @@ void RunStage::OpenRunFunctions(lua_State* L) {
     const luaL_Reg aFunctions[] = {
         {"Frames", Frames},         {"Clock", Clock},           {"Ticks", Ticks},
         {"LoadPerc", LoadPerc},     {"LoginCounter", LoginCounter}, {"LoginPercent", LoginPercent},
+        {"Loading", Loading},
         {"ProtocolReady", ProtocolReady}, {"LoginFromThread", LoginFromThread}, {"SetEdition", SetEdition},
         {"MapObjects", MapObjects}, {"Touch", Touch},
     };

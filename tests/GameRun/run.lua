@@ -187,8 +187,8 @@ end
 
 -- The dungeon of zone 10 from the town: the player at the zone's start with
 -- HP and MP refilled, the companions beside it; then the load one tick a
--- frame as "<percent>:<monsters on the map>:<entry events so far>", until
--- three frames have seen it loaded.
+-- frame as "<percent>:<monsters on the map>:<entry events so far>", and the
+-- loading window's bar and visibility, until three frames have seen it loaded.
 function EnterDungeon()
     seen = {frames = {}}
     hero:SetHp(40)
@@ -203,9 +203,11 @@ function EnterDungeon()
     Try("dungeon loading", STICK)
     local entered = 0
     OnNoted = function(id) if id == 7 then entered = entered + 1 end end
+    seen.loading = {}
     local after = 0
     for _ = 1, 100 do
         Frames(1)
+        seen.loading[#seen.loading + 1] = LoadPerc() .. ":" .. Loading()
         seen.frames[#seen.frames + 1] = LoadPerc() .. ":" .. MapObjects(20) .. ":" .. entered
         if LoadPerc() == 255 then after = after + 1 end
         if after == 3 then break end
@@ -213,6 +215,7 @@ function EnterDungeon()
     OnNoted = nil
     Try("dungeon loaded", STICK)
     seen.frames = Join(seen.frames)
+    seen.loading = table.concat(seen.loading, ",")
     seen.events = TakeEvents()
 end
 

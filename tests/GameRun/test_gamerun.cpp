@@ -141,6 +141,15 @@ TEST_F(GameRun, FromTheLoginThroughTownAndDungeonToTheReload) {
     EXPECT_EQ(std::vector<std::string>(full, frames.end()),
               (std::vector<std::string>{"100:1:0", "255:2:0", "255:2:1", "255:2:1"}));
     EXPECT_EQ(Ids(Seen("events")), "7");
+    // The layout's loading window: its bar follows the progress while shown,
+    // and it hides from 100 on.
+    std::istringstream loading(Seen("loading"));
+    for (std::string frame; std::getline(loading, frame, ',');) {
+        const int perc = std::stoi(frame);
+        const std::string window = frame.substr(frame.find(':') + 1);
+        EXPECT_EQ(window, perc < 100 ? std::to_string(perc) + " shown" : window.substr(0, window.find(' ')) + " hidden")
+            << frame;
+    }
     const std::string townPlace = Seen("townPlace");
 
     m_oLog.clear();
