@@ -107,6 +107,10 @@ TEST_F(GameRun, FromTheLoginThroughTownAndDungeonToTheReload) {
     EXPECT_NE(Seen("first").find(" acc-7"), std::string::npos) << Seen("first");
     EXPECT_EQ(Seen("state"), "1");
     EXPECT_EQ(Seen("later"), "");
+    const std::vector<std::string> calls = Desktop().bridgeCalls();
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("startSDK", 0) == 0; }),
+              1)
+        << "the publisher's login was started once";
 
     ASSERT_NO_FATAL_FAILURE(Run("SelectRole"));
     EXPECT_EQ(Seen("ids"), "0 1 2 3 nil");
