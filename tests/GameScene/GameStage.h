@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -87,8 +88,13 @@ protected:
     void PrepareData() {
         m_szPicture = AddPng("pic.png", Picture("size 8 8\nblock 0 0 8 8 200 40 30\n"));
         StartPacks();
-        std::ifstream in(TableFixtureDir() + "/data/ServerList.xls", std::ios::binary);
-        std::ofstream out(m_oRoots.sdcardDir() + "/data/ServerList.xls", std::ios::binary);
+        CopyToData(TableFixtureDir() + "/data/ServerList.xls", "ServerList.xls");
+    }
+    // A file into the data folder under `name`.
+    void CopyToData(const std::string& path, const std::string& name) {
+        std::filesystem::create_directories(m_oRoots.sdcardDir() + "/data");
+        std::ifstream in(path, std::ios::binary);
+        std::ofstream out(m_oRoots.sdcardDir() + "/data/" + name, std::ios::binary);
         out << in.rdbuf();
     }
 

@@ -149,9 +149,12 @@ protected:
     }
 
     // One director frame, 1/60 s after the last one; the clear colour first.
-    void Frame() {
+    void Frame() { FrameAfter(16667); }
+    // One director frame `micros` after the last one: the director catches up
+    // with as many logic ticks as fit in that time.
+    void FrameAfter(uint64_t micros) {
         glClearColor(m_stClear.r / 255.0f, m_stClear.g / 255.0f, m_stClear.b / 255.0f, 1.0f);
-        m_dwNow += 16667;
+        m_dwNow += micros;
         m_oClock.setMicros(m_dwNow);
         m_pDirector->mainLoop();
     }
