@@ -5,8 +5,9 @@
 # server serves a fresh copy of its folder at a low rate on a free port of
 # 127.0.0.1, that port goes into fresh copies of the package's ini and of the
 # server's version list, and the host runs on an empty external storage for
-# four seconds of frames at 60 a second with the log overlay on, then exits.
-# The frames go to build/run/frames as PNG (the last one always), the debug log
+# ten seconds of frames at 60 a second with the log overlay on, then exits:
+# the update, the login screen, the role selection and the town.
+# Every 60th frame goes to build/run/frames as PNG (the last one always), the debug log
 # to build/run/sdcard/xdebug.log, the server's output to build/run/xhttpd.log.
 # Options after the script's name go to the host and override these
 # (--frames N, --debug 0, ...; --help lists them).
@@ -35,4 +36,4 @@ port=$(cat "$run/xhttpd.port")
 sed -i "s#127\.0\.0\.1:8080#127.0.0.1:$port#g" "$run/package/Core/XRFVer.ini" "$run/server/xres/XRFVer.ini"
 
 build/release/host/xhost --assets "$run/package" --sdcard "$run/sdcard" --out "$run/frames" \
-  --frames 240 --debug 2 "$@"
+  --frames 600 --save-every 60 --debug 2 "$@"
