@@ -193,7 +193,7 @@ void CheckLoginFrame(const std::vector<fs::path>& frames) {
 }
 
 // The last frame shows the town: its sky with the weather over it, the
-// street, the player and the town bar.
+// street, the player, an NPC and the town bar.
 void CheckTownFrame(const fs::path& path) {
     Frame frame;
     ASSERT_TRUE(frame.Load(path)) << path;
@@ -213,6 +213,11 @@ void CheckTownFrame(const fs::path& path) {
     const int coat = frame.Count(kWidth / 2 - 150, 250, kWidth / 2 + 150, 450,
                                  [](const Rgb& c) { return Near(c, {200, 60, 50}, 30); });
     EXPECT_GT(coat, 300) << "the player";
+    // The lantern keeper in his grey coat, a town NPC drawn from a palettised
+    // picture, ahead of the player where his walk ends.
+    const int keeper = frame.Count(kWidth / 2 + 100, 250, kWidth, 450,
+                                   [](const Rgb& c) { return Near(c, {120, 110, 100}, 12); });
+    EXPECT_GT(keeper, 300) << "the NPC";
     // The town bar at the top with the town's name in gold.
     const int gold = frame.Count(10, 4, 300, 40, [](const Rgb& c) { return c.r > 200 && c.g > 160 && c.b < 80; });
     EXPECT_GT(gold, 30) << "the town bar";
