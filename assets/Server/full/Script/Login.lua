@@ -6,6 +6,8 @@ function Login.Hook()
     RegEvent(EVENT_SDKLOGIN_SUC, function(szAccount, szToken)
         XLog("[Sample] the publisher's login arrived")
     end)
+    -- Offline the button logs in at once; with the server it will send the login.
+    Screens.OnClick("loginenter", function() Flow.OnLoginOk(1) end)
 end
 
 function Login.Show()

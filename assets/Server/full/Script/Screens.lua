@@ -34,3 +34,13 @@ function Screens.SetText(szName, szText)
     local pWnd = XUIManger:GetWindow(szName)
     if pWnd then XLabel:ToLabel(pWnd):setText(szText) end
 end
+
+-- Runs fn when the button registered under szName is clicked.
+function Screens.OnClick(szName, fn)
+    local pWnd = XUIManger:GetWindow(szName)
+    if not pWnd then return end
+    RegEvent(BUTTON_CLICK, function()
+        XLog("[Sample] " .. szName .. " clicked")
+        fn()
+    end, pWnd:GetObjGuid())
+end

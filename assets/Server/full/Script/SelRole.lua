@@ -7,6 +7,7 @@ local SLOTS = 4
 
 function SelRole.Hook()
     RegEvent(LOGINCREATEENTER, function() SelRole.OnEnter() end)
+    Screens.OnClick("selstart", function() Flow.OnRolePicked(1) end)
 end
 
 function SelRole.SetRoles(tList)
