@@ -210,12 +210,12 @@ void CheckTownFrame(const fs::path& path) {
     EXPECT_GT(street, kWidth * 90 / 2) << "the street";
     // The player, the knight in his red coat, near the middle where the camera
     // keeps him.
-    const int coat = frame.Count(kWidth / 2 - 150, 250, kWidth / 2 + 150, 450,
+    const int coat = frame.Count(kWidth / 2 - 150, 250, kWidth / 2 + 40, 450,
                                  [](const Rgb& c) { return Near(c, {200, 60, 50}, 30); });
     EXPECT_GT(coat, 300) << "the player";
     // The lantern keeper in his grey coat, a town NPC drawn from a palettised
-    // picture, ahead of the player where his walk ends.
-    const int keeper = frame.Count(kWidth / 2 + 100, 250, kWidth, 450,
+    // picture, just ahead of the player where his walk ends.
+    const int keeper = frame.Count(kWidth / 2 + 40, 250, kWidth, 450,
                                    [](const Rgb& c) { return Near(c, {120, 110, 100}, 12); });
     EXPECT_GT(keeper, 300) << "the NPC";
     // The town bar at the top with the town's name in gold.

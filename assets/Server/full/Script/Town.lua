@@ -1,5 +1,5 @@
 -- The town: the player arrives where the server placed it, the bar names the
--- town and the player, and the player takes a walk along the quay.
+-- town and the player, and the player walks along the quay to the lantern keeper.
 Town = {}
 
 local pPlayer = nil
@@ -8,7 +8,7 @@ local nArriveX, nArriveY = 0, 0
 
 -- Seconds after arriving before the walk, and how far it goes.
 local WALK_AFTER = 1.0
-local WALK_DX = 360
+local WALK_DX = 520
 
 function Town.Hook()
     RegEvent(CITYENTER, function() Town.OnEntered() end)
