@@ -8,7 +8,7 @@ local nArriveX, nArriveY = 0, 0
 
 -- Seconds after arriving before the walk, and how far it goes.
 local WALK_AFTER = 1.0
-local WALK_DX = 520
+local WALK_DX = 450
 
 function Town.Hook()
     RegEvent(CITYENTER, function() Town.OnEntered() end)
