@@ -6,12 +6,13 @@
 # 127.0.0.1, that port goes into fresh copies of the package's ini and of the
 # server's version list, and the host runs on an empty external storage at 60
 # frames a second with the log overlay on: it plays the edition's script
-# (assets/sample.play) when there is one and exits non-zero if the play does
-# not reach its end; without one it draws four seconds of frames. Then it exits.
-# The frames go to build/run/frames as PNG (the first of each state and the
-# last one), with the contact sheet of those frames (contact_sheet.png); the
-# run's report to build/run/report.txt, the debug log to
-# build/run/sdcard/xdebug.log, the server's output to build/run/xhttpd.log.
+# (assets/sample.play: the update, the login screen, the role selection and the
+# town) when there is one and exits non-zero if the play does not reach its
+# end; without one it draws ten seconds of frames. Then it exits.
+# The frames go to build/run/frames as PNG (every 60th, the first of each state
+# and the last one), with the contact sheet of the state frames
+# (contact_sheet.png); the run's report to build/run/report.txt, the debug log
+# to build/run/sdcard/xdebug.log, the server's output to build/run/xhttpd.log.
 # Options after the script's name go to the host and override these
 # (--frames N, --debug 0, ...; --help lists them).
 set -euo pipefail
@@ -38,7 +39,7 @@ done
 port=$(cat "$run/xhttpd.port")
 sed -i "s#127\.0\.0\.1:8080#127.0.0.1:$port#g" "$run/package/Core/XRFVer.ini" "$run/server/xres/XRFVer.ini"
 
-play=(--frames 240)
+play=(--frames 600)
 [ -f assets/sample.play ] && play=(--play assets/sample.play)
 build/release/host/xhost --assets "$run/package" --sdcard "$run/sdcard" --out "$run/frames" \
-  --report "$run/report.txt" --fps 60 --debug 2 "${play[@]}" "$@"
+  --report "$run/report.txt" --fps 60 --save-every 60 --debug 2 "${play[@]}" "$@"

@@ -141,4 +141,18 @@ TEST_F(RoleDrawPixels, AfterImagesAndTheSoulDrawThroughTheSoulShader) {
     EXPECT_TRUE(Shows(45, 8, kBlack));
 }
 
+TEST_F(RoleDrawPixels, AnAfterImageFadesWithItsAlpha) {
+    // The soul shader's colour carries no alpha of its own: the additive blend
+    // must weigh it by the entry's alpha, also on a premultiplied picture.
+    RedActs({4});
+    xtest::OneAfterImage(m_oRole, 50, 4, 4, 254);
+    DrawFrame([&] { m_oRole.RG_OnDraw(); });
+    const int nearlyOpaque = Pixel(45, 8).b;
+    xtest::OneAfterImage(m_oRole, 50, 4, 4, 64);
+    DrawFrame([&] { m_oRole.RG_OnDraw(); });
+    const int faint = Pixel(45, 8).b;
+    EXPECT_GT(nearlyOpaque, 200);
+    EXPECT_NEAR(faint, nearlyOpaque * 64 / 254, kTolerance) << "a quarter of the alpha, a quarter of the light";
+}
+
 }  // namespace

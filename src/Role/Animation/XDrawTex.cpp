@@ -163,9 +163,11 @@ struct Look {
 
 // The draws name straight-alpha blends. A premultiplied texture's colour
 // already carries its alpha, and its node scales the colour by the opacity
-// too, so there the source factor is one: the alpha applies once.
-eng::BlendFunc ForTexture(const eng::BlendFunc& blend, const eng::Texture2D* texture) {
-    if (!texture || !texture->hasPremultipliedAlpha() || blend.src != GL_SRC_ALPHA) return blend;
+// too, so there the source factor is one: the alpha applies once. A draw's own
+// program (soul, outline) writes a colour without its alpha, which the blend
+// must still apply.
+eng::BlendFunc ForTexture(const eng::BlendFunc& blend, const eng::Texture2D* texture, const XGLProgram* program) {
+    if (program || !texture || !texture->hasPremultipliedAlpha() || blend.src != GL_SRC_ALPHA) return blend;
     return eng::BlendFunc(GL_ONE, blend.dst);
 }
 
@@ -177,7 +179,7 @@ void Show(Node& node, const eng::Vec2& at, const Look& look) {
     node.setOpacity(look.m_byAlpha);
     node.setPosition(at);
     const eng::BlendFunc saved = node.getBlendFunc();
-    node.setBlendFunc(ForTexture(look.m_stBlend, node.getTexture()));
+    node.setBlendFunc(ForTexture(look.m_stBlend, node.getTexture(), look.m_pProgram));
     node.setColor(look.m_stColor);
     node.m_pDrawProgram = look.m_pProgram;
     node.visit();

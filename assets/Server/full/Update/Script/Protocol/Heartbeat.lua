@@ -1,0 +1,3 @@
+-- The server's heartbeat answer: the line is alive, nothing to do.
+function OnRecv_Heartbeat(tMsg)
+end

@@ -1,0 +1,245 @@
+// The sample edition played by the desktop host against the test HTTP server,
+// as the run script plays it: the update downloads the patch, the game scene
+// starts, the start script shows the login screen, the role selection and the
+// town. One run serves every check: the debug log's way through the states and
+// pixels of the frames it leaves.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/io/Image.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Frames of the run, a frame saved every kSaveEvery; the design size is the
+// surface's, so a design point is a pixel.
+constexpr unsigned kFrames = 900;
+constexpr unsigned kSaveEvery = 30;
+constexpr int kWidth = 1066;
+constexpr int kHeight = 600;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A saved frame's pixels, rows from the top.
+class Frame {
+public:
+    bool Load(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return !bytes.empty() && m_oImage.initWithImageData(bytes.data(), bytes.size()) &&
+               m_oImage.getWidth() == kWidth && m_oImage.getHeight() == kHeight;
+    }
+    Rgb At(int x, int y) const {
+        const unsigned step = m_oImage.bytesPerPixel();
+        const unsigned char* p = m_oImage.getData() + (size_t(y) * kWidth + size_t(x)) * step;
+        return Rgb{p[0], p[1], p[2]};
+    }
+    // Pixels of the rectangle that pass the test.
+    int Count(int x0, int y0, int x1, int y1, const std::function<bool(const Rgb&)>& test) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += test(At(x, y)) ? 1 : 0;
+        return n;
+    }
+
+private:
+    eng::Image m_oImage;
+};
+
+bool Near(const Rgb& c, const Rgb& want, int tolerance = 24) {
+    return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance &&
+           std::abs(c.b - want.b) <= tolerance;
+}
+
+// Starts a program with its output in a file; its process id, or -1.
+pid_t Spawn(std::vector<std::string> args, const fs::path& output) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(&arg[0]);
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// The exit code, -1 when a signal ended it.
+int Wait(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void ReplaceInFile(const fs::path& path, const std::string& from, const std::string& to) {
+    std::string text = ReadFile(path);
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// The run, played once.
+struct SampleRunResult {
+    fs::path m_oTop = fs::path(XC_BINARY_DIR) / "tests/SampleRun/run";
+    int m_nHostExit = -2;
+    std::string m_szLog;
+    std::vector<fs::path> m_aFrames;  // in frame order, the last one the run's last frame
+    std::string m_szProblem;
+
+    SampleRunResult() { Play(); }
+
+    void Play() {
+        fs::remove_all(m_oTop);
+        fs::create_directories(m_oTop);
+        fs::copy(XC_SAMPLE_ASSETS, m_oTop / "package", fs::copy_options::recursive);
+        fs::copy(XC_SAMPLE_SERVER, m_oTop / "server", fs::copy_options::recursive);
+        const fs::path portFile = m_oTop / "xhttpd.port";
+        const pid_t server = Spawn({XHTTPD_PROGRAM, "--root", (m_oTop / "server").string(), "--port", "0", "--rate",
+                                    "1024", "--port-file", portFile.string()},
+                                   m_oTop / "xhttpd.log");
+        if (server < 0) {
+            m_szProblem = "the HTTP server did not start";
+            return;
+        }
+        int port = 0;
+        // The server writes its port once it listens; it is up within moments.
+        for (int i = 0; i < 200 && port == 0; ++i) {
+            std::ifstream(portFile) >> port;
+            if (port == 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        if (port != 0) {
+            const std::string where = "127.0.0.1:" + std::to_string(port);
+            ReplaceInFile(m_oTop / "package/Core/XRFVer.ini", "127.0.0.1:8080", where);
+            ReplaceInFile(m_oTop / "server/xres/XRFVer.ini", "127.0.0.1:8080", where);
+            const pid_t host = Spawn({XHOST_PROGRAM, "--assets", (m_oTop / "package").string(), "--sdcard",
+                                      (m_oTop / "sdcard").string(), "--out", (m_oTop / "frames").string(), "--size",
+                                      std::to_string(kWidth) + "x" + std::to_string(kHeight), "--frames",
+                                      std::to_string(kFrames), "--save-every", std::to_string(kSaveEvery), "--debug",
+                                      "0"},
+                                     m_oTop / "xhost.log");
+            m_nHostExit = host < 0 ? -2 : Wait(host);
+        } else {
+            m_szProblem = "the HTTP server gave no port";
+        }
+        kill(server, SIGTERM);
+        Wait(server);
+        m_szLog = ReadFile(m_oTop / "sdcard/xdebug.log");
+        for (unsigned frame = kSaveEvery; frame <= kFrames; frame += kSaveEvery) {
+            char name[32];
+            std::snprintf(name, sizeof name, "frame_%06u.png", frame);
+            if (fs::exists(m_oTop / "frames" / name)) m_aFrames.push_back(m_oTop / "frames" / name);
+        }
+    }
+};
+
+// The debug log's way: the steps in order, no error line, no dungeon.
+void CheckLog(const std::string& log) {
+    const char* const steps[] = {
+        "[Sample] start script ready",  "[Sample] login screen shown", "ChangeState byState is 1",
+        "[Sample] role selection shown", "[Sample] picked Aldric",      "ChangeState byState is 2",
+        "[Sample] in town 1",
+    };
+    size_t at = 0;
+    for (const char* step : steps) {
+        const size_t found = log.find(step, at);
+        ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << step << "\n" << log;
+        at = found;
+    }
+    EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
+    EXPECT_EQ(log.find("ChangeState byState is 3"), std::string::npos) << "no dungeon in this run";
+}
+
+// Some saved frame shows the login panel: its rim, its dark inside, the blue
+// button, the backdrop beside it.
+void CheckLoginFrame(const std::vector<fs::path>& frames) {
+    int found = 0;
+    for (const fs::path& path : frames) {
+        Frame frame;
+        ASSERT_TRUE(frame.Load(path)) << path;
+        const Rgb inside = frame.At(533, 300), button = frame.At(533, 390), backdrop = frame.At(100, 300);
+        const bool rim = frame.Count(335, 152, 345, 162, [](const Rgb& c) { return Near(c, {190, 181, 143}, 40); }) > 50;
+        if (rim && Near(inside, {30, 30, 50}) && button.b > button.r + 40 && button.b > 90 &&
+            backdrop.b > backdrop.g && backdrop.r > backdrop.g)
+            ++found;
+    }
+    EXPECT_GT(found, 0) << "no saved frame shows the login panel";
+}
+
+// The last frame shows the town: its sky with the weather over it, the
+// street, the player, an NPC and the town bar.
+void CheckTownFrame(const fs::path& path) {
+    Frame frame;
+    ASSERT_TRUE(frame.Load(path)) << path;
+    // The sky above the roofs runs from night blue to violet; the weather
+    // falls over it in pale flakes or streaks.
+    const int sky = frame.Count(0, 60, kWidth, 200, [](const Rgb& c) { return c.b > c.g + 20 && c.b < 170; });
+    const int weather = frame.Count(0, 60, kWidth, 200, [](const Rgb& c) { return c.r > 170 && c.g > 170 && c.b > 170; });
+    EXPECT_GT(sky, kWidth * 140 / 2) << "the sky";
+    EXPECT_GT(weather, 40) << "the weather";
+    // The cobbles of the walk band across the lower screen.
+    const int street = frame.Count(0, 450, kWidth, 540, [](const Rgb& c) {
+        return c.r > c.g && c.g > c.b && c.r > 50 && c.r < 130;
+    });
+    EXPECT_GT(street, kWidth * 90 / 2) << "the street";
+    // The player, the knight in his red coat, near the middle where the camera
+    // keeps him.
+    const int coat = frame.Count(kWidth / 2 - 150, 250, kWidth / 2 + 40, 450,
+                                 [](const Rgb& c) { return Near(c, {200, 60, 50}, 30); });
+    EXPECT_GT(coat, 300) << "the player";
+    // The lantern keeper in his grey coat, a town NPC drawn from a palettised
+    // picture, just ahead of the player where his walk ends.
+    const int keeper = frame.Count(kWidth / 2 + 40, 250, kWidth, 450,
+                                   [](const Rgb& c) { return Near(c, {120, 110, 100}, 12); });
+    EXPECT_GT(keeper, 300) << "the NPC";
+    // The town bar at the top with the town's name in gold.
+    const int gold = frame.Count(10, 4, 300, 40, [](const Rgb& c) { return c.r > 200 && c.g > 160 && c.b < 80; });
+    EXPECT_GT(gold, 30) << "the town bar";
+}
+
+TEST(SampleRun, GoesFromTheUpdateThroughTheLoginAndTheRoleSelectionIntoTheTown) {
+    const SampleRunResult run;
+    ASSERT_EQ(run.m_szProblem, "");
+    ASSERT_EQ(run.m_nHostExit, 0) << ReadFile(run.m_oTop / "xhost.log");
+    ASSERT_FALSE(run.m_aFrames.empty());
+    {
+        SCOPED_TRACE("the debug log");
+        CheckLog(run.m_szLog);
+    }
+    {
+        SCOPED_TRACE("the login screen");
+        CheckLoginFrame(run.m_aFrames);
+    }
+    {
+        SCOPED_TRACE("the town");
+        CheckTownFrame(run.m_aFrames.back());
+    }
+}
+
+}  // namespace
