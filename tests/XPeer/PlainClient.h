@@ -47,6 +47,18 @@ public:
         m_nLastErr = nRead < 0 ? errno : 0;
         return szGot;
     }
+    // What arrives next, waiting for it; "" at the end of the stream (or when nothing came at all).
+    std::string ReadSome() {
+        char szBuf[65536];
+        pollfd stPoll{m_nFd, POLLIN, 0};
+        if (poll(&stPoll, 1, 10000) != 1) {  // only a broken test waits that long
+            ADD_FAILURE() << "nothing arrived";
+            return std::string();
+        }
+        const ssize_t nRead = recv(m_nFd, szBuf, sizeof(szBuf), 0);
+        m_nLastErr = nRead < 0 ? errno : 0;
+        return nRead > 0 ? std::string(szBuf, static_cast<size_t>(nRead)) : std::string();
+    }
     // Everything up to the end of the stream; LastError() then tells a reset (ECONNRESET) from a close (0).
     std::string ReadToEnd() {
         std::string szGot;
