@@ -3,11 +3,10 @@
 // and the town checked against the start script), the close after N
 // messages, bad frames dropping only their connection, bad arguments.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 
-#include <cerrno>
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -98,17 +97,6 @@ PeerValue ScriptTown() {
     return PeerValue::Record({{"mapId", fnNumber("TOWN")}, {"x", fnNumber("TOWN_X")}, {"y", fnNumber("TOWN_Y")}});
 }
 
-bool CanConnect(uint16_t wPort) {
-    const int nFd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in stAddr{};
-    stAddr.sin_family = AF_INET;
-    stAddr.sin_port = htons(wPort);
-    stAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool bConnected = connect(nFd, reinterpret_cast<sockaddr*>(&stAddr), sizeof(stAddr)) == 0;
-    close(nFd);
-    return bConnected;
-}
-
 class GameServerProgram : public ::testing::Test {
 protected:
     // Starts the server with `aszArgs` after the protocol; the port from its first line.
@@ -189,7 +177,7 @@ TEST_F(GameServerProgram, ClosesAfterTheNthMessageAndTakesNoOtherConnection) {
     for (const char* szName : {"MSG_LOGIN_ACK", "MSG_ROLE_LIST", "MSG_ENTER_CITY"}) EXPECT_EQ(oClient.Next().first, szName);
     EXPECT_EQ(oClient.Next().first, "");  // the orderly end of the stream
     EXPECT_EQ(oClient.Socket().LastError(), 0);
-    EXPECT_FALSE(CanConnect(m_wPort));
+    EXPECT_FALSE(xtest::PlainClient::CanConnect(m_wPort));
     EXPECT_EQ(m_pServer->Stop(SIGINT), 0);
     ExpectLogged({"closing after 2 messages; no longer listening"});
 }

@@ -39,7 +39,7 @@ const std::map<std::string, GameDialogue::Answer>& GameDialogue::Answers() {
         {"MSG_LOGIN_REQ", &GameDialogue::Login},
         {"MSG_PICK_ROLE", &GameDialogue::PickRole},
         {"MSG_HEARTBEAT", &GameDialogue::Heartbeat},
-        {"MSG_CITY_POS", &GameDialogue::RecordCityPos},
+        {"MSG_CITY_POS", &GameDialogue::Noted},
         {"MSG_ENTER_DUNGEON_REQ", &GameDialogue::EnterDungeon},
         {"MSG_STAGE_RESULT", &GameDialogue::StageResult},
         {"MSG_LEAVE_DUNGEON", &GameDialogue::LeaveDungeon},
@@ -92,8 +92,9 @@ void GameDialogue::Send(const std::string& szName, const PeerValue& stValue) {
 void GameDialogue::CloseIfDue() {
     if (m_dwCloseAfter == 0 || m_dwReceived < m_dwCloseAfter) return;
     Log("closing after " + std::to_string(m_dwReceived) + " messages; no longer listening");
-    m_oServer.Close();
+    // Listening ends first, so that a client that sees the end of its stream is refused when it comes back.
     m_oServer.StopListening();
+    m_oServer.Close();
     m_bClosedForGood = true;
 }
 
@@ -109,7 +110,7 @@ void GameDialogue::PickRole(const PeerValue&) { EnterTown(); }
 
 void GameDialogue::Heartbeat(const PeerValue& stMsg) { Send("MSG_HEARTBEAT", stMsg); }
 
-void GameDialogue::RecordCityPos(const PeerValue& stMsg) { m_stCityPos = stMsg; }
+void GameDialogue::Noted(const PeerValue&) {}
 
 void GameDialogue::EnterDungeon(const PeerValue& stMsg) {
     const int64_t nZone = stMsg["zoneId"].Num();

@@ -22,8 +22,6 @@ public:
     void OnMessage(const xpeer::PeerMessage& stMsg);
     // Logs what the server saw since the last call: connections, closes, bad frames.
     void Watch();
-    // The player's last place reported in the town; none before the first report.
-    const xpeer::PeerValue& CityPos() const { return m_stCityPos; }
 
 private:
     using Answer = void (GameDialogue::*)(const xpeer::PeerValue&);
@@ -36,7 +34,8 @@ private:
     void Login(const xpeer::PeerValue& stMsg);
     void PickRole(const xpeer::PeerValue& stMsg);
     void Heartbeat(const xpeer::PeerValue& stMsg);
-    void RecordCityPos(const xpeer::PeerValue& stMsg);
+    // A message only noted in the log, such as the player's place in the town.
+    void Noted(const xpeer::PeerValue& stMsg);
     void EnterDungeon(const xpeer::PeerValue& stMsg);
     void StageResult(const xpeer::PeerValue& stMsg);
     void LeaveDungeon(const xpeer::PeerValue& stMsg);
@@ -51,7 +50,6 @@ private:
     size_t m_nSeenErrors = 0;
     bool m_bWasOpen = false;
     uint16_t m_wZone = 0;  // the dungeon the player is in, 0 in town
-    xpeer::PeerValue m_stCityPos;
 };
 
 }  // namespace xgamesrv
