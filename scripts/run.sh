@@ -40,7 +40,7 @@ start_server() {
   local name=$1
   shift
   "$@" --port-file "$run/$name.port" > "$run/$name.log" 2>&1 &
-  servers+=($!)
+  servers+=("$!")
   for _ in $(seq 100); do
     [ -s "$run/$name.port" ] && return 0
     kill -0 "${servers[-1]}" 2>/dev/null || { cat "$run/$name.log" >&2; exit 1; }
