@@ -18,13 +18,19 @@ public:
     // `nSendBuf` > 0 shrinks the system's send buffer, so that sends back up soon.
     explicit PlainClient(uint16_t wPort, int nSendBuf = 0) : m_nFd(socket(AF_INET, SOCK_STREAM, 0)) {
         if (nSendBuf > 0) setsockopt(m_nFd, SOL_SOCKET, SO_SNDBUF, &nSendBuf, sizeof(nSendBuf));
-        sockaddr_in stAddr{};
-        stAddr.sin_family = AF_INET;
-        stAddr.sin_port = htons(wPort);
-        stAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(connect(m_nFd, reinterpret_cast<sockaddr*>(&stAddr), sizeof(stAddr)), 0);
+        const sockaddr_in stAddr = Loopback(wPort);
+        EXPECT_EQ(connect(m_nFd, reinterpret_cast<const sockaddr*>(&stAddr), sizeof(stAddr)), 0);
     }
     ~PlainClient() { Close(); }
+
+    // Whether a server takes a connection on `wPort` now (it is closed at once).
+    static bool CanConnect(uint16_t wPort) {
+        const int nFd = socket(AF_INET, SOCK_STREAM, 0);
+        const sockaddr_in stAddr = Loopback(wPort);
+        const bool bConnected = connect(nFd, reinterpret_cast<const sockaddr*>(&stAddr), sizeof(stAddr)) == 0;
+        close(nFd);
+        return bConnected;
+    }
 
     void Close() {
         if (m_nFd >= 0) close(m_nFd);
@@ -47,6 +53,18 @@ public:
         m_nLastErr = nRead < 0 ? errno : 0;
         return szGot;
     }
+    // What arrives next, waiting for it; "" at the end of the stream (or when nothing came at all).
+    std::string ReadSome() {
+        char szBuf[65536];
+        pollfd stPoll{m_nFd, POLLIN, 0};
+        if (poll(&stPoll, 1, 10000) != 1) {  // only a broken test waits that long
+            ADD_FAILURE() << "nothing arrived";
+            return std::string();
+        }
+        const ssize_t nRead = recv(m_nFd, szBuf, sizeof(szBuf), 0);
+        m_nLastErr = nRead < 0 ? errno : 0;
+        return nRead > 0 ? std::string(szBuf, static_cast<size_t>(nRead)) : std::string();
+    }
     // Everything up to the end of the stream; LastError() then tells a reset (ECONNRESET) from a close (0).
     std::string ReadToEnd() {
         std::string szGot;
@@ -67,6 +85,14 @@ public:
     int LastError() const { return m_nLastErr; }
 
 private:
+    static sockaddr_in Loopback(uint16_t wPort) {
+        sockaddr_in stAddr{};
+        stAddr.sin_family = AF_INET;
+        stAddr.sin_port = htons(wPort);
+        stAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return stAddr;
+    }
+
     int m_nFd;
     int m_nLastErr = 0;
 };

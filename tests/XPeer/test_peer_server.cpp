@@ -210,6 +210,17 @@ TEST_F(PeerServerTest, AcceptsReconnectsOneConnectionAtATime) {
     for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(m_oPeer.Messages()[i].dwConnection, i + 1);
 }
 
+// A server that stops listening keeps the connection it has and refuses every new one.
+TEST_F(PeerServerTest, StopsListeningButKeepsItsConnection) {
+    auto pClient = Connect();
+    m_oPeer.StopListening();
+    EXPECT_FALSE(PlainClient::CanConnect(m_oPeer.Port()));
+    pClient->Send(ClientFrame(1, g_szSmallBody));
+    ASSERT_TRUE(m_oPeer.WaitMessages(1));
+    EXPECT_TRUE(m_oPeer.IsOpen());
+    EXPECT_EQ(m_oPeer.Connections(), 1u);
+}
+
 // Many messages both ways at once: each answered, none lost or out of order.
 TEST_F(PeerServerTest, EchoesTenThousandMessagesInOrder) {
     m_oPeer.OnMessage([](PeerServer& oPeer, const PeerMessage& stMsg) { oPeer.Send(1, stMsg.stValue); });

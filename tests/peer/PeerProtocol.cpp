@@ -74,6 +74,12 @@ int PeerProtocol::IDOf(const std::string& szName) const {
     return it == m_mapNameID.end() ? -1 : it->second;
 }
 
+std::string PeerProtocol::NameOf(uint16_t wID) const {
+    for (const auto& stEntry : m_mapNameID)
+        if (stEntry.second == wID) return stEntry.first;
+    return std::string();
+}
+
 bool PeerProtocol::Fail(const std::string& szError) {
     m_szError = szError;
     m_aTypes.clear();

@@ -48,6 +48,8 @@ public:
     int TypeOfID(uint16_t wID) const;
     // Id of the message named `szName`, -1 when none has that name.
     int IDOf(const std::string& szName) const;
+    // Name of message `wID`, empty when no message has that id.
+    std::string NameOf(uint16_t wID) const;
 
     // The built-in code that `szName` names: a case-insensitive prefix of a
     // code name, the first in code order; kUserDef when none (or empty).

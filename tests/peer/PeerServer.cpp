@@ -20,13 +20,17 @@ constexpr int kWaitSliceMs = 5;  // 10 s in all: only a broken test gets that fa
 bool IsTransient(int nErr) { return nErr == EAGAIN || nErr == EWOULDBLOCK || nErr == EINTR; }
 }  // namespace
 
-PeerServer::PeerServer(const PeerProtocol& oProto, int nRecvBuf)
+PeerServer::PeerServer(const PeerProtocol& oProto, int nRecvBuf, uint16_t wPort)
     : m_oProto(oProto), m_oCodec(oProto) {
     m_nListen = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     // Set before listen, so that the window the client sees is the small one.
     if (nRecvBuf > 0) setsockopt(m_nListen, SOL_SOCKET, SO_RCVBUF, &nRecvBuf, sizeof(nRecvBuf));
+    // A fixed port is taken again at once after a server on it has ended.
+    const int nOn = 1;
+    if (wPort != 0) setsockopt(m_nListen, SOL_SOCKET, SO_REUSEADDR, &nOn, sizeof(nOn));
     sockaddr_in stAddr{};
     stAddr.sin_family = AF_INET;
+    stAddr.sin_port = htons(wPort);
     stAddr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t nLen = sizeof(stAddr);
     if (bind(m_nListen, reinterpret_cast<sockaddr*>(&stAddr), sizeof(stAddr)) == 0 && listen(m_nListen, 16) == 0 &&
@@ -109,6 +113,11 @@ void PeerServer::Reset() {
     DropConnection();
 }
 
+void PeerServer::StopListening() {
+    if (m_nListen >= 0) close(m_nListen);
+    m_nListen = -1;
+}
+
 void PeerServer::StopReading(bool bStop) { m_bStopReading = bStop; }
 
 void PeerServer::StopSending(bool bStop) {
@@ -117,7 +126,7 @@ void PeerServer::StopSending(bool bStop) {
 }
 
 void PeerServer::AcceptWaiting() {
-    for (;;) {
+    while (m_nListen >= 0) {
         const int nConn = accept4(m_nListen, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (nConn < 0) return;
         DropConnection();

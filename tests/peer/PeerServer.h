@@ -35,12 +35,14 @@ public:
 
     // `nRecvBuf` > 0 shrinks the system's receive buffer of every
     // connection, so that a client backs up soon once reading stops.
-    explicit PeerServer(const PeerProtocol& oProto, int nRecvBuf = 0);
+    // `wPort` 0 takes an ephemeral port; Port() is 0 when listening failed.
+    explicit PeerServer(const PeerProtocol& oProto, int nRecvBuf = 0, uint16_t wPort = 0);
     ~PeerServer();
     PeerServer(const PeerServer&) = delete;
     PeerServer& operator=(const PeerServer&) = delete;
 
     uint16_t Port() const { return m_wPort; }
+    const PeerProtocol& Protocol() const { return m_oProto; }
 
     void Pump();
     bool WaitFor(const std::function<bool()>& fnDone);
@@ -69,6 +71,9 @@ public:
     void Close();
     // Closes at once with a reset.
     void Reset();
+    // No more connections: a client that connects from now on is refused.
+    // The current connection stays as it is.
+    void StopListening();
     void StopReading(bool bStop);
     void StopSending(bool bStop);
 
