@@ -1,9 +1,9 @@
 // The game's own connection and codec against the game server program: the
 // sample's protocol description loads in the client, what a script sends is
 // answered, and each answer reaches its type's handler decoded (arrays
-// 0-based, as the codec hands them to the scripts). The handlers here only
-// record what they got, so that the check is on the wire, not on the sample's
-// scripts.
+// 0-based, as the codec hands them to the scripts). The first fixture's
+// handlers only record what they got, so that the check is on the wire; the
+// second runs the sample's own handler files over a recording Flow.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 #include <signal.h>
@@ -23,19 +23,16 @@
 
 namespace {
 
-const std::string kProtocol = XC_SOURCE_DIR "/assets/Server/full/Update/Script/Protocol/XProtocol.xml";
+const std::string kProtocolDir = XC_SOURCE_DIR "/assets/Server/full/Update/Script/Protocol/";
+const std::string kProtocol = kProtocolDir + "XProtocol.xml";
 // The types the server sends, each with a recording handler.
 const char* const kAnswerTypes[] = {"LoginAck", "RoleList", "EnterCity", "Heartbeat", "EnterDungeon", "Reward"};
 
 class ClientOnGameServer : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::stringstream oXml;
-        oXml << std::ifstream(kProtocol).rdbuf();
-        m_oRoots.writePackage("Sample/XProtocol.xml", oXml.str());
-        for (const std::string szType : kAnswerTypes)
-            m_oRoots.writePackage("Sample/" + szType + ".lua",
-                                  "function OnRecv_" + szType + "(t) Got('" + szType + "', t) end");
+        m_oRoots.writePackage("Sample/XProtocol.xml", ReadFile(kProtocol));
+        for (const std::string szType : kAnswerTypes) m_oRoots.writePackage("Sample/" + szType + ".lua", Handler(szType));
         m_pLua = eng::LuaEngine::getInstance()->getLuaState();
         ASSERT_NE(m_pLua, nullptr);
         Run("tGot = {} function Got(szType, t) tGot[#tGot + 1] = {type = szType, msg = t} end");
@@ -67,6 +64,15 @@ protected:
         eng::LuaEngine::purgeInstance();
     }
 
+    // The handler file of a type the server sends.
+    virtual std::string Handler(const std::string& szType) {
+        return "function OnRecv_" + szType + "(t) Got('" + szType + "', t) end";
+    }
+    static std::string ReadFile(const std::string& szPath) {
+        std::stringstream oText;
+        oText << std::ifstream(szPath).rdbuf();
+        return oText.str();
+    }
     static int SendOnTest(lua_State* L) {
         static_cast<XProtocol*>(lua_touserdata(L, lua_upvalueindex(1)))->WriteToBuf(L);
         return 0;
@@ -116,6 +122,38 @@ TEST_F(ClientOnGameServer, EveryAnswerReachesItsHandlerDecoded) {
         {"tGot[4].type", "EnterDungeon"},   {"tGot[4].msg.result", "0"},           {"tGot[4].msg.zoneId", "1"},
         {"tGot[5].type", "Reward"},         {"tGot[5].msg.over", "255"},           {"tGot[5].msg.gold", "100"},
         {"tGot[6].type", "EnterCity"},      {"tGot[7].type", "Heartbeat"},         {"tGot[7].msg.tick", "4242"},
+    };
+    for (const auto& stCheck : aChecks) EXPECT_EQ(Eval(stCheck.szExpression), stCheck.szValue) << stCheck.szExpression;
+}
+
+// The sample's own handlers, where it has one, over a Flow that records the
+// steps they call: the login, the role list read from the codec's 0-based
+// array into Flow's list from 1, and the town.
+class SampleHandlersOnGameServer : public ClientOnGameServer {
+protected:
+    std::string Handler(const std::string& szType) override {
+        const std::string szFile = ReadFile(kProtocolDir + szType + ".lua");
+        return szFile.empty() ? ClientOnGameServer::Handler(szType) : szFile;
+    }
+};
+
+TEST_F(SampleHandlersOnGameServer, TheSamplesHandlersHandFlowItsSteps) {
+    Run("XLog = function() end"
+        " Flow = {OnLoginOk = function(n) Got('OnLoginOk', {n}) end,"
+        "         OnRoleList = function(t) Got('OnRoleList', t) end,"
+        "         OnEnterCity = function(m, x, y) Got('OnEnterCity', {m, x, y}) end}");
+    Run("lua_XSendMessage(MSG_LOGIN_REQ, {account = 'sample', token = ''})"
+        " lua_XSendMessage(MSG_PICK_ROLE, {slot = 1})");
+    ASSERT_TRUE(Answered(3));
+    const struct {
+        const char* szExpression;
+        const char* szValue;
+    } aChecks[] = {
+        {"tGot[1].type", "OnLoginOk"},     {"tGot[1].msg[1]", "1"},
+        {"tGot[2].type", "OnRoleList"},    {"#tGot[2].msg", "4"},
+        {"tGot[2].msg[1].name", "Aldric"}, {"tGot[2].msg[4].name", "Dara"},
+        {"tGot[2].msg[3].level", "15"},    {"tGot[2].msg[2].roleId", "1"},
+        {"tGot[3].type", "OnEnterCity"},   {"table.concat(tGot[3].msg, ',')", "1,520,150"},
     };
     for (const auto& stCheck : aChecks) EXPECT_EQ(Eval(stCheck.szExpression), stCheck.szValue) << stCheck.szExpression;
 }
