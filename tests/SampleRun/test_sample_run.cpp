@@ -14,11 +14,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "XHelper/XTable/XTable.h"
 #include "engine/io/Image.h"
 
 extern char** environ;
@@ -223,6 +225,34 @@ void CheckTownFrame(const fs::path& path) {
     EXPECT_GT(gold, 30) << "the town bar";
 }
 
+// The town's music by its id: the town map's music id names a row of the
+// sound table, and the audio record plays that row's file as looping music
+// from its byte range of a pack, which holds the sound maker's file exactly.
+void CheckTownMusic(const std::string& hostLog) {
+    const fs::path built = fs::path(XC_BINARY_DIR) / "sample_packs/full";
+    XTable maps, sounds;
+    ASSERT_EQ(maps.LoadTable((built / "Table/Map.xls").c_str(), 0), 1);
+    ASSERT_EQ(sounds.LoadTable((built / "Table/Music.xls").c_str(), 0), 1);
+    constexpr unsigned long kTown = 1;
+    constexpr unsigned short kMusicColumn = 5, kFileColumn = 0, kKindColumn = 1;
+    const uint32_t music = maps.GetUnsignedNumber(kTown, kMusicColumn);
+    ASSERT_TRUE(sounds.IsRowValid(music)) << "the town's music " << music << " has no sound row";
+    EXPECT_EQ(sounds.GetUnsignedNumber(music, kKindColumn), 0u) << "the town's sound is no music";
+    const char* file = sounds.GetString(music, kFileColumn);
+    ASSERT_NE(file, nullptr);
+
+    const std::string call = "audio: playBackgroundMusicInPack(" + std::string(file) + ", 1, ";
+    const size_t at = hostLog.find(call);
+    ASSERT_NE(at, std::string::npos) << "no looping play of " << file << " in the record";
+    std::smatch play;
+    const std::string rest = hostLog.substr(at + call.size(), 400);
+    ASSERT_TRUE(std::regex_search(rest, play, std::regex("^([^,]+), ([0-9]+), ([0-9]+)\\)"))) << rest;
+    const std::string pack = ReadFile(play[1].str());
+    const size_t offset = std::stoul(play[2].str()), length = std::stoul(play[3].str());
+    ASSERT_LE(offset + length, pack.size()) << play[0];
+    EXPECT_EQ(pack.substr(offset, length), ReadFile(built / file)) << play[0];
+}
+
 TEST(SampleRun, GoesFromTheUpdateThroughTheLoginAndTheRoleSelectionIntoTheTown) {
     const SampleRunResult run;
     ASSERT_EQ(run.m_szProblem, "");
@@ -239,6 +269,10 @@ TEST(SampleRun, GoesFromTheUpdateThroughTheLoginAndTheRoleSelectionIntoTheTown) 
     {
         SCOPED_TRACE("the town");
         CheckTownFrame(run.m_aFrames.back());
+    }
+    {
+        SCOPED_TRACE("the town's music");
+        CheckTownMusic(ReadFile(run.m_oTop / "xhost.log"));
     }
 }
 

@@ -41,6 +41,7 @@ function Screens.OnClick(szName, fn)
     if not pWnd then return end
     RegEvent(BUTTON_CLICK, function()
         XLog("[Sample] " .. szName .. " clicked")
+        XSoundManager:PlaySoundByID(3) -- the click
         fn()
     end, pWnd:GetObjGuid())
 end
