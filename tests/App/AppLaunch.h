@@ -3,6 +3,8 @@
 // program (it lives until the process ends): the package and external storage
 // in temporary folders, a manual clock, and every log line captured from before
 // the launch on.
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "XAppEntry.h"
@@ -33,6 +35,12 @@ inline std::string SmallBackground() { return asString(encodeRgbaPng(4, 3, solid
 inline LaunchedApp& LaunchApp(int width, int height, size_t shmBytes) {
     static LaunchedApp* s_pApp = [&] {
         LaunchedApp* pApp = new LaunchedApp;
+        // The application is never destroyed, so its folders go when the process ends.
+        static const std::string s_szBase = pApp->m_oRoots.base();
+        std::atexit([] {
+            std::error_code error;
+            std::filesystem::remove_all(s_szBase, error);
+        });
         pApp->m_oRoots.writePackage("Core/XRFVer.ini",
                                     "[Config]\nchannel=5\ncharge=3\nappver=7\n[100000000]\n");
         pApp->m_oRoots.writePackage("Core/bg.png", SmallBackground());
