@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -162,34 +163,39 @@ struct SampleRunResult {
     }
 };
 
-// The debug log's way: the steps in order, no error line.
-void CheckLog(const std::string& log) {
-    const char* const steps[] = {
-        "[Sample] start script ready",
-        "[Sample] login screen shown",
-        "ChangeState byState is 1",
-        "[Sample] role selection shown",
-        "[Sample] picked Aldric",
-        "ChangeState byState is 2",
-        "[Sample] in town 1",
-        "[Sample] the lantern keeper sends the player to the old docks",
-        "ChangeState byState is 3",
-        "[Sample] in dungeon 1",
-        "[Sample] auto-battle on",
-        "[Sample] stage cleared, on to stage 2",
-        "[Sample] stage cleared, on to stage 3",
-        "[Sample] the old docks are cleared",
-        "[Sample] dungeon 1 won, gold +100",
-        "[Sample] back to town 1",
-        "ChangeState byState is 2",
-        "[Sample] in town 1",
-    };
+// The steps, in this order, in the log.
+void CheckOrder(const std::string& log, std::initializer_list<const char*> steps) {
     size_t at = 0;
     for (const char* step : steps) {
         const size_t found = log.find(step, at);
         ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << step << "\n" << log;
         at = found;
     }
+}
+
+// The debug log's way: the steps in order, no error line. The gesture pad may
+// clear the first stage before the auto-battle is switched on, or not.
+void CheckLog(const std::string& log) {
+    CheckOrder(log, {
+                        "[Sample] start script ready",
+                        "[Sample] login screen shown",
+                        "ChangeState byState is 1",
+                        "[Sample] role selection shown",
+                        "[Sample] picked Aldric",
+                        "ChangeState byState is 2",
+                        "[Sample] in town 1",
+                        "[Sample] the lantern keeper sends the player to the old docks",
+                        "ChangeState byState is 3",
+                        "[Sample] in dungeon 1",
+                        "[Sample] stage cleared, on to stage 2",
+                        "[Sample] stage cleared, on to stage 3",
+                        "[Sample] the old docks are cleared",
+                        "[Sample] dungeon 1 won, gold +100",
+                        "[Sample] back to town 1",
+                        "ChangeState byState is 2",
+                        "[Sample] in town 1",
+                    });
+    CheckOrder(log, {"[Sample] in dungeon 1", "[Sample] auto-battle on", "[Sample] the old docks are cleared"});
     EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
     EXPECT_EQ(log.find("the player fell"), std::string::npos) << "the player lives through the dungeon";
 }

@@ -1,6 +1,7 @@
 -- The way into the game, one step a function: log in, the role list, the role
--- picked, the town entered, the dungeon entered, its result and the way back. Each step is what the game server's answer calls
--- (the handlers in Update/Script/Protocol); until the sample has its server,
+-- picked, the town entered, the dungeon entered, its result and the way back.
+-- Each step is what the game server's answer calls (the handlers in
+-- Update/Script/Protocol); until the sample has its server,
 -- Flow.Start plays the answers itself, one after another on script timers;
 -- the screens' buttons call the same steps, and a step only acts once, at its
 -- turn.
