@@ -216,17 +216,22 @@ void CheckLoginFrame(const std::vector<fs::path>& frames) {
     EXPECT_GT(found, 0) << "no saved frame shows the login panel";
 }
 
-// The last frame shows the town: its sky with the weather over it, the
+// The sky above the roofs runs from night blue to violet.
+int TownSky(const Frame& frame) {
+    return frame.Count(0, 60, kWidth, 200, [](const Rgb& c) { return c.b > c.g + 20 && c.b < 170; });
+}
+
+// The town frame: its sky (with the weather over it when `weather`), the
 // street, the player, an NPC and the town bar.
-void CheckTownFrame(const fs::path& path) {
+void CheckTownFrame(const fs::path& path, bool weather) {
     Frame frame;
     ASSERT_TRUE(frame.Load(path)) << path;
-    // The sky above the roofs runs from night blue to violet; the weather
-    // falls over it in pale flakes or streaks.
-    const int sky = frame.Count(0, 60, kWidth, 200, [](const Rgb& c) { return c.b > c.g + 20 && c.b < 170; });
-    const int weather = frame.Count(0, 60, kWidth, 200, [](const Rgb& c) { return c.r > 170 && c.g > 170 && c.b > 170; });
-    EXPECT_GT(sky, kWidth * 140 / 2) << "the sky";
-    EXPECT_GT(weather, 40) << "the weather";
+    // The weather falls over the sky in pale flakes or streaks.
+    const int pale = frame.Count(0, 60, kWidth, 200, [](const Rgb& c) { return c.r > 170 && c.g > 170 && c.b > 170; });
+    EXPECT_GT(TownSky(frame), kWidth * 140 / 2) << "the sky";
+    if (weather) {
+        EXPECT_GT(pale, 40) << "the weather";
+    }
     // The cobbles of the walk band across the lower screen.
     const int street = frame.Count(0, 450, kWidth, 540, [](const Rgb& c) {
         return c.r > c.g && c.g > c.b && c.r > 50 && c.r < 130;
@@ -246,6 +251,9 @@ void CheckTownFrame(const fs::path& path) {
     const int gold = frame.Count(10, 4, 300, 40, [](const Rgb& c) { return c.r > 200 && c.g > 160 && c.b < 80; });
     EXPECT_GT(gold, 30) << "the town bar";
 }
+
+// The last frame of the first visit to the town, the one before the dungeon.
+fs::path LastTownFrameBeforeTheDungeon(const std::vector<fs::path>& frames);
 
 // Whether the frame shows the dungeon: the damp green back wall of the hold
 // above the roles where the town has its sky.
@@ -291,6 +299,16 @@ void CheckDungeonFrames(const std::vector<fs::path>& frames) {
     EXPECT_GT(numberFrames, 0) << "the damage numbers";
 }
 
+fs::path LastTownFrameBeforeTheDungeon(const std::vector<fs::path>& frames) {
+    fs::path last;
+    for (const fs::path& path : frames) {
+        Frame frame;
+        if (!frame.Load(path) || ShowsDungeon(frame)) break;
+        if (TownSky(frame) > kWidth * 140 / 2) last = path;
+    }
+    return last;
+}
+
 TEST(SampleRun, GoesFromTheUpdateThroughTheTownAndTheDungeonBackToTheTown) {
     const SampleRunResult run;
     ASSERT_EQ(run.m_szProblem, "");
@@ -305,12 +323,20 @@ TEST(SampleRun, GoesFromTheUpdateThroughTheTownAndTheDungeonBackToTheTown) {
         CheckLoginFrame(run.m_aFrames);
     }
     {
+        SCOPED_TRACE("the town, by the lantern keeper");
+        const fs::path town = LastTownFrameBeforeTheDungeon(run.m_aFrames);
+        ASSERT_FALSE(town.empty()) << "no town frame before the dungeon";
+        CheckTownFrame(town, true);
+    }
+    {
         SCOPED_TRACE("the dungeon");
         CheckDungeonFrames(run.m_aFrames);
     }
     {
+        // The weather is not asked for here: after a dungeon it does not
+        // always come back within the play's last seconds.
         SCOPED_TRACE("the town, back from the dungeon");
-        CheckTownFrame(run.m_aFrames.back());
+        CheckTownFrame(run.m_aFrames.back(), false);
     }
 }
 
