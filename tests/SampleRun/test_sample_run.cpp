@@ -1,8 +1,10 @@
 // The sample edition played by the desktop host against the test HTTP server,
-// as the run script plays it: the update downloads the patch, the game scene
-// starts, the start script shows the login screen, the role selection and the
-// town. One run serves every check: the debug log's way through the states and
-// pixels of the frames it leaves.
+// as the run script plays it, with the edition's play script: the update
+// downloads the patch, the game scene starts, the start script shows the login
+// screen, the role selection and the town, the lantern keeper sends the player
+// into the old docks, whose three stages are fought, and the player comes back
+// to town. One run serves every check: the debug log's way through the states
+// and pixels of the frames it leaves.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -10,10 +12,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -29,29 +33,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Frames of the run, a frame saved every kSaveEvery; the design size is the
-// surface's, so a design point is a pixel.
-constexpr unsigned kFrames = 900;
+// A frame saved every kSaveEvery on the play script's surface, 1280 x 720;
+// the probes name design points of the 1066 x 600 design size.
 constexpr unsigned kSaveEvery = 30;
 constexpr int kWidth = 1066;
 constexpr int kHeight = 600;
+constexpr int kSurfaceWidth = 1280;
+constexpr int kSurfaceHeight = 720;
 
 struct Rgb {
     int r, g, b;
 };
 
-// A saved frame's pixels, rows from the top.
+// A saved frame's pixels at design points, rows from the top.
 class Frame {
 public:
     bool Load(const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         return !bytes.empty() && m_oImage.initWithImageData(bytes.data(), bytes.size()) &&
-               m_oImage.getWidth() == kWidth && m_oImage.getHeight() == kHeight;
+               m_oImage.getWidth() == kSurfaceWidth && m_oImage.getHeight() == kSurfaceHeight;
     }
     Rgb At(int x, int y) const {
         const unsigned step = m_oImage.bytesPerPixel();
-        const unsigned char* p = m_oImage.getData() + (size_t(y) * kWidth + size_t(x)) * step;
+        const size_t px = size_t(x) * kSurfaceWidth / kWidth, py = size_t(y) * kSurfaceHeight / kHeight;
+        const unsigned char* p = m_oImage.getData() + (py * kSurfaceWidth + px) * step;
         return Rgb{p[0], p[1], p[2]};
     }
     // Pixels of the rectangle that pass the test.
@@ -141,10 +147,8 @@ struct SampleRunResult {
             ReplaceInFile(m_oTop / "package/Core/XRFVer.ini", "127.0.0.1:8080", where);
             ReplaceInFile(m_oTop / "server/xres/XRFVer.ini", "127.0.0.1:8080", where);
             const pid_t host = Spawn({XHOST_PROGRAM, "--assets", (m_oTop / "package").string(), "--sdcard",
-                                      (m_oTop / "sdcard").string(), "--out", (m_oTop / "frames").string(), "--size",
-                                      std::to_string(kWidth) + "x" + std::to_string(kHeight), "--frames",
-                                      std::to_string(kFrames), "--save-every", std::to_string(kSaveEvery), "--debug",
-                                      "0"},
+                                      (m_oTop / "sdcard").string(), "--out", (m_oTop / "frames").string(), "--play",
+                                      XC_SAMPLE_PLAY, "--save-every", std::to_string(kSaveEvery), "--debug", "0"},
                                      m_oTop / "xhost.log");
             m_nHostExit = host < 0 ? -2 : Wait(host);
         } else {
@@ -153,29 +157,49 @@ struct SampleRunResult {
         kill(server, SIGTERM);
         Wait(server);
         m_szLog = ReadFile(m_oTop / "sdcard/xdebug.log");
-        for (unsigned frame = kSaveEvery; frame <= kFrames; frame += kSaveEvery) {
-            char name[32];
-            std::snprintf(name, sizeof name, "frame_%06u.png", frame);
-            if (fs::exists(m_oTop / "frames" / name)) m_aFrames.push_back(m_oTop / "frames" / name);
-        }
+        // The numbers in the names are zero-padded: their order is the frames'.
+        std::error_code error;
+        for (const fs::directory_entry& entry : fs::directory_iterator(m_oTop / "frames", error))
+            if (entry.path().filename().string().rfind("frame_", 0) == 0) m_aFrames.push_back(entry.path());
+        std::sort(m_aFrames.begin(), m_aFrames.end());
     }
 };
 
-// The debug log's way: the steps in order, no error line, no dungeon.
-void CheckLog(const std::string& log) {
-    const char* const steps[] = {
-        "[Sample] start script ready",  "[Sample] login screen shown", "ChangeState byState is 1",
-        "[Sample] role selection shown", "[Sample] picked Aldric",      "ChangeState byState is 2",
-        "[Sample] in town 1",
-    };
+// The steps, in this order, in the log.
+void CheckOrder(const std::string& log, std::initializer_list<const char*> steps) {
     size_t at = 0;
     for (const char* step : steps) {
         const size_t found = log.find(step, at);
         ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << step << "\n" << log;
         at = found;
     }
+}
+
+// The debug log's way: the steps in order, no error line. The gesture pad may
+// clear the first stage before the auto-battle is switched on, or not.
+void CheckLog(const std::string& log) {
+    CheckOrder(log, {
+                        "[Sample] start script ready",
+                        "[Sample] login screen shown",
+                        "ChangeState byState is 1",
+                        "[Sample] role selection shown",
+                        "[Sample] picked Aldric",
+                        "ChangeState byState is 2",
+                        "[Sample] in town 1",
+                        "[Sample] the lantern keeper sends the player to the old docks",
+                        "ChangeState byState is 3",
+                        "[Sample] in dungeon 1",
+                        "[Sample] stage cleared, on to stage 2",
+                        "[Sample] stage cleared, on to stage 3",
+                        "[Sample] the old docks are cleared",
+                        "[Sample] dungeon 1 won, gold +100",
+                        "[Sample] back to town 1",
+                        "ChangeState byState is 2",
+                        "[Sample] in town 1",
+                    });
+    CheckOrder(log, {"[Sample] in dungeon 1", "[Sample] auto-battle on", "[Sample] the old docks are cleared"});
     EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
-    EXPECT_EQ(log.find("ChangeState byState is 3"), std::string::npos) << "no dungeon in this run";
+    EXPECT_EQ(log.find("the player fell"), std::string::npos) << "the player lives through the dungeon";
 }
 
 // Some saved frame shows the login panel: its rim, its dark inside, the blue
@@ -194,17 +218,22 @@ void CheckLoginFrame(const std::vector<fs::path>& frames) {
     EXPECT_GT(found, 0) << "no saved frame shows the login panel";
 }
 
-// The last frame shows the town: its sky with the weather over it, the
+// The sky above the roofs runs from night blue to violet.
+int TownSky(const Frame& frame) {
+    return frame.Count(0, 60, kWidth, 200, [](const Rgb& c) { return c.b > c.g + 20 && c.b < 170; });
+}
+
+// The town frame: its sky (with the weather over it when `weather`), the
 // street, the player, an NPC and the town bar.
-void CheckTownFrame(const fs::path& path) {
+void CheckTownFrame(const fs::path& path, bool weather) {
     Frame frame;
     ASSERT_TRUE(frame.Load(path)) << path;
-    // The sky above the roofs runs from night blue to violet; the weather
-    // falls over it in pale flakes or streaks.
-    const int sky = frame.Count(0, 60, kWidth, 200, [](const Rgb& c) { return c.b > c.g + 20 && c.b < 170; });
-    const int weather = frame.Count(0, 60, kWidth, 200, [](const Rgb& c) { return c.r > 170 && c.g > 170 && c.b > 170; });
-    EXPECT_GT(sky, kWidth * 140 / 2) << "the sky";
-    EXPECT_GT(weather, 40) << "the weather";
+    // The weather falls over the sky in pale flakes or streaks.
+    const int pale = frame.Count(0, 60, kWidth, 200, [](const Rgb& c) { return c.r > 170 && c.g > 170 && c.b > 170; });
+    EXPECT_GT(TownSky(frame), kWidth * 140 / 2) << "the sky";
+    if (weather) {
+        EXPECT_GT(pale, 40) << "the weather";
+    }
     // The cobbles of the walk band across the lower screen.
     const int street = frame.Count(0, 450, kWidth, 540, [](const Rgb& c) {
         return c.r > c.g && c.g > c.b && c.r > 50 && c.r < 130;
@@ -253,7 +282,64 @@ void CheckTownMusic(const std::string& hostLog) {
     EXPECT_EQ(pack.substr(offset, length), ReadFile(built / file)) << play[0];
 }
 
-TEST(SampleRun, GoesFromTheUpdateThroughTheLoginAndTheRoleSelectionIntoTheTown) {
+// The last frame of the first visit to the town, the one before the dungeon.
+fs::path LastTownFrameBeforeTheDungeon(const std::vector<fs::path>& frames);
+
+// Whether the frame shows the dungeon: the damp green back wall of the hold
+// above the roles where the town has its sky.
+bool ShowsDungeon(const Frame& frame) {
+    const int wall = frame.Count(0, 60, kWidth, 200, [](const Rgb& c) { return c.g > c.b && c.g > c.r && c.g < 100; });
+    return wall > kWidth * 140 / 2;
+}
+
+// The dungeon's saved frames show its monsters, each kind in some frame, the
+// player's pet and the damage numbers over struck roles.
+void CheckDungeonFrames(const std::vector<fs::path>& frames) {
+    struct Sight {
+        const char* m_szWhat;
+        Rgb m_stColour;
+        int m_nTolerance;
+        int m_nAtLeast;  // pixels in one frame
+        bool m_bSeen;
+    };
+    Sight sights[] = {
+        {"the dock rat", {150, 150, 165}, 8, 300, false},   {"the harbour crab", {230, 110, 30}, 16, 300, false},
+        {"the sea gull", {240, 225, 150}, 8, 300, false},   {"the drowned captain", {130, 50, 170}, 16, 600, false},
+        {"the player's wisp", {60, 220, 230}, 16, 60, false},
+    };
+    int dungeonFrames = 0, numberFrames = 0;
+    for (const fs::path& path : frames) {
+        Frame frame;
+        ASSERT_TRUE(frame.Load(path)) << path;
+        if (!ShowsDungeon(frame)) continue;
+        ++dungeonFrames;
+        for (Sight& sight : sights) {
+            const int n = frame.Count(0, 100, kWidth, 560, [&sight](const Rgb& c) {
+                return Near(c, sight.m_stColour, sight.m_nTolerance);
+            });
+            sight.m_bSeen = sight.m_bSeen || n >= sight.m_nAtLeast;
+        }
+        // The digits are white; nothing else of the fight is, below the bar and
+        // left of the auto-battle button.
+        const int white = frame.Count(0, 100, 940, 560, [](const Rgb& c) { return c.r > 240 && c.g > 240 && c.b > 240; });
+        if (white > 40) ++numberFrames;
+    }
+    EXPECT_GT(dungeonFrames, 3) << "the dungeon's frames";
+    for (const Sight& sight : sights) EXPECT_TRUE(sight.m_bSeen) << sight.m_szWhat;
+    EXPECT_GT(numberFrames, 0) << "the damage numbers";
+}
+
+fs::path LastTownFrameBeforeTheDungeon(const std::vector<fs::path>& frames) {
+    fs::path last;
+    for (const fs::path& path : frames) {
+        Frame frame;
+        if (!frame.Load(path) || ShowsDungeon(frame)) break;
+        if (TownSky(frame) > kWidth * 140 / 2) last = path;
+    }
+    return last;
+}
+
+TEST(SampleRun, GoesFromTheUpdateThroughTheTownAndTheDungeonBackToTheTown) {
     const SampleRunResult run;
     ASSERT_EQ(run.m_szProblem, "");
     ASSERT_EQ(run.m_nHostExit, 0) << ReadFile(run.m_oTop / "xhost.log");
@@ -267,8 +353,20 @@ TEST(SampleRun, GoesFromTheUpdateThroughTheLoginAndTheRoleSelectionIntoTheTown) 
         CheckLoginFrame(run.m_aFrames);
     }
     {
-        SCOPED_TRACE("the town");
-        CheckTownFrame(run.m_aFrames.back());
+        SCOPED_TRACE("the town, by the lantern keeper");
+        const fs::path town = LastTownFrameBeforeTheDungeon(run.m_aFrames);
+        ASSERT_FALSE(town.empty()) << "no town frame before the dungeon";
+        CheckTownFrame(town, true);
+    }
+    {
+        SCOPED_TRACE("the dungeon");
+        CheckDungeonFrames(run.m_aFrames);
+    }
+    {
+        // The weather is not asked for here: after a dungeon it does not
+        // always come back within the play's last seconds.
+        SCOPED_TRACE("the town, back from the dungeon");
+        CheckTownFrame(run.m_aFrames.back(), false);
     }
     {
         SCOPED_TRACE("the town's music");

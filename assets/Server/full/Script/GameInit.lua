@@ -11,6 +11,7 @@ require "Script.Flow"
 require "Script.Login"
 require "Script.SelRole"
 require "Script.Town"
+require "Script.Dungeon"
 
 GameScript = {}
 
@@ -32,6 +33,7 @@ local function Prepare()
     Login.Hook()
     SelRole.Hook()
     Town.Hook()
+    Dungeon.Hook()
     return true
 end
 

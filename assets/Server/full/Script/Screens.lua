@@ -7,6 +7,7 @@ Screens.Layouts = {
     "UI/Login.xml",
     "UI/SelRole.xml",
     "UI/Town.xml",
+    "UI/Dungeon.xml",
 }
 
 -- The layers the screens use: the scene panels below, the top bar above them.

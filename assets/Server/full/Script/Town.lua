@@ -1,17 +1,48 @@
--- The town: the player arrives where the server placed it, the bar names the
--- town and the player, and the player walks along the quay to the lantern keeper.
+-- The town: the player arrives where the server placed it with its pet, the
+-- bar names the town and the player, and on the first visit the player walks
+-- along the quay to the lantern keeper, who sends it to the dungeon (as a
+-- touch on him does, once the player has run up to him).
 Town = {}
 
 local pPlayer = nil
+local pPet = nil
 local tInfo = nil
 local nArriveX, nArriveY = 0, 0
+local bWalked = false
 
--- Seconds after arriving before the walk, and how far it goes.
+-- The pet's role, its AI row and the kind (TypeB) of a pet.
+local PET_ROLE = 30
+local PET_AI = 4
+local PET_KIND = 2
+
+-- Seconds after arriving before the walk, how far it goes, and the seconds
+-- after which the player stands by the lantern keeper.
 local WALK_AFTER = 1.0
 local WALK_DX = 450
+local BY_KEEPER = 3.0
 
 function Town.Hook()
     RegEvent(CITYENTER, function() Town.OnEntered() end)
+    RegEvent(CITY_TOUCH_NPC, function() Flow.OnKeeperReached() end)
+end
+
+function Town.GetPlayer()
+    return pPlayer
+end
+
+-- The wisp, made once: it follows the player as its first pet.
+function Town.GetPet()
+    if pPet then return pPet end
+    pPet = XRole:Create()
+    pPet:SetRoleID(PET_ROLE)
+    pPet:SetTypeA(1)
+    pPet:SetTypeB(PET_KIND)
+    pPet:SetTypeC(1)
+    pPet:SetMaxHp(1)
+    pPet:SetHp(1)
+    pPet:SetAI(PET_AI, true)
+    pPet:SetAITarget(pPlayer)
+    return pPet
 end
 
 function Town.SetPlayer(pRole, tRole)
@@ -36,10 +67,15 @@ function Town.OnEntered()
     pMap:AddRole(pPlayer)
     pMap:SetControl(pPlayer)
     pPlayer:SetPosition(nArriveX, nArriveY, 0)
+    pMap:AddRole(Town.GetPet())
+    pPet:SetPosition(nArriveX - 80, nArriveY, 0)
     Screens.Show("townbar", Screens.LAYER_BAR)
     Screens.SetText("playername", tInfo.name .. "  Lv " .. tInfo.level)
     XLog("[Sample] in town " .. XCityState:ToCityState(XGameStateManger:GetGameState(GS_CITY)):GetMapId())
+    if bWalked then return end
+    bWalked = true
     RegS_Timer(WALK_AFTER, function()
         pPlayer:MoveTo(nArriveX + WALK_DX, nArriveY, true)
     end)
+    RegS_Timer(BY_KEEPER, function() Flow.OnKeeperReached() end)
 end
