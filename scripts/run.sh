@@ -8,7 +8,8 @@
 # free port, which goes into the server list the update downloads. The host runs
 # on an empty external storage at 60 frames a second with the log overlay on:
 # it plays the edition's script (assets/sample.play: the update, the login
-# screen, the role selection and the town) when there is one and exits non-zero
+# screen, the role selection, the town, the dungeon and the town again) when
+# there is one and exits non-zero
 # if the play does not reach its end; without one it draws ten seconds of
 # frames. Then it exits. The frames go to build/run/frames as PNG (every 60th,
 # the first of each state and the last one), with the contact sheet of the
