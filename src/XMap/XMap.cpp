@@ -659,8 +659,12 @@ void XMap::RunArrival() {
     if (npc && m_byMoveState == kMoveToNpc && std::fabs(role->m_fX - npc->m_fX) < kArrivalReach &&
         std::fabs(role->m_fY - npc->m_fY) < kArrivalReach)
         XEventManger::ExecuteEvent(kEventCityTouchNpc, uintptr_t(npc), "XRole", 0);
-    m_byMoveState = 0;
-    m_pTouchRole = nullptr;
+    // A finger still down owns the touched NPC and the ground touch: its tap
+    // is judged when it lifts, frames later.
+    if (!m_byTouchTaken) {
+        m_byMoveState = 0;
+        m_pTouchRole = nullptr;
+    }
     m_byShowMarker = 0;
 }
 

@@ -74,6 +74,36 @@ TEST_F(TownTouch, ATapOnAnNpcRunsToItRaisesTheStopEventAndHidesTheMarker) {
     EXPECT_EQ(Events(), "34:0");
 }
 
+// A finger stays down for a few frames: the map's ticks in between, with the
+// player standing idle, leave the touch to be judged when it lifts.
+class TownHeldTouch : public TownTouch {
+protected:
+    void HoldOverTicks(float x, float y) {
+        m_pPlayer->m_byAct = 0;  // standing
+        Down(x, y);
+        m_oMap.OnFrame();
+        m_oMap.OnFrame();
+        // The guard's frame registers its body each tick, and the camera stays
+        // where this stage put it rather than on the player.
+        Body(m_pNpc);
+        XCamera::Instance()->m_fX = 300;
+        Up(x, y);
+    }
+};
+
+TEST_F(TownHeldTouch, AnNpcTapRunsToTheNpc) {
+    HoldOverTicks(600, 250);
+    ASSERT_TRUE(Running());
+    EXPECT_EQ(m_oMap.m_byMoveState, 3);
+    EXPECT_FLOAT_EQ(m_pPlayer->m_fToX, 900);
+}
+
+TEST_F(TownHeldTouch, AGroundTapRunsThere) {
+    HoldOverTicks(200, 150);
+    ASSERT_TRUE(Running());
+    EXPECT_FLOAT_EQ(m_pPlayer->m_fToX, 500);
+}
+
 TEST_F(TownTouch, AHiddenNpcIsTappedThroughToTheGround) {
     m_pNpc->SetEnableSee(0);
     Tap(600, 250);
