@@ -6,8 +6,13 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "XLittleEndian.h"
+
 namespace xa8 {
 namespace {
+
+using xtool::put16;
+using xtool::put32;
 
 constexpr uint16_t kClear = 256, kEnd = 257, kFirst = 258, kCodes = 4096;
 
@@ -62,14 +67,6 @@ private:
     bool m_prev = false;
 };
 
-void put16(std::string& out, unsigned v) {
-    out.push_back(char(v & 0xFF));
-    out.push_back(char((v >> 8) & 0xFF));
-}
-void put32(std::string& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
 void set32(std::string& out, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i) out[at + i] = char((v >> (8 * i)) & 0xFF);
 }

@@ -4,8 +4,13 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "XLittleEndian.h"
+
 namespace xwave {
 namespace {
+
+using xtool::put16;
+using xtool::put32;
 
 constexpr unsigned kMinRate = 4000, kMaxRate = 48000;
 constexpr double kMaxSegment = 60.0;
@@ -136,16 +141,6 @@ private:
     double m_seconds = 0;
     bool m_rated = false;
 };
-
-void put16(std::string& out, unsigned v) {
-    out.push_back(char(v & 0xFF));
-    out.push_back(char((v >> 8) & 0xFF));
-}
-
-void put32(std::string& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
 
 }  // namespace
 
