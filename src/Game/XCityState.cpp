@@ -14,8 +14,6 @@
 #include "XMap/XEventsIZMap.h"
 #include "XMap/XIZMap.h"
 #include "XMap/XMap.h"
-#include "XMap/XMapT.h"
-#include "XMap/XWeather.h"
 #include "XNet/XOffLine.h"
 #include "XRender/XDirector.h"
 #include "XSound/XSoundManager.h"
@@ -98,7 +96,7 @@ int XCityState::OnInit() {
         XUIManger::m_byTouchBegin = 0;
         XMap::m_byIZMapState = 0;
         XGameStateManger::ShowLoading();
-        SetWeather();
+        XGameStateManger::SetMapWeather(*m_pMap);
         return 1;
     } catch (...) {
         X_LOG_CATCH();
@@ -142,12 +140,6 @@ void XCityState::TakeBackCompanion(XMap& from, XRole* pet, float x, float y, flo
     from.DelMapObj(pet);
     m_pMap->AddMapObj(pet);
     Place(*pet, x, y, h);
-}
-
-void XCityState::SetWeather() {
-    XWeather& weather = *XSingleton<XWeather>::InstancePtr();
-    weather.SetType(m_pMap->GetWeatherID());
-    if (m_pMap->m_pMapT) weather.Lightning(m_pMap->m_pMapT->m_wLightning);
 }
 
 int XCityState::OnFrame() {

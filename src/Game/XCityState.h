@@ -47,7 +47,6 @@ private:
     void TakeBackFromDungeon();
     void TakeBackRole(XMap& from, XRole& role, float x, float y, float h);
     void TakeBackCompanion(XMap& from, XRole* pet, float x, float y, float h);
-    void SetWeather();
     // Event 6 on the first tick that sees the map loaded.
     void EnterOnce();
     // Event 1 when the player moved since the last report, at most every

@@ -30,6 +30,8 @@
 #include "XHelper/XTable/XTableFile.h"
 #include "XMap/XEventsIZMap.h"
 #include "XMap/XIZMap.h"
+#include "XMap/XMapT.h"
+#include "XMap/XWeather.h"
 #include "XNet/XNetWork.h"
 #include "XRender/XDirector.h"
 #include "XSound/XSoundManager.h"
@@ -603,6 +605,16 @@ void XGameStateManger::ShowLoading() {
     try {
         SetShown(g_pLoading, true);
         s_bLoadSeen = false;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void XGameStateManger::SetMapWeather(XMap& map) {
+    try {
+        XWeather& weather = *XSingleton<XWeather>::InstancePtr();
+        weather.SetType(map.GetWeatherID());
+        if (map.m_pMapT) weather.Lightning(map.m_pMapT->m_wLightning);
     } catch (...) {
         X_LOG_CATCH();
     }

@@ -110,6 +110,8 @@ public:
     // One tick of a loading map state: below 100 the progress follows the
     // map, from 100 it becomes 255; then the window ticks.
     static void TickLoading(XMap* map);
+    // The weather and lightning of a map's row, at a town's or dungeon's entry.
+    static void SetMapWeather(XMap& map);
     // One drawn frame of it: the bar and label follow the progress (byShown is
     // the state's last shown percentage, 255 at first), the window is drawn
     // alone while loading and hidden from 100 on. True on the first drawn

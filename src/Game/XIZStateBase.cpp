@@ -12,8 +12,6 @@
 #include "XMap/XEventsIZMap.h"
 #include "XMap/XIZMap.h"
 #include "XMap/XInstZonesT.h"
-#include "XMap/XMapT.h"
-#include "XMap/XWeather.h"
 #include "XRender/XDirector.h"
 #include "XSound/XSoundManager.h"
 #include "XUI/XBaseWindow.h"
@@ -74,7 +72,7 @@ int XIZStateBase<Map>::OnInit() {
         XUIManger::m_byTouchBegin = 0;
         XMap::m_byIZMapState = 0;
         XGameStateManger::ShowLoading();
-        SetWeather();
+        XGameStateManger::SetMapWeather(*m_pMap);
         return 1;
     } catch (...) {
         X_LOG_CATCH();
@@ -131,13 +129,6 @@ void XIZStateBase<Map>::Steer(XRole& role) {
     XJoystick::m_opCtrlRole = &role;
     role.Release();
     Refill(role);
-}
-
-template <class Map>
-void XIZStateBase<Map>::SetWeather() {
-    XWeather* pWeather = XSingleton<XWeather>::InstancePtr();
-    pWeather->SetType(m_pMap->GetWeatherID());
-    if (m_pMap->m_pMapT) pWeather->Lightning(m_pMap->m_pMapT->m_wLightning);
 }
 
 template <class Map>

@@ -70,7 +70,6 @@ private:
     void HandBack();
     // The dungeon starts once loaded; the first stage loads the tick after 100.
     void RunLoad();
-    void SetWeather();
     // A touch moved or ended, once loaded: the UI, the stick, the gesture
     // pad and the map, each in turn.
     using UiTouch = void (*)(eng::Touch*, eng::Event*);
