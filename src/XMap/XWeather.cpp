@@ -327,7 +327,10 @@ void XWeather::Land(XParticle& particle, float& x, float& h, int& o) {
             particle.m_byState = m_byType;
             Join(particle.m_pSprite, m_apTypeBatch[m_byType], m_apTypeTex[m_byType]);
         } else {
+            // Out of every batch node, the slot is free: a type set later
+            // must see it as not its own and put it back in its layer.
             Leave(particle.m_pSprite);
+            particle.m_byState = STATE_FREE;
         }
     }
     if (bSplash) {

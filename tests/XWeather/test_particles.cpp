@@ -127,6 +127,33 @@ TEST_F(WeatherParticles, TypeZeroAfterRainLetsTheDropsLandThenNothingRunsOrDraws
     EXPECT_FALSE(Weather().IsRaining());
 }
 
+// A town's weather, a dungeon without any until every particle has landed,
+// then the town's weather again: every slot is back in the type's layer and
+// the weather shows within a few ticks.
+TEST_F(WeatherParticles, AWeatherSetAgainAfterNoneHasLandedShowsEveryParticle) {
+    for (uint8_t byType : {uint8_t(1), uint8_t(2), uint8_t(3)}) {
+        SCOPED_TRACE(int(byType));
+        m_pWeather = std::make_unique<XWeather>();
+        m_pWeatherLayer->m_pWeather = m_pWeather.get();
+        SeededRandom random(byType);
+        plat::ScopedRandom scope(random);
+        Weather().SetType(byType);
+        for (int i = 0; i < 30; ++i) Frame();
+        Weather().SetType(0);
+        for (int i = 0; i < 2000 && Weather().m_wAlive; ++i) Frame();
+        ASSERT_EQ(Weather().m_wAlive, 0) << "everything landed";
+        Weather().SetType(byType);
+        for (int i = 0; i < 10; ++i) Frame();
+        unsigned dwInLayer = 0;
+        for (unsigned i = 0; i < XWeather::WEATHER_SLOTS; ++i) {
+            eng::SpriteBatchNode* pBatch = SpriteOf(i).getBatchNode();
+            dwInLayer += pBatch == Weather().m_apTypeBatch[byType] || pBatch == Weather().m_pSplashBatch;
+        }
+        EXPECT_EQ(dwInLayer, XWeather::WEATHER_SLOTS);
+        EXPECT_GT(LitBytes(Screen()), 0) << "the weather shows";
+    }
+}
+
 TEST_F(WeatherParticles, TheScrollMovesParticlesAndWrapsThemAtTheEdges) {
     FixedRandom random(50);  // flakes with no x velocity
     plat::ScopedRandom scope(random);
