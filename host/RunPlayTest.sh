@@ -96,13 +96,12 @@ while IFS= read -r line; do
   grep -qF -- "$line" "$report" || fail "the debug log's error line is not in the report: $line"
 done < <(iconv -f GBK -t UTF-8 "$work/update/sdcard/xdebug.log" | grep -E 'ERROR|错误')
 
-# The contact sheet: a thumbnail of 320 x 180 for each state's first frame and
-# the last frame, four to a row, labels under them.
+# The contact sheet: a thumbnail of 320 x 180 for each state reached after the
+# start (only its first frame and the run's last are saved here, so the last
+# state shows the last frame), four to a row, labels under them.
 sheet="$work/update/out/contact_sheet.png"
 [ "$(head -c 8 "$sheet" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "the contact sheet is no PNG"
 keys=$(echo "$states" | awk '$1 > 0' | wc -l)
-last=$(echo "$states" | tail -1 | cut -d' ' -f1)
-[ "$last" = "$frames" ] || keys=$((keys + 1))
 columns=$((keys < 4 ? keys : 4))
 rows=$(((keys + 3) / 4))
 size=$(od -An -tu1 -j16 -N8 "$sheet" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')

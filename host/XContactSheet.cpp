@@ -15,18 +15,20 @@ constexpr uint32_t kBackground = 0x202020, kInk = 0xFFFFFF;
 }  // namespace
 
 void XContactSheet::Add(const std::vector<uint8_t>& aRgba, uint32_t dwWidth, uint32_t dwHeight,
-                        const std::string& szLabel) {
+                        const std::string& szState, const std::string& szLabel) {
     if (!dwWidth || !dwHeight || aRgba.size() != size_t(dwWidth) * dwHeight * 4) return;
     const uint32_t dwStep = (dwWidth + m_dwThumbWidth - 1) / m_dwThumbWidth;
     XThumb stThumb = Shrink(aRgba, dwWidth, dwHeight, dwStep);
     stThumb.m_szLabel = szLabel;
-    if (m_aThumbs.size() == kMaxThumbs) m_aThumbs.pop_back();
+    stThumb.m_szState = szState;
+    const bool bSameState = !m_aThumbs.empty() && m_aThumbs.back().m_szState == szState;
+    if (bSameState || m_aThumbs.size() == kMaxThumbs) m_aThumbs.pop_back();
     m_aThumbs.push_back(std::move(stThumb));
 }
 
 XContactSheet::XThumb XContactSheet::Shrink(const std::vector<uint8_t>& aRgba, uint32_t dwWidth, uint32_t dwHeight,
                                             uint32_t dwStep) {
-    XThumb stThumb{{}, std::max(1u, dwWidth / dwStep), std::max(1u, dwHeight / dwStep), {}};
+    XThumb stThumb{{}, std::max(1u, dwWidth / dwStep), std::max(1u, dwHeight / dwStep), {}, {}};
     stThumb.m_aRgba.resize(size_t(stThumb.m_dwWidth) * stThumb.m_dwHeight * 4);
     for (uint32_t ty = 0; ty < stThumb.m_dwHeight; ++ty) {
         for (uint32_t tx = 0; tx < stThumb.m_dwWidth; ++tx) {

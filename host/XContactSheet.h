@@ -1,6 +1,8 @@
 #pragma once
-// One picture of a run's key frames: each frame scaled down to a thumbnail
-// with its label (frame number and state) under it, four to a row.
+// One picture of a whole run: for each stretch of a state, the last frame saved
+// in it, scaled down to a thumbnail with its label (frame number and state)
+// under it, four to a row. A state's first frames are often still loading; its
+// last one shows what it came to.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,24 +10,28 @@
 
 class XContactSheet {
 public:
-    // A sheet of at most kMaxThumbs: once full, the latest frame takes the last place.
+    // A sheet of at most kMaxThumbs: once full, the latest state takes the last place.
     static constexpr size_t kMaxThumbs = 64;
     static constexpr uint32_t kColumns = 4;
 
     // Thumbnails at most dwThumbWidth pixels wide.
     explicit XContactSheet(uint32_t dwThumbWidth) : m_dwThumbWidth(dwThumbWidth ? dwThumbWidth : 1) {}
 
-    // A frame of RGBA rows, the top row first, and its label.
-    void Add(const std::vector<uint8_t>& aRgba, uint32_t dwWidth, uint32_t dwHeight, const std::string& szLabel);
+    // A frame of RGBA rows, the top row first, saved in state szState, and its
+    // label. It takes the place of the one before when that was of the same state.
+    void Add(const std::vector<uint8_t>& aRgba, uint32_t dwWidth, uint32_t dwHeight, const std::string& szState,
+             const std::string& szLabel);
     // Writes the sheet as PNG; false when it holds nothing or cannot be written.
     bool Write(const std::string& szPath) const;
     size_t GetCount() const { return m_aThumbs.size(); }
+    const std::string& GetLabel(size_t i) const { return m_aThumbs[i].m_szLabel; }
 
 private:
     struct XThumb {
         std::vector<uint8_t> m_aRgba;
         uint32_t m_dwWidth, m_dwHeight;
         std::string m_szLabel;
+        std::string m_szState;
     };
 
     // The frame averaged over squares of dwStep x dwStep pixels.

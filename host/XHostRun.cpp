@@ -30,7 +30,7 @@ int XHostRun::Run() {
     m_fFirstFrame = m_oReport.GetSeconds();
     for (uint32_t dwFrame = 0;; ++dwFrame) {
         if (!Prepare(dwFrame)) {
-            Keep(dwFrame, dwFrame > 0, std::to_string(dwFrame) + " " + m_szState + " STOPPED");
+            Keep(dwFrame, dwFrame > 0, " STOPPED");
             return RUN_PLAY_STOPPED;
         }
         Draw();
@@ -82,10 +82,10 @@ bool XHostRun::Look(uint32_t dwDrawn, bool bLast) {
     }
     const bool bDue = m_stOptions.m_dwSaveEvery && dwDrawn % m_stOptions.m_dwSaveEvery == 0;
     if (!bChanged && !bDue && !bLast) return true;
-    return Keep(dwDrawn, true, bChanged || bLast ? std::to_string(dwDrawn) + " " + szState : "");
+    return Keep(dwDrawn, true, "");
 }
 
-bool XHostRun::Keep(uint32_t dwDrawn, bool bSave, const std::string& szLabel) {
+bool XHostRun::Keep(uint32_t dwDrawn, bool bSave, const std::string& szNote) {
     eng::GLView* pView = eng::GLView::getInstance();
     std::vector<unsigned char> aPixels;
     if (!bSave || !pView->readPixels(aPixels)) {
@@ -94,7 +94,7 @@ bool XHostRun::Keep(uint32_t dwDrawn, bool bSave, const std::string& szLabel) {
     }
     const eng::Size& stSize = pView->getFrameSize();
     const uint32_t w = uint32_t(stSize.width), h = uint32_t(stSize.height);
-    if (!szLabel.empty()) m_oSheet.Add(aPixels, w, h, szLabel);
+    m_oSheet.Add(aPixels, w, h, m_szState, std::to_string(dwDrawn) + " " + m_szState + szNote);
     char szName[32];
     std::snprintf(szName, sizeof szName, "frame_%06u.png", dwDrawn);
     const std::string szPath = m_stOptions.m_szOut + "/" + szName;
