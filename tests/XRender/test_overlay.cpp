@@ -10,6 +10,7 @@
 #include "XRender/XSpriteBatchNode.h"
 #include "engine/2d/DrawPrimitives.h"
 #include "engine/GLTestView.h"
+#include "engine/gl/RenderStats.h"
 #include "engine/text/LabelTTF.h"
 #include "platform/JavaSide.h"
 #include "support/LogCapture.h"
@@ -120,6 +121,28 @@ TEST_F(Overlay, ModeThreeReportsDeviceAndMemoryOnceASecond) {
     FrameAt(2320);  // sees 2.3 s
     EXPECT_EQ(deviceLines(), 2);
     plat::desktopJavaSide().reset();
+}
+
+// The log overlay over a full ring of many short lines is the dimming and the
+// label's one quad: its cost does not grow with the lines or glyphs it shows.
+TEST_F(Overlay, ModeTwoCostsTwoDrawsWhateverTheRingHolds) {
+    ASSERT_TRUE(m_oGL.ok());
+    auto drawsOfFrameAt = [this](double ms) {
+        const uint32_t before = eng::RenderStats::getDrawCalls();
+        FrameAt(ms);
+        return eng::RenderStats::getDrawCalls() - before;
+    };
+    XDirector::ShowDebug(0);
+    FrameAt(0);
+    const uint32_t scene = drawsOfFrameAt(20);
+    for (int i = 0; i < 200; ++i) XDirector::DebugLog("line %d", i);
+    XDirector::ShowDebug(2);
+    FrameAt(40);
+    ASSERT_NE(XDirector::m_pLabel, nullptr);
+    EXPECT_NE(XDirector::m_pLabel->getString().find("line 199"), std::string::npos);
+    EXPECT_EQ(drawsOfFrameAt(60), scene + 2);
+    XDirector::DebugLog("one more line");
+    EXPECT_EQ(drawsOfFrameAt(80), scene + 2) << "a changed ring costs no more";
 }
 
 TEST_F(Overlay, ModesZeroAndOneLeaveTheSceneUndimmed) {
