@@ -17,6 +17,7 @@
 #include "XControl/XJSControl.h"
 #include "XMap/XWeather.h"
 #include "engine/FileTestRoots.h"
+#include "engine/2d/Sprite.h"
 #include "engine/base/Touch.h"
 #include "support/MusicScope.h"
 
@@ -256,6 +257,32 @@ TEST_F(CityState, TheWeatherAndLightningComeFromTheMapRow) {
         EXPECT_EQ(weather.m_wLightning, c.lightning) << c.map;
         m_oCity.OnRealse();
     }
+}
+
+// The snow town, a clear map until every flake has landed, the snow town
+// again: within a few ticks every flake is back in the snow's layer.
+TEST_F(CityState, TheTownsWeatherShowsAgainAfterAClearMap) {
+    XWeather& weather = *XSingleton<XWeather>::InstancePtr();
+    auto inSnow = [&weather] {
+        unsigned count = 0;
+        for (unsigned i = 0; i < XWeather::WEATHER_SLOTS; ++i)
+            count += weather.m_astParticle[i].m_pSprite->getBatchNode() == weather.m_apTypeBatch[1];
+        return count;
+    };
+    Enter(1);
+    for (int i = 0; i < 10; ++i) m_oCity.OnFrame();
+    EXPECT_EQ(inSnow(), XWeather::WEATHER_SLOTS);
+    m_oCity.OnRealse();
+    m_oCity.SetMapId(kClearTown);
+    Enter(1);
+    for (int i = 0; i < 10000 && weather.m_wAlive; ++i) m_oCity.OnFrame();
+    ASSERT_EQ(weather.m_wAlive, 0) << "every flake landed";
+    m_oCity.OnRealse();
+    m_oCity.SetMapId(kSnowTown);
+    Enter(1);
+    for (int i = 0; i < 10; ++i) m_oCity.OnFrame();
+    EXPECT_EQ(inSnow(), XWeather::WEATHER_SLOTS);
+    m_oCity.OnRealse();
 }
 
 // The map's music starts once per entry, on the tick that raises the entry
