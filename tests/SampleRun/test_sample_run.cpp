@@ -401,12 +401,6 @@ fs::path LastTownFrameBeforeTheDungeon(const std::vector<fs::path>& frames) {
 }
 
 TEST(SampleRun, GoesFromTheUpdateThroughTheTownAndTheDungeonBackToTheTown) {
-#ifdef __SANITIZE_THREAD__
-    // The thread checker slows the host's software-drawn frames several times
-    // over, past the run's wall-time bound; the threads the run uses (the
-    // loaders, the download, the SDK's) have their own tests under it.
-    GTEST_SKIP() << "the whole play takes too long under the thread checker";
-#endif
     const SampleRunResult run;
     ASSERT_EQ(run.m_nHostExit, 0) << ReadFile(run.m_oTop / "xhost.log");
     ASSERT_FALSE(run.m_aFrames.empty());
