@@ -1,6 +1,7 @@
 // The quad batch: a run of sprite quads of one texture in one draw call, each
 // placed, scaled, tinted and faded on its own, one sprite standing several
-// times in a run, the order kept across runs of other textures.
+// times in a run, the order kept across runs of other textures, runs of one
+// texture one after another sharing a call.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -132,6 +133,47 @@ TEST_F(QuadBatchTest, ASpriteOfAnotherTextureEndsTheRunAndTheOrderStays) {
     EXPECT_TRUE(rgbNear(m_gl.pixel(25, 5), kBlue, 2));
     EXPECT_TRUE(rgbNear(m_gl.pixel(35, 5), kRed, 2));
     EXPECT_TRUE(rgbNear(m_gl.pixel(45, 5), kRed, 2));
+}
+
+TEST_F(QuadBatchTest, RunsOfOneTextureOneAfterAnotherShareADrawCallAndKeepTheirOrder) {
+    // Three numbers of one glyph sheet, each its own run drawn at once, and a
+    // sprite of the sheet drawn after them: one call. A sprite of another
+    // texture between two runs splits them.
+    Owned<eng::Texture2D> other = xtest::makeTexture(1, 1, {kBlue});
+    Owned<Sprite> red = sprite(m_pTexture.get(), Rect(0, 0, 1, 1));
+    Owned<Sprite> green = sprite(m_pTexture.get(), Rect(1, 0, 1, 1));
+    Owned<Sprite> blue = sprite(other.get(), Rect(0, 0, 1, 1));
+    for (Sprite* s : {red.get(), green.get(), blue.get()}) s->setAnchorPoint(Vec2(0, 0));
+    QuadBatch batch;
+    const uint32_t joined = CallsOf([&] {
+        for (int i = 0; i < 3; ++i) {
+            batch.add(*red, Vec2(float(16 * i), 0), 8, 255);
+            batch.add(*green, Vec2(float(16 * i + 8), 0), 8, 255);
+            batch.draw();
+        }
+        green->setPosition(Vec2(48, 0));
+        green->setScale(8);
+        green->visit();
+    });
+    EXPECT_EQ(joined, 1u);
+    EXPECT_TRUE(rgbNear(m_gl.pixel(4, 4), kRed, 2));
+    EXPECT_TRUE(rgbNear(m_gl.pixel(20, 4), kRed, 2));
+    EXPECT_TRUE(rgbNear(m_gl.pixel(44, 4), kGreen, 2));
+    EXPECT_TRUE(rgbNear(m_gl.pixel(52, 4), kGreen, 2)) << "the sprite after the runs";
+
+    m_gl.clear(kBlack);
+    const uint32_t split = CallsOf([&] {
+        batch.add(*red, Vec2(0, 0), 20, 255);
+        batch.draw();
+        blue->setPosition(Vec2(10, 0));
+        blue->setScale(20);
+        blue->visit();
+        batch.add(*red, Vec2(20, 0), 20, 255);
+        batch.draw();
+    });
+    EXPECT_EQ(split, 3u);
+    EXPECT_TRUE(rgbNear(m_gl.pixel(15, 5), kBlue, 2)) << "the other texture over the first run";
+    EXPECT_TRUE(rgbNear(m_gl.pixel(25, 5), kRed, 2)) << "the second run over the other texture";
 }
 
 TEST_F(QuadBatchTest, ASpriteWithoutTextureAddsNothingAndAnEmptyRunDrawsNothing) {
