@@ -400,16 +400,19 @@ int PlainFirstFrame() {
     setenv("LP_NUM_THREADS", "0", 0);
     eng::GLView* pView = eng::GLView::getInstance();
     if (!pView->setFrameSize(kWidth, kHeight)) return 1;
+    std::vector<std::unique_ptr<eng::Texture2D, void (*)(eng::Texture2D*)>> apTextures;
     for (const char* szPicture : {"/Core/bg.png", "/Core/bar.png"}) {
         const std::string szData = ReadText(std::string(XC_BINARY_DIR "/assets") + szPicture);
         eng::Image oImage;
-        eng::Texture2D* pTexture = new eng::Texture2D;
-        if (!oImage.initWithImageData(szData.data(), szData.size()) || !pTexture->initWithImage(&oImage)) return 1;
+        apTextures.emplace_back(new eng::Texture2D, [](eng::Texture2D* p) { p->release(); });
+        if (!oImage.initWithImageData(szData.data(), szData.size()) || !apTextures.back()->initWithImage(&oImage))
+            return 1;
     }
     pView->clear();
     pView->swapBuffers();
     glFinish();
     std::printf("plain: frame 1\n");
+    std::fflush(stdout);
     return 0;
 }
 
