@@ -13,15 +13,15 @@
 //    the rasteriser on the GL thread), against the test HTTP server and the
 //    sample's game server, both started as programs on free loopback ports:
 //    the edition's play script (assets/sample.play) is played from the update
-//    through the town and the old docks back to the town, its frames one tick
-//    apart on a clock that skips the pacing sleeps of the GL thread.
+//    through the town and the old docks back to the town, the update at the
+//    host's pace and the game at up to four times it (XWarpClock).
 //  - BM_IdleTown60fps(OnePixel): the town after the dungeon, idle, 10 s at 60
 //    frames a second on the real clock; counter cpu_pct, the process's CPU
 //    over wall time in percent of one core (every thread). OnePixel cuts the
 //    viewport to a pixel: the library's own work, the rasteriser's share being
 //    the difference. BM_Pacing60fps is the floor of a loop that only paces;
-//    BM_IdleTownFrameOnePixel the town's frames one tick apart on one pixel,
-//    the pacing sleeps skipped: counter cpu_us, the process's CPU a frame.
+//    BM_IdleTownFrameOnePixel the town's frames on one pixel at up to four
+//    times the pace: counter cpu_us, the process's CPU a frame.
 //  - BM_BusyDungeonFrame: the old docks entered again with the auto-battle on
 //    and 20 monsters kept alive around the player and its pet (their HP kept
 //    up), every frame drawn in full; counters draws (median) and draws_max,
@@ -241,11 +241,12 @@ private:
 
 // ---- the clock of the played run
 
-// The system clock, but the GL thread's sleeps are skipped while warping and
-// the resource loader has nothing under way, their time added on: the
-// director's pacing costs nothing, every frame is one tick later, the loader
-// and the other threads (downloads, the connection) get real time as on the
-// host, and the time never goes back when the warp ends.
+// The system clock, but while warping and the resource loader has nothing
+// under way the GL thread sleeps a quarter of what it asks, the rest added on:
+// the director's pacing costs little, every frame is one tick later, the game's
+// time runs at most four times the real one, so the loader and the other
+// threads (downloads, the connection) keep up with it under load, and the time
+// never goes back when the warp ends.
 class XWarpClock final : public plat::Clock {
 public:
     XWarpClock() : m_pSystem(&plat::clock()), m_idGL(std::this_thread::get_id()) { m_pBefore = plat::setClock(this); }
@@ -255,16 +256,18 @@ public:
 
     uint64_t nowMicros() override { return m_pSystem->nowMicros() + m_qwAhead.load(std::memory_order_acquire); }
     void sleepMicros(uint64_t micros) override {
-        if (m_bWarp.load(std::memory_order_acquire) && std::this_thread::get_id() == m_idGL &&
-            XResLoader::_dwLoaded >= XResLoader::_dwTotal)
-            m_qwAhead.fetch_add(micros, std::memory_order_acq_rel);
-        else
-            m_pSystem->sleepMicros(micros);
+        if (!m_bWarp.load(std::memory_order_acquire) || std::this_thread::get_id() != m_idGL ||
+            XResLoader::_dwLoaded < XResLoader::_dwTotal)
+            return m_pSystem->sleepMicros(micros);
+        m_qwAhead.fetch_add(micros - micros / kSpeed, std::memory_order_acq_rel);
+        m_pSystem->sleepMicros(micros / kSpeed);
     }
     void SetWarp(bool bWarp) { m_bWarp.store(bWarp, std::memory_order_release); }
     void Skip(uint64_t micros) { m_qwAhead.fetch_add(micros, std::memory_order_acq_rel); }
 
 private:
+    static constexpr uint64_t kSpeed = 4;
+
     plat::Clock* m_pSystem;
     plat::Clock* m_pBefore = nullptr;  // installed before, null for the system's
     std::thread::id m_idGL;
@@ -435,12 +438,12 @@ public:
         if (m_bPlayed) return m_szPlayFailure;
         m_bPlayed = true;
         XPlayer oPlayer(m_oScript, kWaitLimit);
-        m_oClock.SetWarp(true);
         eng::GLViewBase* pView = m_pDirector->getOpenGLView();
         xbench::XOnePixelView oOnePixel(pView);
         m_pDirector->setOpenGLView(&oOnePixel);
         for (uint32_t dwDrawn = 0; !oPlayer.IsDone() && m_szPlayFailure.empty(); ++dwDrawn) {
             const std::string szState = XRunState::Current();
+            m_oClock.SetWarp(szState.rfind("GS_", 0) == 0);  // the update at the host's own pace
             if (szState == "GS_LOGIN" && !fs::exists(UpdatedStorage())) KeepUpdatedStorage();
             if (!oPlayer.Advance(dwDrawn, szState)) m_szPlayFailure = "the play stopped: " + oPlayer.GetFailure();
             if (dwDrawn >= kMostFrames) m_szPlayFailure = "the play did not end: at " + oPlayer.Where();
@@ -450,7 +453,7 @@ public:
         return m_szPlayFailure;
     }
 
-    // N frames one tick apart, drawn through the real view.
+    // N frames at up to four times the pace, drawn through the real view.
     void Frames(int n) {
         m_oClock.SetWarp(true);
         for (int i = 0; i < n; ++i) XAppEntry::RendererFrame();
@@ -532,7 +535,7 @@ void RunTownPaced(benchmark::State& state, bool bOnePixel) {
     state.counters["draws"] = double(oFrames.Draws()) / dFrames;
 }
 
-// Town frames one tick apart, the pacing sleeps skipped, on one pixel:
+// Town frames at up to four times the pace, on one pixel:
 // counter cpu_us, the process's CPU a frame (the library's own work).
 void BM_IdleTownFrameOnePixel(benchmark::State& state) {
     XSampleRun* pRun = PlayedRun(state, "GS_CITY");
