@@ -164,8 +164,11 @@ public:
     XChild(const XChild&) = delete;
     XChild& operator=(const XChild&) = delete;
 
-    bool Started() const { return m_nPid > 0; }
-    bool Running() const { return m_nPid > 0 && !m_bReaped && waitpid(m_nPid, nullptr, WNOHANG) == 0; }
+    bool Running() {
+        if (m_nPid <= 0 || m_bReaped) return false;
+        m_bReaped = waitpid(m_nPid, nullptr, WNOHANG) != 0;
+        return !m_bReaped;
+    }
     // The next line of its piped output; false at its end.
     bool Line(std::string& szLine) {
         char szBuf[4096];
@@ -189,7 +192,7 @@ private:
 
 // A server program started with a port file: its port, or 0 when it wrote none
 // within 10 s.
-int PortOf(const XChild& oServer, const fs::path& portFile) {
+int PortOf(XChild& oServer, const fs::path& portFile) {
     for (int i = 0; i < 1000; ++i) {
         const std::string szPort = ReadText(portFile);
         if (!szPort.empty()) return std::atoi(szPort.c_str());
@@ -201,13 +204,19 @@ int PortOf(const XChild& oServer, const fs::path& portFile) {
 
 // The run's copies of the package and the server's folder, the HTTP server on
 // the one and the game server named in its server list, as the run script
-// sets them up. Empty Failure() when all is up.
+// sets them up. Empty Failure() when all is up. One for the process, stopped
+// when it exits.
 class XServers {
 public:
-    XServers() : m_szFailure(Start()) {}
+    static const XServers& Get() {
+        static const XServers s_oServers;
+        return s_oServers;
+    }
     const std::string& Failure() const { return m_szFailure; }
 
 private:
+    XServers() : m_szFailure(Start()) {}
+
     std::string Start() {
         fs::remove_all(kWork);
         fs::create_directories(kWork);
@@ -474,8 +483,8 @@ private:
     static constexpr uint32_t kWaitLimit = 20000, kMostFrames = 60000;
 
     XSampleRun() {
-        if (!m_oServers.Failure().empty()) {
-            m_szFailure = m_oServers.Failure();
+        if (!XServers::Get().Failure().empty()) {
+            m_szFailure = XServers::Get().Failure();
             return;
         }
         std::string szError;
@@ -500,7 +509,6 @@ private:
         fs::copy(kWork + "/sdcard", UpdatedStorage(), fs::copy_options::recursive, ec);
     }
 
-    XServers m_oServers;
     XWarpClock m_oClock;
     XPlayScript m_oScript;
     XDirector* m_pDirector = nullptr;
