@@ -20,8 +20,8 @@
 //    over wall time in percent of one core (every thread). OnePixel cuts the
 //    viewport to a pixel: the library's own work, the rasteriser's share being
 //    the difference. BM_Pacing60fps is the floor of a loop that only paces;
-//    BM_IdleTownFrameOnePixel the town's frames on one pixel at up to four
-//    times the pace: counter cpu_us, the process's CPU a frame.
+//    BM_IdleTownFrameOnePixel the town's frames back to back on one pixel,
+//    each one tick later: counter cpu_us, the process's CPU a frame.
 //  - BM_BusyDungeonFrame: the old docks entered again with the auto-battle on
 //    and 20 monsters kept alive around the player and its pet (their HP kept
 //    up), every frame drawn in full; counters draws (median) and draws_max,
@@ -224,9 +224,9 @@ private:
         fs::copy(XC_BINARY_DIR "/assets", kWork + "/package", fs::copy_options::recursive, ec);
         if (!ec) fs::copy(XC_BINARY_DIR "/server", kWork + "/server", fs::copy_options::recursive, ec);
         if (ec) return "no sample edition in " XC_BINARY_DIR " (build xc_assets): " + ec.message();
-        m_pHttp = std::make_unique<XChild>(
-            std::vector<std::string>{XHTTPD_PROGRAM, "--root", kWork + "/server", "--port-file", kWork + "/xhttpd.port"},
-            kWork + "/xhttpd.log");
+        m_pHttp = std::make_unique<XChild>(std::vector<std::string>{XHTTPD_PROGRAM, "--root", kWork + "/server",
+                                                                    "--port-file", kWork + "/xhttpd.port"},
+                                           kWork + "/xhttpd.log");
         m_pGame = std::make_unique<XChild>(
             std::vector<std::string>{XGAMESRV_PROGRAM, "--protocol",
                                      XC_BINARY_DIR "/sample_packs/full/Update/Script/Protocol/XProtocol.xml",
@@ -250,14 +250,17 @@ private:
 
 // ---- the clock of the played run
 
-// The system clock, but while warping and the resource loader has nothing
-// under way the GL thread sleeps a quarter of what it asks, the rest added on:
-// the director's pacing costs little, every frame is one tick later, the game's
-// time runs at most four times the real one, so the loader and the other
-// threads (downloads, the connection) keep up with it under load, and the time
-// never goes back when the warp ends.
+// The system clock, but while the resource loader has nothing under way the
+// GL thread sleeps only a part of what it asks (the pace), the rest added on:
+// every frame is one tick later whatever its real length, the loader and the
+// other threads (downloads, the connection) keep up with the game's time when
+// it runs at a few times the real one, and the time never goes back.
 class XWarpClock final : public plat::Clock {
 public:
+    // The real pace; the played run's, at which the game keeps its server and
+    // loader in step under load; none, frames back to back.
+    static constexpr uint64_t kRealPace = 1, kRunPace = 4, kNoPace = 0;
+
     XWarpClock() : m_pSystem(&plat::clock()), m_idGL(std::this_thread::get_id()) { m_pBefore = plat::setClock(this); }
     ~XWarpClock() override { plat::setClock(m_pBefore); }
     XWarpClock(const XWarpClock&) = delete;
@@ -265,23 +268,24 @@ public:
 
     uint64_t nowMicros() override { return m_pSystem->nowMicros() + m_qwAhead.load(std::memory_order_acquire); }
     void sleepMicros(uint64_t micros) override {
-        if (!m_bWarp.load(std::memory_order_acquire) || std::this_thread::get_id() != m_idGL ||
+        const uint64_t qwPace = m_qwPace.load(std::memory_order_acquire);
+        if (qwPace == kRealPace || std::this_thread::get_id() != m_idGL ||
             XResLoader::_dwLoaded < XResLoader::_dwTotal)
             return m_pSystem->sleepMicros(micros);
-        m_qwAhead.fetch_add(micros - micros / kSpeed, std::memory_order_acq_rel);
-        m_pSystem->sleepMicros(micros / kSpeed);
+        const uint64_t qwSlept = qwPace == kNoPace ? 0 : micros / qwPace;
+        m_qwAhead.fetch_add(micros - qwSlept, std::memory_order_acq_rel);
+        m_pSystem->sleepMicros(qwSlept);
     }
-    void SetWarp(bool bWarp) { m_bWarp.store(bWarp, std::memory_order_release); }
+    // The GL thread's sleeps last 1 / pace of their time (none for kNoPace).
+    void SetPace(uint64_t qwPace) { m_qwPace.store(qwPace, std::memory_order_release); }
     void Skip(uint64_t micros) { m_qwAhead.fetch_add(micros, std::memory_order_acq_rel); }
 
 private:
-    static constexpr uint64_t kSpeed = 4;
-
     plat::Clock* m_pSystem;
     plat::Clock* m_pBefore = nullptr;  // installed before, null for the system's
     std::thread::id m_idGL;
     std::atomic<uint64_t> m_qwAhead{0};
-    std::atomic<bool> m_bWarp{true};
+    std::atomic<uint64_t> m_qwPace{kRunPace};
 };
 
 // ---- the GL draws of a frame, by program and texture
@@ -452,7 +456,8 @@ public:
         m_pDirector->setOpenGLView(&oOnePixel);
         for (uint32_t dwDrawn = 0; !oPlayer.IsDone() && m_szPlayFailure.empty(); ++dwDrawn) {
             const std::string szState = XRunState::Current();
-            m_oClock.SetWarp(szState.rfind("GS_", 0) == 0);  // the update at the host's own pace
+            // The update at the host's own pace.
+            m_oClock.SetPace(szState.rfind("GS_", 0) == 0 ? XWarpClock::kRunPace : XWarpClock::kRealPace);
             if (szState == "GS_LOGIN" && !fs::exists(UpdatedStorage())) KeepUpdatedStorage();
             if (!oPlayer.Advance(dwDrawn, szState)) m_szPlayFailure = "the play stopped: " + oPlayer.GetFailure();
             if (dwDrawn >= kMostFrames) m_szPlayFailure = "the play did not end: at " + oPlayer.Where();
@@ -462,9 +467,9 @@ public:
         return m_szPlayFailure;
     }
 
-    // N frames at up to four times the pace, drawn through the real view.
+    // N frames at the run's pace, drawn through the real view.
     void Frames(int n) {
-        m_oClock.SetWarp(true);
+        m_oClock.SetPace(XWarpClock::kRunPace);
         for (int i = 0; i < n; ++i) XAppEntry::RendererFrame();
     }
     // Runs Lua in the game's state; empty or its error.
@@ -521,7 +526,8 @@ XSampleRun* PlayedRun(benchmark::State& state, const char* szState) {
     std::string szWhy;
     XSampleRun* pRun = XSampleRun::Get(&szWhy);
     if (pRun) szWhy = pRun->PlayToEnd();
-    if (szWhy.empty() && XRunState::Current() != szState) szWhy = "the run is in " + XRunState::Current() + ", not " + szState;
+    if (szWhy.empty() && XRunState::Current() != szState)
+        szWhy = "the run is in " + XRunState::Current() + ", not " + szState;
     if (szWhy.empty()) return pRun;
     Fail(state, szWhy);
     return nullptr;
@@ -532,7 +538,7 @@ XSampleRun* PlayedRun(benchmark::State& state, const char* szState) {
 void RunTownPaced(benchmark::State& state, bool bOnePixel) {
     XSampleRun* pRun = PlayedRun(state, "GS_CITY");
     if (!pRun) return;
-    pRun->Clock().SetWarp(false);
+    pRun->Clock().SetPace(XWarpClock::kRealPace);
     xbench::XHostFrames oFrames(state, bOnePixel);
     for (auto _ : state) XAppEntry::RendererFrame();
     const double dWall = oFrames.Wall(), dFrames = double(std::max<int64_t>(1, state.iterations()));
@@ -543,12 +549,12 @@ void RunTownPaced(benchmark::State& state, bool bOnePixel) {
     state.counters["draws"] = double(oFrames.Draws()) / dFrames;
 }
 
-// Town frames at up to four times the pace, on one pixel:
-// counter cpu_us, the process's CPU a frame (the library's own work).
+// Town frames back to back, each one tick later, on one pixel: counter
+// cpu_us, the process's CPU a frame (the library's own work).
 void BM_IdleTownFrameOnePixel(benchmark::State& state) {
     XSampleRun* pRun = PlayedRun(state, "GS_CITY");
     if (!pRun) return;
-    pRun->Clock().SetWarp(true);
+    pRun->Clock().SetPace(XWarpClock::kNoPace);
     xbench::XHostFrames oFrames(state, true);
     for (auto _ : state) XAppEntry::RendererFrame();
     state.counters["cpu_us"] = oFrames.Cpu() / double(std::max<int64_t>(1, state.iterations())) * 1e6;
