@@ -21,34 +21,22 @@
 // --benchmark_min_time=S shortens the paced runs to S seconds (the smoke test).
 // The paced runs come first: after the manual-clock runs the director's time is
 // ahead of the real clock.
-#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "XAppEntry.h"
+#include "XBenchHost.h"
 #include "XBenchRatio.h"
-#include "XRender/XDirector.h"
-#include "engine/gl/GLViewBase.h"
-#include "engine/gl/RenderStats.h"
-#include "platform/Clock.h"
 #include "platform/JavaSide.h"
 #include "platform/ManualClock.h"
 #include "platform/Storage.h"
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-
-double Seconds(clockid_t id) {
-    timespec stNow{};
-    clock_gettime(id, &stNow);
-    return double(stNow.tv_sec) + double(stNow.tv_nsec) * 1e-9;
-}
+using xbench::XHostFrames;
 
 // The host's start on the built edition: package, Java side, surface, SDK ready.
 // Empty when it started, else why not.
@@ -66,56 +54,6 @@ const std::string& StartHost() {
     }();
     return s_szFailure;
 }
-
-// The real view with the rasteriser's work taken away: the viewport is one
-// pixel, nothing is cleared, and each frame is finished so that no work piles up.
-class XOnePixelView final : public eng::GLViewBase {
-public:
-    explicit XOnePixelView(eng::GLViewBase* pView) : m_pView(pView) {}
-
-    void clear() override { glViewport(0, 0, 1, 1); }
-    void swapBuffers() override { glFinish(); }
-    void end() override { m_pView->end(); }
-    eng::Size getDesignResolutionSize() const override { return m_pView->getDesignResolutionSize(); }
-
-private:
-    eng::GLViewBase* m_pView;
-};
-
-// The started host, drawing through an XOnePixelView for the scope when asked;
-// the process's CPU, the wall time and the draw calls from its start.
-class XHostFrames {
-public:
-    XHostFrames(benchmark::State& state, bool bOnePixel)
-        : m_pDirector(XDirector::sharedDirector()),
-          m_pRealView(m_pDirector ? m_pDirector->getOpenGLView() : nullptr),
-          m_oOnePixel(m_pRealView) {
-        if (!m_pRealView) {
-            state.SkipWithError("no GL view");
-            return;
-        }
-        if (bOnePixel) m_pDirector->setOpenGLView(&m_oOnePixel);
-        m_dWall = Seconds(CLOCK_MONOTONIC);
-        m_dCpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-        m_dwDraws = eng::RenderStats::getDrawCalls();
-    }
-    ~XHostFrames() {
-        if (m_pRealView) m_pDirector->setOpenGLView(m_pRealView);
-    }
-    XHostFrames(const XHostFrames&) = delete;
-    XHostFrames& operator=(const XHostFrames&) = delete;
-
-    double Wall() const { return Seconds(CLOCK_MONOTONIC) - m_dWall; }
-    double Cpu() const { return Seconds(CLOCK_PROCESS_CPUTIME_ID) - m_dCpu; }
-    uint32_t Draws() const { return eng::RenderStats::getDrawCalls() - m_dwDraws; }
-
-private:
-    XDirector* m_pDirector;
-    eng::GLViewBase* m_pRealView;
-    XOnePixelView m_oOnePixel;
-    double m_dWall = 0.0, m_dCpu = 0.0;
-    uint32_t m_dwDraws = 0;
-};
 
 bool g_bFailed = false;  // a run could not measure what it names: the program fails
 
@@ -148,19 +86,6 @@ void RunPaced(benchmark::State& state, bool bOnePixel) {
     state.counters["draws"] = double(oFrames.Draws()) / dFrames;
 }
 
-// The floor under the paced runs: a loop that does nothing but sleep out the
-// rest of each 1/60 s as the director does.
-void RunPacingOnly(benchmark::State& state) {
-    const double dWall = Seconds(CLOCK_MONOTONIC), dCpu = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-    for (auto _ : state) {
-        const double dStart = Seconds(CLOCK_MONOTONIC);
-        benchmark::DoNotOptimize(dStart);
-        plat::sleepMicros(uint64_t((kFrame - (Seconds(CLOCK_MONOTONIC) - dStart)) * 1e6));
-    }
-    const double dSpent = Seconds(CLOCK_MONOTONIC) - dWall;
-    if (dSpent > 0) state.counters["cpu_pct"] = 100.0 * (Seconds(CLOCK_PROCESS_CPUTIME_ID) - dCpu) / dSpent;
-}
-
 // Frames one tick apart on a manual clock. It starts at the real time once and
 // only moves on from there, as the director's logic clock must never go back.
 void RunManual(benchmark::State& state, bool bOnePixel) {
@@ -170,7 +95,7 @@ void RunManual(benchmark::State& state, bool bOnePixel) {
     {
         plat::ScopedClock oScope(s_oClock);
         for (auto _ : state) {
-            s_oClock.advanceMicros(uint64_t(kFrame * 1e6));
+            s_oClock.advanceMicros(uint64_t(xbench::kFrame60 * 1e6));
             XAppEntry::RendererFrame();
         }
     }
@@ -180,26 +105,17 @@ void RunManual(benchmark::State& state, bool bOnePixel) {
     state.counters["draws"] = double(oFrames.Draws()) / dFrames;
 }
 
-// The paced run's length: 10 s, or the --benchmark_min_time given.
-double PacedSeconds(int argc, char** argv) {
-    const char* flag = "--benchmark_min_time=";
-    const size_t len = std::strlen(flag);
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], flag, len) == 0) return std::min(10.0, std::max(0.0, std::atof(argv[i] + len)));
-    return 10.0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     // The rasteriser's thread count, fixed whatever the environment says: all
     // its work on the GL thread, as the host runs it.
     setenv("LP_NUM_THREADS", "0", 1);
-    const int64_t nFrames = std::max<int64_t>(1, int64_t(PacedSeconds(argc, argv) * 60));
+    const int64_t nFrames = std::max<int64_t>(1, int64_t(xbench::PacedSeconds(argc, argv) * 60));
     for (bool bOnePixel : {false, true})
         benchmark::RegisterBenchmark(bOnePixel ? "BM_Host60fpsOnePixel" : "BM_Host60fps", RunPaced, bOnePixel)
             ->Iterations(nFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_Pacing60fps", RunPacingOnly)
+    benchmark::RegisterBenchmark("BM_Pacing60fps", xbench::RunPacingOnly)
         ->Iterations(nFrames)->UseRealTime()->Unit(benchmark::kMillisecond);
     for (bool bOnePixel : {false, true})
         benchmark::RegisterBenchmark(bOnePixel ? "BM_DirectorFrameOnePixel" : "BM_DirectorFrame", RunManual, bOnePixel)

@@ -1,27 +1,13 @@
 #include "engine/2d/QuadBatch.h"
 
-#include <algorithm>
-#include <cstddef>
-
 #include "engine/2d/Sprite.h"
 #include "engine/gl/GLProgram.h"
-#include "engine/gl/GLStateCache.h"
 #include "engine/gl/QuadRenderer.h"
 #include "engine/gl/RenderStats.h"
 #include "engine/gl/Texture2D.h"
 
 namespace eng {
 namespace {
-
-// The indices of kMaxQuads quads, shared by every batch.
-const GLushort* indices() {
-    static const std::vector<GLushort> s_aIndices = [] {
-        std::vector<GLushort> all(size_t(QuadBatch::kMaxQuads) * 6);
-        QuadRenderer::fillIndices(all.data(), 0, QuadBatch::kMaxQuads);
-        return all;
-    }();
-    return s_aIndices.data();
-}
 
 void place(V3F_C4B_T2F& vertex, const Vec2& anchor, const Vec2& position, float scaleX, float scaleY,
            const Color4B& color) {
@@ -60,22 +46,10 @@ bool QuadBatch::add(const Sprite& sprite, const Vec2& position, float scaleX, fl
 }
 
 void QuadBatch::draw() {
-    if (m_aQuads.empty()) return;
-    // Whatever the quad renderer holds lies under this run.
-    GLStateCache::flush();
-    m_pProgram->use();
-    m_pProgram->setUniformsForBuiltins();
-    GLStateCache::blendFunc(m_stBlend.src, m_stBlend.dst);
-    GLStateCache::bindTexture2D(m_uTexture);
-    GLStateCache::enableVertexAttribs(GLStateCache::kVertexAttribFlagPosition | GLStateCache::kVertexAttribFlagColor |
-                                      GLStateCache::kVertexAttribFlagTexCoords);
-    for (size_t start = 0; start < m_aQuads.size(); start += kMaxQuads) {
-        const size_t count = std::min<size_t>(kMaxQuads, m_aQuads.size() - start);
-        QuadRenderer::pointAttribsAt(&m_aQuads[start]);
-        glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_SHORT, indices());
-        RenderStats::addDrawCalls();
-        RenderStats::addUploadBytes(uint32_t(count * sizeof(V3F_C4B_T2F_Quad)));
-    }
+    // Through the quad renderer: a run joins the quads it holds of the same
+    // state, so the numbers over a fight, one run each, share one draw call.
+    for (const V3F_C4B_T2F_Quad& quad : m_aQuads) QuadRenderer::drawQuad(*m_pProgram, m_uTexture, m_stBlend, quad);
+    RenderStats::addUploadBytes(uint32_t(m_aQuads.size() * sizeof(V3F_C4B_T2F_Quad)));
     m_aQuads.clear();
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // A run of sprite quads of one texture, program and blend function drawn in
-// one draw call. Each quad is a sprite's own (its texture rectangle, flips
-// and anchor) placed anew: at a position, with a scale, colour and opacity of
-// the caller's, so that one shared sprite (a digit glyph) may stand several
-// times in a run, each time elsewhere and in another look. The sprite itself
-// is not changed; its own position, scale, rotation, colour and opacity play
-// no part.
+// one draw call, handed to the quad renderer: runs of the same state one after
+// another (and sprites of that state drawn around them) share the call. Each
+// quad is a sprite's own (its texture rectangle, flips and anchor) placed
+// anew: at a position, with a scale, colour and opacity of the caller's, so
+// that one shared sprite (a digit glyph) may stand several times in a run,
+// each time elsewhere and in another look. The sprite itself is not changed;
+// its own position, scale, rotation, colour and opacity play no part.
 //
 // Quads are kept in the order they came and drawn in that order (a later quad
 // over an earlier one), in the space of the model-view matrix at draw time.
@@ -40,7 +41,8 @@ public:
     bool add(const Sprite& sprite, const Vec2& position, float scale, uint8_t opacity) {
         return add(sprite, position, scale, scale, Color3B(255, 255, 255), opacity);
     }
-    // Draws the quads held in one call and empties the run.
+    // Hands the quads held to the quad renderer, drawn at its next flush, and
+    // empties the run.
     void draw();
     // Empties the run without drawing.
     void clear() { m_aQuads.clear(); }

@@ -1,6 +1,7 @@
 // The quad batch: a run of sprite quads of one texture in one draw call, each
 // placed, scaled, tinted and faded on its own, one sprite standing several
-// times in a run, the order kept across runs of other textures.
+// times in a run, the order kept across runs of other textures, runs of one
+// texture one after another sharing a call.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -53,6 +54,19 @@ protected:
     }
 
     Owned<eng::Texture2D> m_pTexture = xtest::quadrantTexture();
+    // Texels of the quadrant texture (red, green) and of another (blue), each
+    // anchored at its lower left.
+    Owned<eng::Texture2D> m_pOther = xtest::makeTexture(1, 1, {kBlue});
+    Owned<Sprite> m_pRed = texel(m_pTexture.get(), Rect(0, 0, 1, 1));
+    Owned<Sprite> m_pGreen = texel(m_pTexture.get(), Rect(1, 0, 1, 1));
+    Owned<Sprite> m_pBlue = texel(m_pOther.get(), Rect(0, 0, 1, 1));
+
+private:
+    Owned<Sprite> texel(eng::Texture2D* texture, const Rect& rect) {
+        Owned<Sprite> made = sprite(texture, rect);
+        made->setAnchorPoint(Vec2(0, 0));
+        return made;
+    }
 };
 
 TEST_F(QuadBatchTest, OneSpriteStandsSeveralTimesInARunEachInItsOwnLookInOneDrawCall) {
@@ -112,18 +126,13 @@ TEST_F(QuadBatchTest, TheRunLooksAsTheSpritesDrawnOneByOne) {
 }
 
 TEST_F(QuadBatchTest, ASpriteOfAnotherTextureEndsTheRunAndTheOrderStays) {
-    Owned<eng::Texture2D> other = xtest::makeTexture(1, 1, {kBlue});
-    Owned<Sprite> red = sprite(m_pTexture.get(), Rect(0, 0, 1, 1));
-    Owned<Sprite> green = sprite(m_pTexture.get(), Rect(1, 0, 1, 1));
-    Owned<Sprite> blue = sprite(other.get(), Rect(0, 0, 1, 1));
-    for (Sprite* s : {red.get(), green.get(), blue.get()}) s->setAnchorPoint(Vec2(0, 0));
     QuadBatch batch;
     // Overlapping squares, each over the one before it.
     const uint32_t calls = CallsOf([&] {
-        batch.add(*red, Vec2(0, 0), 20, 255);
-        batch.add(*green, Vec2(10, 0), 20, 255);
-        batch.add(*blue, Vec2(20, 0), 20, 255);
-        batch.add(*red, Vec2(30, 0), 20, 255);
+        batch.add(*m_pRed, Vec2(0, 0), 20, 255);
+        batch.add(*m_pGreen, Vec2(10, 0), 20, 255);
+        batch.add(*m_pBlue, Vec2(20, 0), 20, 255);
+        batch.add(*m_pRed, Vec2(30, 0), 20, 255);
         batch.draw();
     });
     EXPECT_EQ(calls, 3u) << "two quads of the texture, one of the other, one of the texture";
@@ -132,6 +141,42 @@ TEST_F(QuadBatchTest, ASpriteOfAnotherTextureEndsTheRunAndTheOrderStays) {
     EXPECT_TRUE(rgbNear(m_gl.pixel(25, 5), kBlue, 2));
     EXPECT_TRUE(rgbNear(m_gl.pixel(35, 5), kRed, 2));
     EXPECT_TRUE(rgbNear(m_gl.pixel(45, 5), kRed, 2));
+}
+
+TEST_F(QuadBatchTest, RunsOfOneTextureOneAfterAnotherShareADrawCallAndKeepTheirOrder) {
+    // Three numbers of one glyph sheet, each its own run drawn at once, and a
+    // sprite of the sheet drawn after them: one call. A sprite of another
+    // texture between two runs splits them.
+    QuadBatch batch;
+    const uint32_t joined = CallsOf([&] {
+        for (int i = 0; i < 3; ++i) {
+            batch.add(*m_pRed, Vec2(float(16 * i), 0), 8, 255);
+            batch.add(*m_pGreen, Vec2(float(16 * i + 8), 0), 8, 255);
+            batch.draw();
+        }
+        m_pGreen->setPosition(Vec2(48, 0));
+        m_pGreen->setScale(8);
+        m_pGreen->visit();
+    });
+    EXPECT_EQ(joined, 1u);
+    EXPECT_TRUE(rgbNear(m_gl.pixel(4, 4), kRed, 2));
+    EXPECT_TRUE(rgbNear(m_gl.pixel(20, 4), kRed, 2));
+    EXPECT_TRUE(rgbNear(m_gl.pixel(44, 4), kGreen, 2));
+    EXPECT_TRUE(rgbNear(m_gl.pixel(52, 4), kGreen, 2)) << "the sprite after the runs";
+
+    m_gl.clear(kBlack);
+    const uint32_t split = CallsOf([&] {
+        batch.add(*m_pRed, Vec2(0, 0), 20, 255);
+        batch.draw();
+        m_pBlue->setPosition(Vec2(10, 0));
+        m_pBlue->setScale(20);
+        m_pBlue->visit();
+        batch.add(*m_pRed, Vec2(20, 0), 20, 255);
+        batch.draw();
+    });
+    EXPECT_EQ(split, 3u);
+    EXPECT_TRUE(rgbNear(m_gl.pixel(15, 5), kBlue, 2)) << "the other texture over the first run";
+    EXPECT_TRUE(rgbNear(m_gl.pixel(25, 5), kRed, 2)) << "the second run over the other texture";
 }
 
 TEST_F(QuadBatchTest, ASpriteWithoutTextureAddsNothingAndAnEmptyRunDrawsNothing) {
