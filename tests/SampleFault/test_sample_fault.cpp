@@ -75,6 +75,7 @@ struct FaultRun {
 TEST(SampleFault, ACorruptPatchKeepsTheOldVersionAndTheGameStillPlays) {
     const fs::path served = fs::path(XC_BINARY_DIR) / "tests/SampleFault/corrupt_server";
     fs::remove_all(served);
+    fs::create_directories(served.parent_path());
     fs::copy(fs::path(XC_BINARY_DIR) / "server", served, fs::copy_options::recursive);
     const fs::path patch = served / "xres/XPatch_1.0.1.xpf";
     std::string bytes = ReadFile(patch);
