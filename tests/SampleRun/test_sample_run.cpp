@@ -1,27 +1,27 @@
-// The sample edition played by the desktop host against the test HTTP server,
-// as the run script plays it, with the edition's play script: the update
-// downloads the patch, the game scene starts, the start script shows the login
-// screen, the role selection and the town, the lantern keeper sends the player
-// into the old docks, whose three stages are fought, and the player comes back
-// to town. One run serves every check: the debug log's way through the states
-// and pixels of the frames it leaves.
+// The sample edition played by the desktop host against the test HTTP server
+// and the game server, set up by the run script's own set-up script, with the
+// edition's play script: the update downloads the patch, the game scene
+// starts, the start script connects to the game server, whose answers take the
+// player through the login screen, the role selection and the town; a tap on
+// the lantern keeper sends the player into the old docks, whose three stages
+// are fought and reported, and the player comes back to town. One run serves
+// every check: the debug log's way through the states, the run's report and
+// pixels of the frames it leaves.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "XHelper/XTable/XTable.h"
@@ -77,8 +77,9 @@ bool Near(const Rgb& c, const Rgb& want, int tolerance = 24) {
            std::abs(c.b - want.b) <= tolerance;
 }
 
-// Starts a program with its output in a file; its process id, or -1.
-pid_t Spawn(std::vector<std::string> args, const fs::path& output) {
+// Runs a program with its output in a file and waits for it; its exit code,
+// -1 when a signal ended it, -2 when it did not start.
+int Run(std::vector<std::string> args, const fs::path& output) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -87,13 +88,9 @@ pid_t Spawn(std::vector<std::string> args, const fs::path& output) {
     for (std::string& arg : args) argv.push_back(&arg[0]);
     argv.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-// The exit code, -1 when a signal ended it.
-int Wait(pid_t pid) {
+    if (!started) return -2;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -106,59 +103,29 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
-void ReplaceInFile(const fs::path& path, const std::string& from, const std::string& to) {
-    std::string text = ReadFile(path);
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-// The run, played once.
+// The run, played once by the run set-up script; its output, the host's
+// among it, in xhost.log.
 struct SampleRunResult {
     fs::path m_oTop = fs::path(XC_BINARY_DIR) / "tests/SampleRun/run";
     int m_nHostExit = -2;
     std::string m_szLog;
+    std::string m_szReport;
     std::vector<fs::path> m_aFrames;  // in frame order, the last one the run's last frame
-    std::string m_szProblem;
 
     SampleRunResult() { Play(); }
 
     void Play() {
         fs::remove_all(m_oTop);
-        fs::create_directories(m_oTop);
-        fs::copy(XC_SAMPLE_ASSETS, m_oTop / "package", fs::copy_options::recursive);
-        fs::copy(XC_SAMPLE_SERVER, m_oTop / "server", fs::copy_options::recursive);
-        const fs::path portFile = m_oTop / "xhttpd.port";
-        const pid_t server = Spawn({XHTTPD_PROGRAM, "--root", (m_oTop / "server").string(), "--port", "0", "--rate",
-                                    "1024", "--port-file", portFile.string()},
-                                   m_oTop / "xhttpd.log");
-        if (server < 0) {
-            m_szProblem = "the HTTP server did not start";
-            return;
-        }
-        int port = 0;
-        // The server writes its port once it listens; it is up within moments.
-        for (int i = 0; i < 200 && port == 0; ++i) {
-            std::ifstream(portFile) >> port;
-            if (port == 0) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        if (port != 0) {
-            const std::string where = "127.0.0.1:" + std::to_string(port);
-            ReplaceInFile(m_oTop / "package/Core/XRFVer.ini", "127.0.0.1:8080", where);
-            ReplaceInFile(m_oTop / "server/xres/XRFVer.ini", "127.0.0.1:8080", where);
-            const pid_t host = Spawn({XHOST_PROGRAM, "--assets", (m_oTop / "package").string(), "--sdcard",
-                                      (m_oTop / "sdcard").string(), "--out", (m_oTop / "frames").string(), "--play",
-                                      XC_SAMPLE_PLAY, "--save-every", std::to_string(kSaveEvery), "--debug", "0"},
-                                     m_oTop / "xhost.log");
-            m_nHostExit = host < 0 ? -2 : Wait(host);
-        } else {
-            m_szProblem = "the HTTP server gave no port";
-        }
-        kill(server, SIGTERM);
-        Wait(server);
-        m_szLog = ReadFile(m_oTop / "sdcard/xdebug.log");
-        // The numbers in the names are zero-padded: their order is the frames'.
+        fs::create_directories(m_oTop.parent_path());
+        const fs::path output = m_oTop.string() + ".log";
+        m_nHostExit = Run({"/bin/bash", XC_SAMPLE_RUN_SCRIPT, XC_BINARY_DIR, m_oTop.string(), "--save-every",
+                           std::to_string(kSaveEvery), "--debug", "0", "--max-seconds", "240"},
+                          output);
         std::error_code error;
+        fs::rename(output, m_oTop / "xhost.log", error);
+        m_szLog = ReadFile(m_oTop / "sdcard/xdebug.log");
+        m_szReport = ReadFile(m_oTop / "report.txt");
+        // The numbers in the names are zero-padded: their order is the frames'.
         for (const fs::directory_entry& entry : fs::directory_iterator(m_oTop / "frames", error))
             if (entry.path().filename().string().rfind("frame_", 0) == 0) m_aFrames.push_back(entry.path());
         std::sort(m_aFrames.begin(), m_aFrames.end());
@@ -181,6 +148,10 @@ void CheckLog(const std::string& log) {
     CheckOrder(log, {
                         "[Sample] start script ready",
                         "[Sample] login screen shown",
+                        "[Sample] connecting to Sample server at 127.0.0.1:",
+                        "[Sample] loginenter clicked",
+                        "[Sample] logged in as account 1",
+                        "[Sample] 4 roles, to the role selection",
                         "ChangeState byState is 1",
                         "[Sample] role selection shown",
                         "[Sample] picked Aldric",
@@ -198,8 +169,98 @@ void CheckLog(const std::string& log) {
                         "[Sample] in town 1",
                     });
     CheckOrder(log, {"[Sample] in dungeon 1", "[Sample] auto-battle on", "[Sample] the old docks are cleared"});
+    // Each stage's reward comes after its result went out.
+    CheckOrder(log, {"[Sample] stage cleared, on to stage 2", "[Sample] stage 1 rewarded, gold +10"});
+    CheckOrder(log, {"[Sample] stage cleared, on to stage 3", "[Sample] stage 2 rewarded, gold +10"});
     EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
     EXPECT_EQ(log.find("the player fell"), std::string::npos) << "the player lives through the dungeon";
+}
+
+// The report's sections: each title ("states reached", ...) with the lines
+// indented below it.
+std::map<std::string, std::vector<std::string>> ReportSections(const std::string& report) {
+    std::map<std::string, std::vector<std::string>> sections;
+    std::vector<std::string>* section = nullptr;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  ", 0) == 0) {
+            if (section) section->push_back(line.substr(2));
+        } else {
+            section = &sections[line.substr(0, line.find(':'))];
+        }
+    }
+    return sections;
+}
+
+// A report's "id N Type: count" lines as counts by type.
+std::map<std::string, int> MessageCounts(const std::vector<std::string>& lines) {
+    std::map<std::string, int> counts;
+    const std::regex pattern("^id [0-9]+ ([A-Za-z]+): ([0-9]+)$");
+    for (const std::string& line : lines) {
+        std::smatch match;
+        EXPECT_TRUE(std::regex_match(line, match, pattern)) << line;
+        if (!match.empty()) counts[match[1].str()] = std::stoi(match[2].str());
+    }
+    return counts;
+}
+
+// The run's report: every state in order, the messages each way with the
+// server, and no error line but those every first start logs.
+void CheckReport(const std::string& report) {
+    ASSERT_NE(report.find("outcome: the play reached its end\n"), std::string::npos) << report;
+    const auto sections = ReportSections(report);
+    // The update's steps go only forward, but one may last less than a frame
+    // and never be seen; the game states each wait for the play.
+    const std::vector<std::string> updateSteps = {"START",           "UPDATE_EXTRACT", "UPDATE_VERSIONS",
+                                                  "UPDATE_DOWNLOADS", "UPDATE_APP",     "UPDATE_SERVERS",
+                                                  "UPDATE_HANDOVER"};
+    const std::vector<std::string> wantGame = {"GS_LOGIN", "GS_SELECTROLE", "GS_CITY", "GS_INSTZONE", "GS_CITY"};
+    std::vector<std::string> game;
+    auto step = updateSteps.begin();
+    for (const std::string& line : sections.at("states reached")) {
+        const std::string state = line.substr(line.find(": ") + 2);
+        if (state.rfind("GS_", 0) == 0) {
+            game.push_back(state);
+            continue;
+        }
+        EXPECT_TRUE(game.empty()) << state << " after the game states\n" << report;
+        step = std::find(step, updateSteps.end(), state);
+        if (step == updateSteps.end()) {
+            ADD_FAILURE() << state << " out of order\n" << report;
+            break;
+        }
+        ++step;
+    }
+    EXPECT_EQ(game, wantGame) << report;
+
+    // The heartbeat goes every 30 s of the run's wall time, as many times as
+    // the run lasts; it is only answered.
+    std::map<std::string, int> sent = MessageCounts(sections.at("messages sent"));
+    std::map<std::string, int> received = MessageCounts(sections.at("messages received"));
+    EXPECT_LE(received["Heartbeat"], sent["Heartbeat"]) << report;
+    sent.erase("Heartbeat");
+    received.erase("Heartbeat");
+    const std::map<std::string, int> wantSent = {
+        {"LoginReq", 1}, {"PickRole", 1}, {"EnterDungeonReq", 1}, {"StageResult", 3}, {"LeaveDungeon", 1}};
+    const std::map<std::string, int> wantReceived = {{"LoginAck", 1},     {"RoleList", 1}, {"EnterCity", 2},
+                                                     {"EnterDungeon", 1}, {"Reward", 3}};
+    EXPECT_EQ(sent, wantSent) << report;
+    EXPECT_EQ(received, wantReceived) << report;
+
+    // A first start has no version file of its own yet, and the server list
+    // it downloaded and the package's waiting picture are read from disk
+    // after the packs said they do not hold them.
+    const auto firstStart = [](const std::string& line) {
+        // The report is UTF-8; the game's own literals are not.
+        const std::string error = u8"XDebug: 【错误】", notOpened = error + u8"打开文件失败：";
+        const auto endsWith = [&line](const std::string& end) {
+            return line.size() >= end.size() && line.compare(line.size() - end.size(), end.size(), end) == 0;
+        };
+        return line == error + u8"加载资源配置文件失败！" ||
+               (line.rfind(notOpened, 0) == 0 && (endsWith("/ServerList.xls") || line == notOpened + "Core/loading.png"));
+    };
+    for (const std::string& line : sections.at("error lines"))
+        EXPECT_TRUE(firstStart(line)) << "an error line: " << line;
 }
 
 // Some saved frame shows the login panel: its rim, its dark inside, the blue
@@ -240,12 +301,12 @@ void CheckTownFrame(const fs::path& path, bool weather) {
     });
     EXPECT_GT(street, kWidth * 90 / 2) << "the street";
     // The player, the knight in his red coat, near the middle where the camera
-    // keeps him.
-    const int coat = frame.Count(kWidth / 2 - 150, 250, kWidth / 2 + 40, 450,
+    // keeps him, a little ahead of it while it catches up with a run.
+    const int coat = frame.Count(kWidth / 2 - 150, 250, kWidth / 2 + 100, 450,
                                  [](const Rgb& c) { return Near(c, {200, 60, 50}, 30); });
     EXPECT_GT(coat, 300) << "the player";
     // The lantern keeper in his grey coat, a town NPC drawn from a palettised
-    // picture, just ahead of the player where his walk ends.
+    // picture, just ahead of the player who ran up to him or came back by him.
     const int keeper = frame.Count(kWidth / 2 + 40, 250, kWidth, 450,
                                    [](const Rgb& c) { return Near(c, {120, 110, 100}, 12); });
     EXPECT_GT(keeper, 300) << "the NPC";
@@ -341,12 +402,15 @@ fs::path LastTownFrameBeforeTheDungeon(const std::vector<fs::path>& frames) {
 
 TEST(SampleRun, GoesFromTheUpdateThroughTheTownAndTheDungeonBackToTheTown) {
     const SampleRunResult run;
-    ASSERT_EQ(run.m_szProblem, "");
     ASSERT_EQ(run.m_nHostExit, 0) << ReadFile(run.m_oTop / "xhost.log");
     ASSERT_FALSE(run.m_aFrames.empty());
     {
         SCOPED_TRACE("the debug log");
         CheckLog(run.m_szLog);
+    }
+    {
+        SCOPED_TRACE("the run's report");
+        CheckReport(run.m_szReport);
     }
     {
         SCOPED_TRACE("the login screen");

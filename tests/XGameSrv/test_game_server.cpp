@@ -1,16 +1,12 @@
 // The sample's game server program on the sample's own protocol description,
-// talked to from a bare socket: the dialogue's answers in order (the roles
-// and the town checked against the start script), the close after N
-// messages, bad frames dropping only their connection, bad arguments.
+// talked to from a bare socket: the dialogue's answers in order, the close
+// after N messages, bad frames dropping only their connection, bad arguments.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +24,7 @@ using xpeer::PeerValue;
 using xtest::ChildProgram;
 
 const std::string kProtocol = XC_SOURCE_DIR "/assets/Server/full/Update/Script/Protocol/XProtocol.xml";
+// A file that is no protocol description.
 const std::string kFlow = XC_SOURCE_DIR "/assets/Server/full/Script/Flow.lua";
 
 using Named = std::pair<std::string, PeerValue>;
@@ -67,35 +64,21 @@ private:
     xpeer::PeerFrameReader m_oReader;
 };
 
-// The whole start script, for what the server must agree on with it.
-std::string FlowScript() {
-    std::stringstream oText;
-    oText << std::ifstream(kFlow).rdbuf();
-    return oText.str();
-}
-
-// The role list the start script plays offline, as the server must send it.
-PeerValue ScriptRoles() {
-    const std::string szFlow = FlowScript();
-    const std::regex oRole(R"re(\{ roleId = (\d+), level = (\d+), name = "([^"]+)" \})re");
+// The sample account's roles, as the role selection shows them.
+PeerValue SampleRoles() {
+    const struct {
+        int nRoleId, nLevel;
+        const char* szName;
+    } aRoles[] = {{0, 12, "Aldric"}, {1, 9, "Brenna"}, {2, 15, "Corvin"}, {3, 7, "Dara"}};
     PeerValue stRoles = PeerValue::Array();
-    for (std::sregex_iterator it(szFlow.begin(), szFlow.end(), oRole), end; it != end; ++it)
-        stRoles.Push(PeerValue::Record({{"roleId", std::stoi((*it)[1])}, {"level", std::stoi((*it)[2])},
-                                        {"name", (*it)[3].str()}}));
-    EXPECT_GT(stRoles.Size(), 0u) << "no roles in the start script";
+    for (const auto& stRole : aRoles)
+        stRoles.Push(PeerValue::Record({{"roleId", stRole.nRoleId}, {"level", stRole.nLevel}, {"name", stRole.szName}}));
     return PeerValue::Record({{"count", stRoles.Size()}, {"roles", stRoles}});
 }
 
-// The town and arrival point the start script enters.
-PeerValue ScriptTown() {
-    const std::string szFlow = FlowScript();
-    const auto fnNumber = [&](const std::string& szName) {
-        std::smatch oMatch;
-        EXPECT_TRUE(std::regex_search(szFlow, oMatch, std::regex("Flow\\." + szName + " = (\\d+)"))) << szName;
-        return oMatch.empty() ? -1 : std::stoi(oMatch[1]);
-    };
-    return PeerValue::Record({{"mapId", fnNumber("TOWN")}, {"x", fnNumber("TOWN_X")}, {"y", fnNumber("TOWN_Y")}});
-}
+// The town at x on its walk: where a picked role arrives, and by the lantern
+// keeper after a dungeon.
+PeerValue Town(int nX) { return PeerValue::Record({{"mapId", 1}, {"x", nX}, {"y", 150}}); }
 
 class GameServerProgram : public ::testing::Test {
 protected:
@@ -129,7 +112,7 @@ TEST_F(GameServerProgram, AnswersTheSampleDialogueInOrder) {
         Named stSent;
         std::vector<Named> aAnswers;
     };
-    const PeerValue stTown = ScriptTown();
+    const PeerValue stTown = Town(520);
     const auto fnReward = [](int nStage, int nOver, int nGold) {
         return Named{"MSG_REWARD", PeerValue::Record({{"stage", nStage}, {"over", nOver}, {"gold", nGold}})};
     };
@@ -143,7 +126,7 @@ TEST_F(GameServerProgram, AnswersTheSampleDialogueInOrder) {
     // A step without answers is seen to have none by the next step's answer coming first.
     const Step aSteps[] = {
         {{"MSG_LOGIN_REQ", PeerValue::Record({{"account", "sample"}, {"token", "t0k"}})},
-         {{"MSG_LOGIN_ACK", PeerValue::Record({{"result", 0}, {"account", 1}})}, {"MSG_ROLE_LIST", ScriptRoles()}}},
+         {{"MSG_LOGIN_ACK", PeerValue::Record({{"result", 0}, {"account", 1}})}, {"MSG_ROLE_LIST", SampleRoles()}}},
         {{"MSG_PICK_ROLE", PeerValue::Record({{"slot", 1}})}, {{"MSG_ENTER_CITY", stTown}}},
         {{"MSG_CITY_POS", PeerValue::Record({{"x", 600}, {"y", 151}})}, {}},
         {fnResult(1, 0), {}},  // outside a dungeon
@@ -153,7 +136,7 @@ TEST_F(GameServerProgram, AnswersTheSampleDialogueInOrder) {
         {fnResult(1, 0), {fnReward(1, 0, 10)}},
         {fnResult(2, 0), {fnReward(2, 0, 10)}},
         {fnResult(3, 255), {fnReward(3, 255, 100)}},
-        {{"MSG_LEAVE_DUNGEON", PeerValue::Record({{"zoneId", 1}})}, {{"MSG_ENTER_CITY", stTown}}},
+        {{"MSG_LEAVE_DUNGEON", PeerValue::Record({{"zoneId", 1}})}, {{"MSG_ENTER_CITY", Town(970)}}},
         {{"MSG_HEARTBEAT", stBeat}, {{"MSG_HEARTBEAT", stBeat}}},
     };
     Start();

@@ -126,34 +126,44 @@ TEST_F(ClientOnGameServer, EveryAnswerReachesItsHandlerDecoded) {
     for (const auto& stCheck : aChecks) EXPECT_EQ(Eval(stCheck.szExpression), stCheck.szValue) << stCheck.szExpression;
 }
 
-// The sample's own handlers, where it has one, over a Flow that records the
-// steps they call: the login, the role list read from the codec's 0-based
-// array into Flow's list from 1, and the town.
+// The sample's own handler files over a Flow that records the steps they
+// call: the login, the role list read from the codec's 0-based array into
+// Flow's list from 1, the town, a zone refused and one entered, the stages'
+// rewards and the town again.
 class SampleHandlersOnGameServer : public ClientOnGameServer {
 protected:
-    std::string Handler(const std::string& szType) override {
-        const std::string szFile = ReadFile(kProtocolDir + szType + ".lua");
-        return szFile.empty() ? ClientOnGameServer::Handler(szType) : szFile;
-    }
+    std::string Handler(const std::string& szType) override { return ReadFile(kProtocolDir + szType + ".lua"); }
 };
 
 TEST_F(SampleHandlersOnGameServer, TheSamplesHandlersHandFlowItsSteps) {
     Run("XLog = function() end"
-        " Flow = {OnLoginOk = function(n) Got('OnLoginOk', {n}) end,"
-        "         OnRoleList = function(t) Got('OnRoleList', t) end,"
-        "         OnEnterCity = function(m, x, y) Got('OnEnterCity', {m, x, y}) end}");
+        " local function Step(szName) return function(...) Got(szName, {...}) end end"
+        " Flow = {OnLoginOk = Step('OnLoginOk'), OnLoginRefused = Step('OnLoginRefused'),"
+        "         OnRoleList = Step('OnRoleList'), OnEnterCity = Step('OnEnterCity'),"
+        "         OnEnterDungeon = Step('OnEnterDungeon'), OnDungeonRefused = Step('OnDungeonRefused'),"
+        "         OnReward = Step('OnReward')}");
     Run("lua_XSendMessage(MSG_LOGIN_REQ, {account = 'sample', token = ''})"
-        " lua_XSendMessage(MSG_PICK_ROLE, {slot = 1})");
-    ASSERT_TRUE(Answered(3));
+        " lua_XSendMessage(MSG_PICK_ROLE, {slot = 1})"
+        " lua_XSendMessage(MSG_ENTER_DUNGEON_REQ, {zoneId = 9})"
+        " lua_XSendMessage(MSG_ENTER_DUNGEON_REQ, {zoneId = 1})"
+        " lua_XSendMessage(MSG_STAGE_RESULT, {stage = 1, over = 0, damage = 0})"
+        " lua_XSendMessage(MSG_STAGE_RESULT, {stage = 3, over = 255, damage = 0})"
+        " lua_XSendMessage(MSG_LEAVE_DUNGEON, {zoneId = 1})");
+    ASSERT_TRUE(Answered(8));
     const struct {
         const char* szExpression;
         const char* szValue;
     } aChecks[] = {
-        {"tGot[1].type", "OnLoginOk"},     {"tGot[1].msg[1]", "1"},
-        {"tGot[2].type", "OnRoleList"},    {"#tGot[2].msg", "4"},
-        {"tGot[2].msg[1].name", "Aldric"}, {"tGot[2].msg[4].name", "Dara"},
-        {"tGot[2].msg[3].level", "15"},    {"tGot[2].msg[2].roleId", "1"},
-        {"tGot[3].type", "OnEnterCity"},   {"table.concat(tGot[3].msg, ',')", "1,520,150"},
+        {"tGot[1].type", "OnLoginOk"},        {"tGot[1].msg[1]", "1"},
+        {"tGot[2].type", "OnRoleList"},       {"#tGot[2].msg[1]", "4"},
+        {"tGot[2].msg[1][1].name", "Aldric"}, {"tGot[2].msg[1][4].name", "Dara"},
+        {"tGot[2].msg[1][3].level", "15"},    {"tGot[2].msg[1][2].roleId", "1"},
+        {"tGot[3].type", "OnEnterCity"},      {"table.concat(tGot[3].msg, ',')", "1,520,150"},
+        {"tGot[4].type", "OnDungeonRefused"}, {"table.concat(tGot[4].msg, ',')", "9,1"},
+        {"tGot[5].type", "OnEnterDungeon"},   {"table.concat(tGot[5].msg, ',')", "1"},
+        {"tGot[6].type", "OnReward"},         {"table.concat(tGot[6].msg, ',')", "1,0,10"},
+        {"tGot[7].type", "OnReward"},         {"table.concat(tGot[7].msg, ',')", "3,255,100"},
+        {"tGot[8].type", "OnEnterCity"},      {"table.concat(tGot[8].msg, ',')", "1,970,150"},
     };
     for (const auto& stCheck : aChecks) EXPECT_EQ(Eval(stCheck.szExpression), stCheck.szValue) << stCheck.szExpression;
 }

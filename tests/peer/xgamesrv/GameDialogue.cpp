@@ -9,7 +9,7 @@ using xpeer::PeerValue;
 
 namespace {
 
-// The sample account and its roles, as the start script lists them offline.
+// The sample account and its roles.
 constexpr uint32_t kAccount = 1;
 struct Role {
     int nRoleId;
@@ -18,9 +18,11 @@ struct Role {
 };
 constexpr Role kRoles[] = {{0, 12, "Aldric"}, {1, 9, "Brenna"}, {2, 15, "Corvin"}, {3, 7, "Dara"}};
 
-// The town and its arrival point, after a role is picked and after a dungeon.
+// The town and its arrival point after a role is picked; back from a dungeon
+// the player stands by the lantern keeper who sent it there.
 constexpr int kTown = 1;
 constexpr int kTownX = 520;
+constexpr int kKeeperX = 970;
 constexpr int kTownY = 150;
 
 // The dungeons the sample has; a stage pays a little, the last one the zone's gold.
@@ -106,7 +108,7 @@ void GameDialogue::Login(const PeerValue&) {
     Send("MSG_ROLE_LIST", PeerValue::Record({{"count", stRoles.Size()}, {"roles", stRoles}}));
 }
 
-void GameDialogue::PickRole(const PeerValue&) { EnterTown(); }
+void GameDialogue::PickRole(const PeerValue&) { EnterTown(kTownX); }
 
 void GameDialogue::Heartbeat(const PeerValue& stMsg) { Send("MSG_HEARTBEAT", stMsg); }
 
@@ -132,11 +134,11 @@ void GameDialogue::StageResult(const PeerValue& stMsg) {
 
 void GameDialogue::LeaveDungeon(const PeerValue&) {
     m_wZone = 0;
-    EnterTown();
+    EnterTown(kKeeperX);
 }
 
-void GameDialogue::EnterTown() {
-    Send("MSG_ENTER_CITY", PeerValue::Record({{"mapId", kTown}, {"x", kTownX}, {"y", kTownY}}));
+void GameDialogue::EnterTown(int nX) {
+    Send("MSG_ENTER_CITY", PeerValue::Record({{"mapId", kTown}, {"x", nX}, {"y", kTownY}}));
 }
 
 }  // namespace xgamesrv

@@ -39,7 +39,8 @@ private:
     void EnterDungeon(const xpeer::PeerValue& stMsg);
     void StageResult(const xpeer::PeerValue& stMsg);
     void LeaveDungeon(const xpeer::PeerValue& stMsg);
-    void EnterTown();
+    // The town, the player at nX on its walk.
+    void EnterTown(int nX);
 
     xpeer::PeerServer& m_oServer;
     std::ostream& m_oLog;

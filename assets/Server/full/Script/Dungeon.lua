@@ -1,7 +1,7 @@
 -- The instance dungeon: the player and the wisp fight the old docks' stages,
--- the top bar names the stage and switches the auto-battle, and the last
--- stage's end hands over to the flow, which shows the result and goes back to
--- town.
+-- the top bar names the stage and switches the auto-battle, and each stage's
+-- end goes to the flow with the damage its fight dealt; the flow reports it to
+-- the server, shows the result and goes back to town.
 Dungeon = {}
 
 -- The zone the lantern keeper sends the player to.
@@ -10,6 +10,7 @@ Dungeon.ZONE = 1
 local pPlayer = nil
 local bAuto = false
 local nStage = 1
+local nDamage = 0  -- dealt in the stage being fought, as the map reports it
 
 -- The gesture pad's four swipes (left, right, up, down) and the skill slot
 -- each one uses: the sweep sideways, the rising cut up and down.
@@ -18,6 +19,7 @@ local SWIPE_SLOTS = { 0, 0, 1, 1 }
 function Dungeon.Hook()
     RegEvent(CITYIZMAP, function() Dungeon.OnLoaded() end)
     RegEvent(EVENTS_GOGOGO, function(nWhat) Dungeon.OnGo(nWhat) end)
+    RegEvent(EVENTS_ATTACK, function(nSum) nDamage = nDamage + nSum end)
     RegEvent(IZ_LASTSTAGEFINISH, function() Dungeon.OnFinished() end)
     RegEvent(IZ_ONDEAD, function() XLog("[Sample] the player fell in the dungeon") end)
     Screens.OnClick("izauto", function() Dungeon.SetAuto(not bAuto) end)
@@ -32,6 +34,7 @@ function Dungeon.Enter(nZone, pRole)
     pPlayer = pRole
     bAuto = false
     nStage = 1
+    nDamage = 0
     Screens.Hide("townbar")
     IZState():SetIZId(nZone)
     XGameStateManger:ChangeState(GS_INSTZONE)
@@ -49,6 +52,16 @@ function Dungeon.OnLoaded()
     XLog("[Sample] in dungeon " .. IZState():GetIZId())
 end
 
+function Dungeon.GetZone()
+    return IZState():GetIZId()
+end
+
+-- The stage just fought goes to the flow with its damage, which starts anew.
+local function StageOver(nOver)
+    Flow.OnStageCleared(nStage, nOver, nDamage)
+    nDamage = 0
+end
+
 function Dungeon.ShowStage()
     Screens.SetText("izstage", "Stage " .. nStage .. " / 3")
 end
@@ -56,6 +69,7 @@ end
 -- A stage's monsters are down (1) or the player walked into the next one (0).
 function Dungeon.OnGo(nWhat)
     if nWhat ~= 1 then return end
+    StageOver(0)
     nStage = nStage + 1
     XLog("[Sample] stage cleared, on to stage " .. nStage)
     Dungeon.ShowStage()
@@ -75,7 +89,7 @@ end
 function Dungeon.OnFinished()
     if bAuto then Dungeon.SetAuto(false) end
     XLog("[Sample] the old docks are cleared")
-    Flow.OnDungeonCleared(IZState():GetIZId())
+    StageOver(Flow.LAST_STAGE)
 end
 
 function Dungeon.ShowResult(nGold)

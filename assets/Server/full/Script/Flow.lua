@@ -1,15 +1,16 @@
--- The way into the game, one step a function: log in, the role list, the role
--- picked, the town entered, the dungeon entered, its result and the way back.
--- Each step is what the game server's answer calls (the handlers in
--- Update/Script/Protocol); until the sample has its server,
--- Flow.Start plays the answers itself, one after another on script timers;
--- the screens' buttons call the same steps, and a step only acts once, at its
--- turn.
+-- The way into the game against the game server, one step a function: the
+-- connection, the login, the role list, the role picked, the town entered,
+-- the dungeon entered, its stages' results and the way back. The client's
+-- steps send a message; the server's answers (the handlers in
+-- Update/Script/Protocol) call the next step. A step only acts once, at its
+-- turn, so a second click or a stray answer changes nothing.
 Flow = {}
 
--- The step the flow waits for: "login", "roles", "town", then in turn
--- "dungeon", "result" and "leave" for every visit to the dungeon.
-local szAwaited = "login"
+-- The step the flow waits for: "enter" (the login button), "login", "roles",
+-- "pick", "town", then in turn "dungeon", "entering", "fight", "result",
+-- "leave" and "back" for every visit to the dungeon. Nothing is awaited
+-- before the connection is up.
+local szAwaited = nil
 
 local function Turn(szStep, szNext)
     if szAwaited ~= szStep then return false end
@@ -17,100 +18,151 @@ local function Turn(szStep, szNext)
     return true
 end
 
--- Seconds the offline answers wait, so each screen can be seen.
-local SHOW_LOGIN = 1.5
-local SHOW_ROLES = 2.0
-local ANSWER_DELAY = 0.5
+-- Seconds the dungeon's result stays up before the player leaves.
 local SHOW_RESULT = 2.0
 
--- The roles of the sample account: role id (its class), level, name.
-Flow.Roles = {
-    { roleId = 0, level = 12, name = "Aldric" },
-    { roleId = 1, level = 9, name = "Brenna" },
-    { roleId = 2, level = 15, name = "Corvin" },
-    { roleId = 3, level = 7, name = "Dara" },
-}
+-- The stage result that ends the dungeon.
+Flow.LAST_STAGE = 255
 
--- The town and where the player arrives; back from the dungeon, by the
--- lantern keeper.
-Flow.TOWN = 1
-Flow.TOWN_X = 520
-Flow.TOWN_Y = 150
-Flow.KEEPER_X = 970
+-- The sample account's login.
+local ACCOUNT = "sample"
+local TOKEN = ""
 
-function Flow.Start()
-    XLog("[Sample] offline: the answers are played by the script")
-    RegS_Timer(SHOW_LOGIN, function() Flow.OnLoginOk(1) end)
+-- The game server in use, the first of the server list: its name, host and
+-- port; nil until Flow.Start has read the list.
+Flow.Server = nil
+
+local nHeartbeats = 0
+
+function Flow.Hook()
+    RegEvent(CONNECTSERVER_FAILD, function()
+        XLog("[Sample] the game server cannot be reached")
+        szAwaited = nil
+    end)
+    RegEvent(HEARTBEAT_REQ, function()
+        nHeartbeats = nHeartbeats + 1
+        lua_XSendMessage(MSG_HEARTBEAT, { tick = nHeartbeats })
+    end)
 end
 
--- The server took the login: the role list comes next.
+-- The first row of the server list the update downloaded.
+local function FirstServer()
+    for nRow = 1, XMaxRowID("SvrLst") or 0 do
+        local tRow = XTable("SvrLst", nRow)
+        if tRow then return tRow end
+    end
+    return nil
+end
+
+-- Connects to the first server of the list; the login button then logs in.
+function Flow.Start()
+    local tRow = FirstServer()
+    if not tRow then
+        XLog("[Sample] the server list names no game server")
+        return
+    end
+    Flow.Server = { name = tRow.szName, host = tRow.szHost, port = tRow.wPort }
+    XLog("[Sample] connecting to " .. tRow.szName .. " at " .. tRow.szHost .. ":" .. tRow.wPort)
+    szAwaited = "enter"
+    -- A failure raises CONNECTSERVER_FAILD before this returns.
+    ConnectToServer(tRow.szHost, tRow.wPort)
+end
+
+-- The login button: the server is asked to log the account in.
+function Flow.Login()
+    if not Turn("enter", "login") then return end
+    lua_XSendMessage(MSG_LOGIN_REQ, { account = ACCOUNT, token = TOKEN })
+end
+
+-- The server took the login: the heartbeat starts, the role list comes next.
 function Flow.OnLoginOk(nAccount)
     if not Turn("login", "roles") then return end
     XLog("[Sample] logged in as account " .. nAccount)
-    Flow.OnRoleList(Flow.Roles)
+    XGameStateManger:SetHEARTBEAT_REQ(255)
+end
+
+-- The server refused the login: the button may try again.
+function Flow.OnLoginRefused(nResult)
+    if not Turn("login", "enter") then return end
+    XLog("[Sample] the login was refused: " .. nResult)
 end
 
 -- The account's roles: the selection screen shows them.
 function Flow.OnRoleList(tRoles)
+    if not Turn("roles", "pick") then return end
     XLog("[Sample] " .. #tRoles .. " roles, to the role selection")
     SelRole.SetRoles(tRoles)
     XGameStateManger:ChangeState(GS_SELECTROLE)
 end
 
--- The selection screen is up: the offline player picks the first role.
-function Flow.OnSelectShown()
-    RegS_Timer(SHOW_ROLES, function() Flow.OnRolePicked(1) end)
-end
-
--- A role was picked: the player enters the town with it.
+-- A role was picked: the server is told, and places the player in a town.
 function Flow.OnRolePicked(nSlot)
-    if szAwaited ~= "roles" then return end
+    if szAwaited ~= "pick" then return end
     local tRole = SelRole.Pick(nSlot)
     if not tRole then return end
     szAwaited = "town"
     XLog("[Sample] picked " .. tRole.name)
-    Flow.OnEnterCity(Flow.TOWN, Flow.TOWN_X, Flow.TOWN_Y)
+    lua_XSendMessage(MSG_PICK_ROLE, { slot = nSlot })
 end
 
--- The server placed the player in a town.
+-- The server placed the player in a town: after the role was picked, or out
+-- of the dungeon.
 function Flow.OnEnterCity(nMapId, nX, nY)
-    if not Turn("town", "dungeon") then return end
+    if Turn("back", "dungeon") then
+        XLog("[Sample] back to town " .. nMapId)
+        Dungeon.Leave(Town.GetPet())
+    elseif not Turn("town", "dungeon") then
+        return
+    end
     Town.Enter(nMapId, nX, nY)
 end
 
 -- The player reached the lantern keeper, who sends it to his dungeon: the
 -- server is asked to let it in.
 function Flow.OnKeeperReached()
-    if szAwaited ~= "dungeon" then return end
+    if not Turn("dungeon", "entering") then return end
     XLog("[Sample] the lantern keeper sends the player to the old docks")
-    RegS_Timer(ANSWER_DELAY, function() Flow.OnEnterDungeon(Dungeon.ZONE) end)
+    lua_XSendMessage(MSG_ENTER_DUNGEON_REQ, { zoneId = Dungeon.ZONE })
 end
 
 -- The server let the player into zone nZone.
 function Flow.OnEnterDungeon(nZone)
-    if not Turn("dungeon", "result") then return end
+    if not Turn("entering", "fight") then return end
     Dungeon.Enter(nZone, Town.GetPlayer())
 end
 
--- The last stage is down: the server is told, and answers with the result.
-function Flow.OnDungeonCleared(nZone)
-    if szAwaited ~= "result" then return end
-    RegS_Timer(ANSWER_DELAY, function() Flow.OnStageResult(nZone, 100) end)
+-- The server kept the player out: the keeper may be asked again.
+function Flow.OnDungeonRefused(nZone, nResult)
+    if not Turn("entering", "dungeon") then return end
+    XLog("[Sample] zone " .. nZone .. " refused: " .. nResult)
 end
 
--- The server's result of zone nZone: the gold won is shown, then the player
--- leaves for town.
-function Flow.OnStageResult(nZone, nGold)
+-- A stage is down (nOver Flow.LAST_STAGE for the dungeon's last): the server
+-- is told with the damage its fight dealt, and answers with a reward.
+function Flow.OnStageCleared(nStage, nOver, nDamage)
+    if szAwaited ~= "fight" then return end
+    if nOver == Flow.LAST_STAGE then szAwaited = "result" end
+    lua_XSendMessage(MSG_STAGE_RESULT, { stage = nStage, over = nOver, damage = nDamage })
+end
+
+-- The server's reward for a stage; the last one's is the dungeon's result:
+-- the gold won is shown, then the player leaves for town.
+function Flow.OnReward(nStage, nOver, nGold)
+    if nOver ~= Flow.LAST_STAGE then
+        if szAwaited == "fight" or szAwaited == "result" then
+            XLog("[Sample] stage " .. nStage .. " rewarded, gold +" .. nGold)
+        end
+        return
+    end
     if not Turn("result", "leave") then return end
+    local nZone = Dungeon.GetZone()
     XLog("[Sample] dungeon " .. nZone .. " won, gold +" .. nGold)
     Dungeon.ShowResult(nGold)
-    RegS_Timer(SHOW_RESULT, function() Flow.OnLeaveDungeon(Flow.TOWN, Flow.KEEPER_X, Flow.TOWN_Y) end)
+    RegS_Timer(SHOW_RESULT, function() Flow.Leave(nZone) end)
 end
 
--- Back to the town the server names, where it places the player.
-function Flow.OnLeaveDungeon(nMapId, nX, nY)
-    if not Turn("leave", "dungeon") then return end
-    XLog("[Sample] back to town " .. nMapId)
-    Dungeon.Leave(Town.GetPet())
-    Town.Enter(nMapId, nX, nY)
+-- The result was seen: the server is asked to let the player out.
+function Flow.Leave(nZone)
+    if not Turn("leave", "back") then return end
+    lua_XSendMessage(MSG_LEAVE_DUNGEON, { zoneId = nZone })
 end

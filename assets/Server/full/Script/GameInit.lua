@@ -31,6 +31,7 @@ local function Prepare()
             return false
         end
     end
+    Flow.Hook()
     Login.Hook()
     SelRole.Hook()
     Town.Hook()

@@ -36,7 +36,6 @@ function SelRole.OnEnter()
         end
     end
     XLog("[Sample] role selection shown")
-    Flow.OnSelectShown()
 end
 
 -- The player's own role for the picked slot; the plates give their display

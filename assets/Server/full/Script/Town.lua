@@ -1,25 +1,17 @@
--- The town: the player arrives where the server placed it with its pet, the
--- bar names the town and the player, and on the first visit the player walks
--- along the quay to the lantern keeper, who sends it to the dungeon (as a
--- touch on him does, once the player has run up to him).
+-- The town: the player arrives where the server placed it with its pet and
+-- the bar names the town and the player. A touch on the lantern keeper runs
+-- the player up to him, and he sends it to the dungeon.
 Town = {}
 
 local pPlayer = nil
 local pPet = nil
 local tInfo = nil
 local nArriveX, nArriveY = 0, 0
-local bWalked = false
 
 -- The pet's role, its AI row and the kind (TypeB) of a pet.
 local PET_ROLE = 30
 local PET_AI = 4
 local PET_KIND = 2
-
--- Seconds after arriving before the walk, how far it goes, and the seconds
--- after which the player stands by the lantern keeper.
-local WALK_AFTER = 1.0
-local WALK_DX = 450
-local BY_KEEPER = 3.0
 
 function Town.Hook()
     RegEvent(CITYENTER, function() Town.OnEntered() end)
@@ -72,10 +64,4 @@ function Town.OnEntered()
     Screens.Show("townbar", Screens.LAYER_BAR)
     Screens.SetText("playername", tInfo.name .. "  Lv " .. tInfo.level)
     XLog("[Sample] in town " .. XCityState:ToCityState(XGameStateManger:GetGameState(GS_CITY)):GetMapId())
-    if bWalked then return end
-    bWalked = true
-    RegS_Timer(WALK_AFTER, function()
-        pPlayer:MoveTo(nArriveX + WALK_DX, nArriveY, true)
-    end)
-    RegS_Timer(BY_KEEPER, function() Flow.OnKeeperReached() end)
 end
