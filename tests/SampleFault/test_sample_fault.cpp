@@ -18,6 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The game server closes after this many messages received: the login, the
+// role picked, the dungeon's entry and two stage results, or one stage result
+// and a heartbeat when the run is slow enough for one to come first. Both
+// fall inside the dungeon.
+constexpr int kCloseAfter = 5;
+
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -41,6 +47,16 @@ std::string ErrorLines(const std::string& report) {
     return at == std::string::npos ? std::string() : report.substr(at);
 }
 
+// Each run is a whole play of the sample, which under ThreadSanitizer takes
+// minutes instead of half of one; the threads it drives (the update worker,
+// the downloads, the network) have their own suites there, and the sample run
+// plays the same way through the update and the game server.
+#if defined(__SANITIZE_THREAD__)
+#define SKIP_UNDER_TSAN() GTEST_SKIP() << "a whole play takes minutes under ThreadSanitizer"
+#else
+#define SKIP_UNDER_TSAN() (void)0
+#endif
+
 // One play through the shared run set-up, in its own folder below the build.
 struct FaultRun {
     fs::path m_oTop;
@@ -48,6 +64,7 @@ struct FaultRun {
     std::string m_szOutput;  // the set-up's and the host's own lines
     std::string m_szLog;     // the debug log
     std::string m_szReport;
+    std::string m_szGameServer;  // the game server's lines
 
     // env: the set-up's variables ("NAME=value", quoted for the shell).
     FaultRun(const std::string& name, const std::vector<std::string>& env, const std::string& hostArgs)
@@ -64,6 +81,7 @@ struct FaultRun {
         m_szOutput = ReadFile(m_oTop / "output.txt");
         m_szLog = ReadFile(m_oTop / "run/sdcard/xdebug.log");
         m_szReport = ReadFile(m_oTop / "run/report.txt");
+        m_szGameServer = ReadFile(m_oTop / "run/xgamesrv.log");
     }
 
     fs::path DataFile(const std::string& name) const { return m_oTop / "run/sdcard/vorn.c0" / name; }
@@ -73,6 +91,7 @@ struct FaultRun {
 // file's size unchanged. The update refuses it and keeps the version it has;
 // the game then plays on the full pack all the way.
 TEST(SampleFault, ACorruptPatchKeepsTheOldVersionAndTheGameStillPlays) {
+    SKIP_UNDER_TSAN();
     const fs::path served = fs::path(XC_BINARY_DIR) / "tests/SampleFault/corrupt_server";
     fs::remove_all(served);
     fs::create_directories(served.parent_path());
@@ -111,6 +130,37 @@ TEST(SampleFault, ACorruptPatchKeepsTheOldVersionAndTheGameStillPlays) {
     EXPECT_TRUE(fs::exists(run.DataFile("XRes.xpf")));
     // The report's error lines name the refused patch.
     EXPECT_NE(ErrorLines(run.m_szReport).find("XPatch_1.0.1.xpf"), std::string::npos) << run.m_szReport;
+}
+
+// The game server closes the connection in the dungeon and takes no new one. The client tries that server
+// once more, gives up, says so and goes back to the login screen; the play's
+// wait for the town after the dungeon then fails, and the host exits 3.
+TEST(SampleFault, TheGameServerGoneInTheDungeonLeavesForTheLoginScreen) {
+    SKIP_UNDER_TSAN();
+    const FaultRun run("server_gone", {"XGAMESRV_ARGS='--close-after " + std::to_string(kCloseAfter) + "'"},
+                       "--wait-limit 600 --max-seconds 240");
+    EXPECT_EQ(run.m_nExit, 3) << run.m_szOutput;
+    EXPECT_NE(run.m_szOutput.find("xhost: the play stopped at"), std::string::npos) << run.m_szOutput;
+    EXPECT_NE(run.m_szGameServer.find("closing after " + std::to_string(kCloseAfter) + " messages"), std::string::npos)
+        << run.m_szGameServer;
+    {
+        SCOPED_TRACE("the debug log");
+        CheckOrder(run.m_szLog, {
+                                    "[Sample] in dungeon 1",
+                                    "[Sample] the connection to the game server at 127.0.0.1:",
+                                    " dropped, reconnecting",
+                                    "[Sample] the reconnect to the game server at 127.0.0.1:",
+                                    "[Sample] ERROR: the game server at 127.0.0.1:",
+                                    " is gone, back to the login screen",
+                                    "ChangeState byState is 0",
+                                    "[Sample] login screen shown",
+                                });
+        EXPECT_EQ(run.m_szLog.find("[Sample] back to town 1"), std::string::npos) << run.m_szLog;
+        EXPECT_EQ(run.m_szLog.find("[Sample] reconnected"), std::string::npos) << run.m_szLog;
+    }
+    EXPECT_NE(run.m_szReport.find("outcome: stopped at"), std::string::npos) << run.m_szReport;
+    EXPECT_NE(ErrorLines(run.m_szReport).find("[Sample] ERROR: the game server at 127.0.0.1:"), std::string::npos)
+        << run.m_szReport;
 }
 
 }  // namespace

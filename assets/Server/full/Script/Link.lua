@@ -68,5 +68,5 @@ function Link.OnGone()
         XGameStateManger:ChangeState(GS_LOGIN)
     end
     Login.Show()
-    Screens.SetText("loginnote", "The game server is gone. Please log in again.")
+    Screens.SetText("loginnote", "The game server is gone.")
 end
