@@ -32,14 +32,21 @@ local TOKEN = ""
 -- port; nil until Flow.Start has read the list.
 Flow.Server = nil
 
+-- Heartbeats sent since the login; none before it.
 local nHeartbeats = 0
+local bLoggedIn = false
 
 function Flow.Hook()
+    -- The first connection failed: there is no login to wait for.
     RegEvent(CONNECTSERVER_FAILD, function()
-        XLog("[Sample] the game server cannot be reached")
+        if szAwaited ~= "enter" then return end
         szAwaited = nil
+        XLog("[Sample] the game server cannot be reached")
     end)
+    -- Asked for every 30 s once switched on, and when the game goes to the
+    -- background or comes back.
     RegEvent(HEARTBEAT_REQ, function()
+        if not bLoggedIn then return end
         nHeartbeats = nHeartbeats + 1
         lua_XSendMessage(MSG_HEARTBEAT, { tick = nHeartbeats })
     end)
@@ -78,6 +85,7 @@ end
 function Flow.OnLoginOk(nAccount)
     if not Turn("login", "roles") then return end
     XLog("[Sample] logged in as account " .. nAccount)
+    bLoggedIn = true
     XGameStateManger:SetHEARTBEAT_REQ(255)
 end
 
