@@ -47,16 +47,6 @@ std::string ErrorLines(const std::string& report) {
     return at == std::string::npos ? std::string() : report.substr(at);
 }
 
-// Each run is a whole play of the sample, which under ThreadSanitizer takes
-// minutes instead of half of one; the threads it drives (the update worker,
-// the downloads, the network) have their own suites there, and the sample run
-// plays the same way through the update and the game server.
-#if defined(__SANITIZE_THREAD__)
-#define SKIP_UNDER_TSAN() GTEST_SKIP() << "a whole play takes minutes under ThreadSanitizer"
-#else
-#define SKIP_UNDER_TSAN() (void)0
-#endif
-
 // One play through the shared run set-up, in its own folder below the build.
 struct FaultRun {
     fs::path m_oTop;
@@ -91,7 +81,6 @@ struct FaultRun {
 // file's size unchanged. The update refuses it and keeps the version it has;
 // the game then plays on the full pack all the way.
 TEST(SampleFault, ACorruptPatchKeepsTheOldVersionAndTheGameStillPlays) {
-    SKIP_UNDER_TSAN();
     const fs::path served = fs::path(XC_BINARY_DIR) / "tests/SampleFault/corrupt_server";
     fs::remove_all(served);
     fs::create_directories(served.parent_path());
@@ -136,7 +125,6 @@ TEST(SampleFault, ACorruptPatchKeepsTheOldVersionAndTheGameStillPlays) {
 // once more, gives up, says so and goes back to the login screen; the play's
 // wait for the town after the dungeon then fails, and the host exits 3.
 TEST(SampleFault, TheGameServerGoneInTheDungeonLeavesForTheLoginScreen) {
-    SKIP_UNDER_TSAN();
     const FaultRun run("server_gone", {"XGAMESRV_ARGS='--close-after " + std::to_string(kCloseAfter) + "'"},
                        "--wait-limit 600 --max-seconds 240");
     EXPECT_EQ(run.m_nExit, 3) << run.m_szOutput;
