@@ -554,6 +554,8 @@ void UpdateScene::PlanList() {
 
 void UpdateScene::TakePlan(const XUpdatePlan& stPlan) {
     try {
+        m_dwKeptVersion = m_dwResVersion;
+        m_byPatchRefused.store(0, std::memory_order_relaxed);
         if (stPlan.GetLastVersion() != NO_VERSION) g_dwResVersion = stPlan.GetLastVersion();
         if (stPlan.GetNewVersion() != NO_VERSION) m_dwNewVersion = stPlan.GetNewVersion();
         // The plan keeps no location longer than the field.
@@ -598,6 +600,8 @@ void UpdateScene::StepDownloads(uint8_t byJob) {
             if (!m_pDownList) return;
             ShowHead(*m_pDownList);
             ShowPercent(m_pDownList->m_byPercent.load(std::memory_order_relaxed));
+        } else if (m_byPatchRefused.load(std::memory_order_acquire)) {
+            KeepVersion();
         } else {
             m_dwResVersion = m_dwNewVersion;
             CopyList();
@@ -627,6 +631,19 @@ void UpdateScene::ShowVersionStep(uint32_t dwTag) {
         const std::string szRow = RowText(14);
         SetStatusText(g_wChannelNum == EDITION_KO ? szRow.c_str()
                                                   : XUpdatePlan::VersionText(szRow.c_str(), dwFrom, dwTag).c_str());
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+}
+
+void UpdateScene::KeepVersion() {
+    try {
+        m_dwResVersion = m_dwKeptVersion;
+        g_dwResVersion = m_dwKeptVersion;
+        const std::string szDir = XSingleton<XPackage>::InstancePtr()->GetDataDir();
+        std::remove((szDir + "/XRFVer.ini.new").c_str());
+        LogVersion("Res", m_dwResVersion);
+        GoTo(5);
     } catch (...) {
         X_LOG_CATCH();
     }
@@ -811,7 +828,8 @@ int UpdateScene::DownloadHead(const std::atomic<uint8_t>& byStop) {
         const int nDone = pHead->DownloadInThread();
         if (byStop.load(std::memory_order_acquire)) return 1;
         if (!nDone) {
-            m_byJob.store(255, std::memory_order_release);
+            const bool bRefused = pHead->m_bRefused && pHead->m_byKind == XUpdatePlan::KIND_PATCH;
+            m_byJob.store(bRefused ? SkipRefusedPatches(pHead) : 255, std::memory_order_release);
             return 1;
         }
         {
@@ -825,6 +843,31 @@ int UpdateScene::DownloadHead(const std::atomic<uint8_t>& byStop) {
         X_LOG_CATCH();
     }
     return 0;
+}
+
+uint8_t UpdateScene::SkipRefusedPatches(XHttp::XFile* pHead) {
+    try {
+        XDirector::DebugLog("【错误】【自动更新】补丁包不是完整的资源包，保留当前资源版本，不安装此后的补丁 : %s",
+                            pHead->m_szSavePath);
+        m_byPatchRefused.store(255, std::memory_order_release);
+        std::lock_guard<std::mutex> stLock(m_stListLock);
+        for (XHttp::XFile** ppEntry = &m_pDownList; *ppEntry;) {
+            XHttp::XFile* pEntry = *ppEntry;
+            // A device with its own pack list keeps it: it names the packs it has.
+            const bool bDrop = pEntry->m_byKind == XUpdatePlan::KIND_PATCH ||
+                               (pEntry->m_byKind == XUpdatePlan::KIND_FILE_LIST && m_byHasFileList);
+            if (!bDrop) {
+                ppEntry = &pEntry->m_pNext;
+                continue;
+            }
+            *ppEntry = pEntry->m_pNext;
+            delete pEntry;
+        }
+        return m_pDownList ? 1 : 100;
+    } catch (...) {
+        X_LOG_CATCH();
+    }
+    return 255;
 }
 
 void UpdateScene::CancelDownloads() {

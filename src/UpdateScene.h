@@ -119,6 +119,13 @@ private:
     // exception (logged). A raised stop leaves the job byte alone.
     int Extract(const std::atomic<uint8_t>& byStop);
     int DownloadHead(const std::atomic<uint8_t>& byStop);
+    // A patch that arrived whole but is no pack: it and every later patch
+    // leave the list (each builds on the one before), and so does the pack
+    // list when the device has one; the job byte to go on with.
+    uint8_t SkipRefusedPatches(XHttp::XFile* pHead);
+    // After a refused patch: the resources stay at the version they had
+    // before this run's patches, the local list is not replaced; state 5.
+    void KeepVersion();
     int DownloadOne(XHttp::XFile& stFile, const std::atomic<uint8_t>& byStop);
     void CancelDownloads();
     void FreeDownList();
@@ -175,6 +182,8 @@ private:
     uint32_t m_dwAppVersion = 0xFFFFFFFF;
     uint32_t m_dwResVersion = 0xFFFFFFFF;
     uint32_t m_dwNewVersion = 0xFFFFFFFF;
+    uint32_t m_dwKeptVersion = 0xFFFFFFFF;  // the resources' version before this run's patches
+    std::atomic<uint8_t> m_byPatchRefused{0};  // 255 once the worker refused a patch
     uint8_t m_byHasFullPack = 0;      // 255 when the full pack is in the data directory
     uint8_t m_byHasFileList = 0;      // 255 when "XPF.lst" is there
     XHttp::XFile m_stListFile;        // the version list

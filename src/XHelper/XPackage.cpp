@@ -196,8 +196,10 @@ int XPackage::ReadRecord(FILE* list, const char* listPath, XPackFile& full, cons
             return 0;
         patch = OpenPack(patchPath);
         if (!patch) {
-            XDebugLog::Log("【错误】打开资源包失败：%s", patchPath);
-            return 0;
+            // A patch that is missing or no pack (the update refused it) must
+            // not take the older packs down with it: its names go to them.
+            XDebugLog::Log("【错误】打开资源包失败，跳过：%s", patchPath);
+            return ReadNames(list, listPath, nullptr, index);
         }
         path = patchPath;
         table = patch.get();
@@ -207,10 +209,10 @@ int XPackage::ReadRecord(FILE* list, const char* listPath, XPackFile& full, cons
         XDebugLog::Log("【错误】打开资源文件失败：%s", path);
         return 0;
     }
-    return ReadNames(list, listPath, *table, index);
+    return ReadNames(list, listPath, table, index);
 }
 
-int XPackage::ReadNames(FILE* list, const char* listPath, XPackFile& table, XPackIndex& index) {
+int XPackage::ReadNames(FILE* list, const char* listPath, XPackFile* table, XPackIndex& index) {
     uint16_t count = 0;
     if (!XPackFile::ReadU16(list, count)) return ListCutShort(listPath);
     for (uint16_t i = 0; i < count; ++i) {
@@ -227,7 +229,7 @@ int XPackage::ReadNames(FILE* list, const char* listPath, XPackFile& table, XPac
             XDebugLog::Log("【错误】资源列表文件数超过上限[%d]：%s", XPF_FILE_NUM, listPath);
             return 0;
         }
-        IndexName(name, len, table, index);
+        if (table) IndexName(name, len, *table, index);
     }
     return 1;
 }

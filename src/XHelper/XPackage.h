@@ -6,8 +6,9 @@
 // List layout (little-endian, no magic): pack count (32-bit), then per pack its
 // version (32-bit) and name count (16-bit), each name as a 16-bit length and its
 // bytes. A record at or below the full pack's version stands for the full pack;
-// a higher one for the patch pack "<data dir>/<prefix>a.b.c.xpf" of that version.
-// The first listing of a name wins.
+// a higher one for the patch pack "<data dir>/<prefix>a.b.c.xpf" of that version;
+// a patch pack that is missing or does not parse is skipped (logged), so its
+// names come from the older packs. The first listing of a name wins.
 //
 // Start may run again while other threads read (the update does so after
 // patching): it builds the new index aside and swaps it in; a read in flight
@@ -58,7 +59,8 @@ private:
     std::unique_ptr<XPackIndex> Build();
     int ReadList(FILE* list, const char* listPath, XPackFile& full, const char* fullPath, XPackIndex& index);
     int ReadRecord(FILE* list, const char* listPath, XPackFile& full, const char* fullPath, XPackIndex& index);
-    int ReadNames(FILE* list, const char* listPath, XPackFile& table, XPackIndex& index);
+    // The record's names into the index from table; read and left out without one.
+    int ReadNames(FILE* list, const char* listPath, XPackFile* table, XPackIndex& index);
     void IndexName(const char* name, uint16_t len, XPackFile& table, XPackIndex& index);
     // The record of this version and path, made on first use and kept.
     XPF_PackInfo* PackRecord(uint32_t version, const char* path);

@@ -43,6 +43,7 @@ XFile::XFile()
       m_byCancel(0),
       m_byKind(0),
       m_pfnCheck(nullptr),
+      m_bRefused(false),
       m_szBody{} {}
 
 XFile::~XFile() {
@@ -61,6 +62,7 @@ int XFile::Download(const char* url, const char* savePath, bool resume) {
         m_dwTotal = 0;
         m_nBufLen = 0;
         m_byCancel = 0;
+        m_bRefused = false;
         if (!url || !*url || !savePath || !*savePath) {
             XDebugLog::Log("[XHttpFile]url or save path is not valid!");
             return 0;
@@ -353,6 +355,7 @@ int XFile::Complete() {
         }
         if (m_pfnCheck && !m_pfnCheck(szPartial)) {
             std::remove(szPartial);
+            m_bRefused = true;
             XDebugLog::Log("[XHttpFile]check of %s failed!", szPartial);
             return 0;
         }

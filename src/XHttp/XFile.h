@@ -59,6 +59,9 @@ public:
     // Optional check of the complete partial file before its rename (a pack
     // must parse): false removes the partial file and fails the download.
     bool (*m_pfnCheck)(const char* szPartialPath);
+    // The last download failed because the whole file arrived and the check
+    // refused it (a fault of the file, not of the transfer).
+    bool m_bRefused;
 
 private:
     // The partial file's name: the save path followed by ".xd".

@@ -252,15 +252,73 @@ TEST_F(UpdateSteps, AFullDiskInAPatchKeepsTheOldFiles) {
     ExpectOldFilesIntact();
 }
 
-TEST_F(UpdateSteps, ACorruptPatchIsRemovedAndFailsTheStep) {
-    OldDevice();
-    m_oServer.script(Path("patch1.0.6.xpf"), {xhttpd::Reply::CorruptPack, 0, -1});
+// A patch that arrives whole but is no pack (its first bytes flipped) is
+// removed; it and the patches after it are not installed, the resources keep
+// their version and the game goes on with the packs the device has.
+TEST_F(UpdateSteps, ACorruptPatchKeepsTheOldVersionAndGoesOnIntoTheGame) {
+    struct Case {
+        const char* what;
+        bool firstStart;      // the full pack comes from the package, no list or pack list on the device
+        const char* corrupt;  // the patch served corrupt
+        uint32_t kept;
+        const char* text;     // a.txt through the packs the game scene started
+    };
+    const Case cases[] = {
+        {"a first start, its one patch corrupt", true, "patch1.0.6.xpf", V105, "full"},
+        {"a device at 1.0.4, the first of two patches corrupt", false, "patch1.0.5.xpf", V104, "old full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Stop();
+        std::filesystem::remove_all(DataDir());
+        m_aOld.clear();
+        m_oServer.clearScripts();
+        const size_t nLater = m_oServer.requestCount(Path("patch1.0.6.xpf"));
+        const size_t nList = m_oServer.requestCount(Path("XPF.lst"));
+        if (c.firstStart) {
+            m_oRoots.writePackage("full.xpf", xtest::TextPack(V104, "full"));
+        } else {
+            std::filesystem::remove(m_oRoots.packageDir() + "/full.xpf");
+            OldDevice();
+            Old("XRFVer.ini", "[Config]\ntotal=full\nver=patch\nurl=" + Url("") + "\n[100000004]\n");
+        }
+        m_oServer.script(Path(c.corrupt), {xhttpd::Reply::CorruptPack, 0, -1});
+        UpdateScene::ForgetShownTag();
+        ASSERT_NE(Start(), nullptr);
+        ASSERT_TRUE(RunToEnd());
+        EXPECT_EQ(m_pLayer->GetState(), 255);
+        EXPECT_EQ(m_aTexts.back(), Row(19));
+        EXPECT_EQ(g_dwResVersion, c.kept);
+        EXPECT_TRUE(m_oLog.contains("【错误】【自动更新】补丁包不是完整的资源包，保留当前资源版本，不安装此后的补丁 : " +
+                                    DataFile(c.corrupt)));
+        EXPECT_FALSE(Exists(DataFile(c.corrupt)));
+        EXPECT_FALSE(Exists(DataFile(std::string(c.corrupt) + ".xd")));
+        EXPECT_FALSE(Exists(DataFile("XRFVer.ini.new")));
+        EXPECT_FALSE(Exists(DataFile("patch1.0.6.xpf")));
+        EXPECT_EQ(m_oServer.requestCount(Path("patch1.0.6.xpf")) - nLater, c.firstStart ? 1u : 0u);
+        // A device without a pack list needs the new one; one with its own keeps it.
+        EXPECT_EQ(m_oServer.requestCount(Path("XPF.lst")) - nList, c.firstStart ? 1u : 0u);
+        if (c.firstStart) {
+            EXPECT_FALSE(Exists(DataFile("XRFVer.ini")));
+        }
+        ExpectOldFilesIntact();
+        unsigned char* pData = nullptr;
+        unsigned long dwSize = 0;
+        ASSERT_EQ(XSingleton<XPackage>::InstancePtr()->Read("a.txt", pData, dwSize), 1);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(pData), dwSize), c.text);
+        delete[] pData;
+    }
+}
+
+// Without the full pack nothing can run: a corrupt one ends on the row.
+TEST_F(UpdateSteps, ACorruptFullPackFailsTheStep) {
+    m_oServer.script(Path("full.xpf"), {xhttpd::Reply::CorruptPack, 0, -1});
     ASSERT_NE(Start(), nullptr);
     ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(m_pLayer->GetState(), 3);
     EXPECT_EQ(m_aTexts.back(), Row(9));
-    EXPECT_FALSE(Exists(DataFile("patch1.0.6.xpf")));
-    EXPECT_FALSE(Exists(DataFile("patch1.0.6.xpf.xd")));
-    ExpectOldFilesIntact();
+    EXPECT_FALSE(Exists(DataFile("full.xpf")));
+    EXPECT_FALSE(Exists(DataFile("XRFVer.ini")));
 }
 
 TEST_F(UpdateSteps, AFailedPatchResumesInTheNextSceneFromItsPartialSize) {

@@ -353,8 +353,6 @@ TEST_F(PackageTest, StartFailuresAreLoggedAndLeaveNothingIndexed) {
         {"broken full pack", [&] { Write(FullPath(), "XPDX"); },
          {"[XPackFile]Parse check desc failed in " + FullPath() + "!", "【错误】打开完整资源包失败：" + FullPath()}},
         {"no list", [&] { fs::remove(ListPath()); }, {"【错误】打开资源列表失败：" + ListPath()}},
-        {"no patch pack", [&] { WriteList({{kFull, {"a"}}, {kPatch, {"a"}}}); },
-         {"[XPackFile]open " + PatchPath() + " failed!", "【错误】打开资源包失败：" + PatchPath()}},
     };
     for (const Case& c : cases) {
         WriteFull({{"a", "full-a", 0}});
@@ -367,6 +365,46 @@ TEST_F(PackageTest, StartFailuresAreLoggedAndLeaveNothingIndexed) {
         EXPECT_EQ(log.lines().size(), c.messages.size()) << c.what;
         for (const std::string& message : c.messages) EXPECT_TRUE(log.contains(message)) << message;
         EXPECT_EQ(ReadText("a"), "<failed>") << c.what;
+    }
+}
+
+// A listed patch that is missing or no pack (the update refused it, or the
+// device lost it) is skipped: its names, counted still, come from the older
+// packs, and a name only it had is missing.
+TEST_F(PackageTest, APatchThatDoesNotOpenIsSkippedForTheOlderPacks) {
+    const std::string patch = xpack::BuildPack(kPatch, {{"a", "patch-a", 0}, {"c", "patch-c", 0}}).bytes;
+    std::string damaged = patch;
+    for (size_t i = 0; i < 8; ++i) damaged[i] = char(~damaged[i]);  // same size, header flipped
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"missing", [&] { fs::remove(PatchPath()); }, "[XPackFile]open " + PatchPath() + " failed!"},
+        {"header damaged", [&] { Write(PatchPath(), damaged); },
+         "[XPackFile]Parse check desc failed in " + PatchPath() + "!"},
+        {"a FIFO", [&] {
+             fs::remove(PatchPath());
+             mkfifo(PatchPath().c_str(), 0600);
+         },
+         "[XPackFile]open " + PatchPath() + " failed!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFull({{"a", "full-a", 0}, {"b", "full-b", 0}});
+        fs::remove(PatchPath());
+        Write(PatchPath(), patch);
+        WriteList({{kPatch, {"a", "c"}}, {kFull, {"a", "b"}}});
+        c.spoil();
+        xtest::LogCapture log;
+        ASSERT_EQ(Packs().Start(), 1);
+        EXPECT_TRUE(log.contains(c.reason));
+        EXPECT_TRUE(log.contains("【错误】打开资源包失败，跳过：" + PatchPath()));
+        EXPECT_EQ(ReadText("a"), "full-a");
+        EXPECT_EQ(ReadText("b"), "full-b");
+        EXPECT_EQ(ReadText("c"), "<failed>");
+        fs::remove(PatchPath());
     }
 }
 
@@ -693,8 +731,9 @@ TEST_F(PackageTest, EveryNameOfALargeListIsFoundWithItsOwnRecord) {
     EXPECT_EQ(ReadText("Res/0/file_0.da"), "<failed>");
 }
 
-// A FIFO where a pack or the list is expected would block the open until a
-// writer came: Start fails at once with the usual lines.
+// A FIFO where the full pack or the list is expected would block the open
+// until a writer came: Start fails at once with the usual lines (a patch's
+// FIFO is skipped, see below).
 TEST_F(PackageTest, AFifoForAPackOrTheListFailsStartAtOnce) {
     struct Case {
         std::string fifo;
@@ -703,7 +742,6 @@ TEST_F(PackageTest, AFifoForAPackOrTheListFailsStartAtOnce) {
     const Case cases[] = {
         {FullPath(), {"[XPackFile]open " + FullPath() + " failed!", "【错误】打开完整资源包失败：" + FullPath()}},
         {ListPath(), {"【错误】打开资源列表失败：" + ListPath()}},
-        {PatchPath(), {"[XPackFile]open " + PatchPath() + " failed!", "【错误】打开资源包失败：" + PatchPath()}},
     };
     for (const Case& c : cases) {
         WriteFull({{"a", "full-a", 0}});

@@ -12,6 +12,7 @@ require "Script.Login"
 require "Script.SelRole"
 require "Script.Town"
 require "Script.Dungeon"
+require "Script.Link"
 
 GameScript = {}
 
@@ -35,6 +36,7 @@ local function Prepare()
     SelRole.Hook()
     Town.Hook()
     Dungeon.Hook()
+    Link.Hook()
     return true
 end
 
