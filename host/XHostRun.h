@@ -36,7 +36,7 @@ private:
     bool Prepare(uint32_t dwFrame);
     void Draw();
     // After the frame that made dwDrawn frames: the state, the saves, the
-    // sheet; false when a save failed.
+    // sheet; false when the frame could not be read back or saved.
     bool Look(uint32_t dwDrawn, bool bLast);
     // The frame on the surface on the sheet, labelled with its number, the
     // state and szNote, and with bSave as PNG too; false when it cannot be
