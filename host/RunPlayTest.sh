@@ -97,8 +97,8 @@ while IFS= read -r line; do
 done < <(iconv -f GBK -t UTF-8 "$work/update/sdcard/xdebug.log" | grep -E 'ERROR|错误')
 
 # The contact sheet: a thumbnail of 320 x 180 for each state reached after the
-# start (only its first frame and the run's last are saved here, so the last
-# state shows the last frame), four to a row, labels under them.
+# start (its first frame at least, however short the state), four to a row,
+# labels under them.
 sheet="$work/update/out/contact_sheet.png"
 [ "$(head -c 8 "$sheet" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ] || fail "the contact sheet is no PNG"
 keys=$(echo "$states" | awk '$1 > 0' | wc -l)

@@ -26,6 +26,10 @@ void XContactSheet::Add(const std::vector<uint8_t>& aRgba, uint32_t dwWidth, uin
     m_aThumbs.push_back(std::move(stThumb));
 }
 
+bool XContactSheet::Wants(uint32_t dwFrame, const std::string& szState) const {
+    return dwFrame % kEvery == 0 || m_aThumbs.empty() || m_aThumbs.back().m_szState != szState;
+}
+
 XContactSheet::XThumb XContactSheet::Shrink(const std::vector<uint8_t>& aRgba, uint32_t dwWidth, uint32_t dwHeight,
                                             uint32_t dwStep) {
     XThumb stThumb{{}, std::max(1u, dwWidth / dwStep), std::max(1u, dwHeight / dwStep), {}, {}};

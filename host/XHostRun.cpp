@@ -30,7 +30,7 @@ int XHostRun::Run() {
     m_fFirstFrame = m_oReport.GetSeconds();
     for (uint32_t dwFrame = 0;; ++dwFrame) {
         if (!Prepare(dwFrame)) {
-            Keep(dwFrame, dwFrame > 0, " STOPPED");
+            if (dwFrame > 0) Keep(dwFrame, true, " STOPPED");
             return RUN_PLAY_STOPPED;
         }
         Draw();
@@ -81,20 +81,22 @@ bool XHostRun::Look(uint32_t dwDrawn, bool bLast) {
         std::fflush(stdout);
     }
     const bool bDue = m_stOptions.m_dwSaveEvery && dwDrawn % m_stOptions.m_dwSaveEvery == 0;
-    if (!bChanged && !bDue && !bLast) return true;
-    return Keep(dwDrawn, true, "");
+    const bool bSave = bChanged || bDue || bLast;
+    if (!bSave && !m_oSheet.Wants(dwDrawn, szState)) return true;
+    return Keep(dwDrawn, bSave, "");
 }
 
 bool XHostRun::Keep(uint32_t dwDrawn, bool bSave, const std::string& szNote) {
     eng::GLView* pView = eng::GLView::getInstance();
     std::vector<unsigned char> aPixels;
-    if (!bSave || !pView->readPixels(aPixels)) {
-        if (bSave) std::fprintf(stderr, "xhost: no surface to read frame %u from\n", dwDrawn);
-        return !bSave;
+    if (!pView->readPixels(aPixels)) {
+        std::fprintf(stderr, "xhost: no surface to read frame %u from\n", dwDrawn);
+        return false;
     }
     const eng::Size& stSize = pView->getFrameSize();
     const uint32_t w = uint32_t(stSize.width), h = uint32_t(stSize.height);
     m_oSheet.Add(aPixels, w, h, m_szState, std::to_string(dwDrawn) + " " + m_szState + szNote);
+    if (!bSave) return true;
     char szName[32];
     std::snprintf(szName, sizeof szName, "frame_%06u.png", dwDrawn);
     const std::string szPath = m_stOptions.m_szOut + "/" + szName;

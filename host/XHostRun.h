@@ -3,7 +3,7 @@
 // options name, the play script's steps before each frame, the state read
 // after each one with a progress line at every change, the frames saved
 // (every N-th, the first of each state, the last), the contact sheet of the
-// states' last saved frames and the report at the end.
+// states' last frames (read back every few frames) and the report at the end.
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -36,10 +36,11 @@ private:
     bool Prepare(uint32_t dwFrame);
     void Draw();
     // After the frame that made dwDrawn frames: the state, the saves, the
-    // sheet; false when a save failed.
+    // sheet; false when the frame could not be read back or saved.
     bool Look(uint32_t dwDrawn, bool bLast);
-    // The frame on the surface as PNG and on the sheet, labelled with its
-    // number, the state and szNote; false when it cannot be read or written.
+    // The frame on the surface on the sheet, labelled with its number, the
+    // state and szNote, and with bSave as PNG too; false when it cannot be
+    // read or written.
     bool Keep(uint32_t dwDrawn, bool bSave, const std::string& szNote);
     void Stop(const std::string& szWhy);
     void Pace(uint32_t dwDrawn) const;

@@ -1,5 +1,5 @@
 // The contact sheet keeps one thumbnail per stretch of a state: the last
-// frame saved in it.
+// frame given in it; the host gives it the frames it asks for.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,11 +14,16 @@ struct Saved {
     const char* state;
 };
 
-// Each saved frame (16 x 9, grey) goes on the sheet as the host puts it.
+const std::vector<uint8_t> kFrame(16 * 9 * 4, 128);  // 16 x 9, grey
+
+void Give(XContactSheet& sheet, unsigned frame, const std::string& state) {
+    sheet.Add(kFrame, 16, 9, state, std::to_string(frame) + " " + state);
+}
+
+// Each saved frame goes on the sheet as the host puts it.
 XContactSheet SheetOf(const std::vector<Saved>& saves) {
     XContactSheet sheet(8);
-    const std::vector<uint8_t> frame(16 * 9 * 4, 128);
-    for (const Saved& s : saves) sheet.Add(frame, 16, 9, s.state, std::to_string(s.frame) + " " + s.state);
+    for (const Saved& s : saves) Give(sheet, s.frame, s.state);
     return sheet;
 }
 
@@ -28,7 +33,7 @@ std::vector<std::string> Labels(const XContactSheet& sheet) {
     return labels;
 }
 
-TEST(ContactSheet, ShowsTheLastFrameSavedInEachStretchOfAState) {
+TEST(ContactSheet, ShowsTheLastFrameGivenInEachStretchOfAState) {
     const struct {
         std::vector<Saved> saves;
         std::vector<std::string> shown;
@@ -57,6 +62,54 @@ TEST(ContactSheet, WhenFullTheLatestStateTakesTheLastPlace) {
     EXPECT_EQ(labels[XContactSheet::kMaxThumbs - 2], std::to_string(XContactSheet::kMaxThumbs - 1) + " S" +
                                                          std::to_string(XContactSheet::kMaxThumbs - 2));
     EXPECT_EQ(labels.back(), "999 " + names.back());
+}
+
+// The run's frames from 1 on, each stretch of a state so many frames long; the
+// host reads back for the sheet the frames it asks for.
+struct Stretch {
+    const char* state;
+    unsigned frames;
+};
+
+std::vector<std::string> ShownOfRun(const std::vector<Stretch>& run) {
+    XContactSheet sheet(8);
+    unsigned frame = 0;
+    for (const Stretch& s : run) {
+        for (unsigned i = 0; i < s.frames; ++i)
+            if (sheet.Wants(++frame, s.state)) Give(sheet, frame, s.state);
+    }
+    return Labels(sheet);
+}
+
+std::string Shown(unsigned frame, const char* state) { return std::to_string(frame) + " " + state; }
+
+TEST(ContactSheet, AsksForAFrameOfEachStateEveryFewFramesAndItsFirst) {
+    constexpr unsigned k = XContactSheet::kEvery;
+    static_assert(k >= 3, "the short stretches below fall between two of its frames");
+    const struct {
+        const char* name;
+        std::vector<Stretch> run;
+        std::vector<std::string> shown;
+    } cases[] = {
+        // Ends one frame after its k-th: the k-th shows, not the first.
+        {"long state", {{"A", 5 * k + 1}}, {Shown(5 * k, "A")}},
+        {"first frame only", {{"A", 1}}, {Shown(1, "A")}},
+        // B lasts 2 frames between two of the cadence's: its first shows.
+        {"short state between",
+         {{"A", k}, {"B", 2}, {"C", 2 * k - 2}},
+         {Shown(k, "A"), Shown(k + 1, "B"), Shown(3 * k, "C")}},
+        // B starts on one of the cadence's frames and ends just before the next.
+        {"on the cadence",
+         {{"A", k - 1}, {"B", k}, {"C", 1}},
+         {Shown(1, "A"), Shown(k, "B"), Shown(2 * k, "C")}},
+        {"back to a state",
+         {{"CITY", 2 * k + 1}, {"DUNGEON", 3 * k}, {"CITY", k}},
+         {Shown(2 * k, "CITY"), Shown(5 * k, "DUNGEON"), Shown(6 * k, "CITY")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ShownOfRun(c.run), c.shown);
+    }
 }
 
 }  // namespace
