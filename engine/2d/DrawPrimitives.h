@@ -4,8 +4,12 @@
 // blend function set): points at the current point size, lines at the current
 // line width, rectangle, circle and polygon outlines, filled rectangles and
 // filled polygons. The draw colour and the blend function stay
-// until they are set again (opaque white and straight alpha at start). GL
-// thread only.
+// until they are set again (opaque white and straight alpha at start).
+//
+// Single lines are drawn as the quads GL's wide lines are (see drawLine) and
+// held with the quad renderer's: consecutive lines, whatever their widths and
+// colours, cost one draw call, made at the next other draw, state change or
+// the end of the frame. GL thread only.
 #include "engine/base/Types.h"
 #include "engine/gl/VertexTypes.h"
 
@@ -20,8 +24,11 @@ public:
     // whoever changes it puts kBlendFuncAlphaNonPremultiplied back after.
     static void setBlendFunc(const BlendFunc& blendFunc) { s_stBlendFunc = blendFunc; }
     static const BlendFunc& getBlendFunc() { return s_stBlendFunc; }
-    // The GL line width for the lines and outlines drawn after it.
+    // The line width for the lines and outlines drawn after it, in pixels as
+    // GL takes it (rounded, at least 1); widths that are not positive are
+    // ignored, as GL ignores them.
     static void setLineWidth(float width);
+    static float getLineWidth() { return s_fLineWidth; }
     // The width in pixels of the points drawn after it (1 at start).
     static void setPointSize(float size) { s_fPointSize = size; }
     static float getPointSize() { return s_fPointSize; }
@@ -29,6 +36,9 @@ public:
     // A square point of the point size centred on `point`.
     static void drawPoint(const Vec2& point);
 
+    // The line in the draw colour at the line width: the pixels a wide GL line
+    // covers, as a quad reaching half the width to either side along the
+    // line's minor axis on screen.
     static void drawLine(const Vec2& from, const Vec2& to);
     // The outline of the rectangle with corners origin and destination.
     static void drawRect(const Vec2& origin, const Vec2& destination);
@@ -46,7 +56,8 @@ public:
     // first) in the colour given. Nothing for fewer than three.
     static void drawSolidPoly(const Vec2* vertices, int count, const Color4F& color);
 
-    // Back to opaque white, straight alpha and points of 1 (the engine's purge).
+    // Back to opaque white, straight alpha, points and lines of 1 (the
+    // engine's purge).
     static void reset();
 
 private:
@@ -55,6 +66,7 @@ private:
     static Color4F s_stColor;
     static BlendFunc s_stBlendFunc;
     static float s_fPointSize;
+    static float s_fLineWidth;
 };
 
 }  // namespace eng

@@ -17,6 +17,7 @@ const DefaultProgram kDefaultPrograms[] = {
     {GLProgramCache::kPositionTextureGray, shaders::kPositionTextureColorVert, shaders::kPositionTextureGrayFrag},
     {GLProgramCache::kPositionTextureA8Color, shaders::kPositionTextureColorVert,
      shaders::kPositionTextureA8ColorFrag},
+    {GLProgramCache::kPositionColor, shaders::kPositionColorVert, shaders::kPositionColorFrag},
     {GLProgramCache::kPositionUColor, shaders::kPositionUColorVert, shaders::kPositionUColorFrag},
 };
 

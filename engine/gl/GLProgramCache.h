@@ -28,6 +28,9 @@ public:
     // Alpha-only textures tinted by the vertex colour (labels): every
     // component of the (premultiplied) vertex colour times the texel's alpha.
     static constexpr const char* kPositionTextureA8Color = "ShaderPositionTextureA8Color";
+    // Untextured drawing in the vertex colour (lines, batched as quads with the
+    // sprites' renderer).
+    static constexpr const char* kPositionColor = "ShaderPositionColor";
     // One uniform colour (u_color) for untextured drawing (primitives).
     static constexpr const char* kPositionUColor = "ShaderPositionUColor";
 

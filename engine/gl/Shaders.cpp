@@ -41,6 +41,21 @@ const char* const kPositionTextureA8ColorFrag =
     "    gl_FragColor = v_fragmentColor * texture2D(u_texture, v_texCoord).a;\n"
     "}\n";
 
+const char* const kPositionColorVert =
+    "attribute vec4 a_position;\n"
+    "attribute vec4 a_color;\n"
+    "varying lowp vec4 v_fragmentColor;\n"
+    "void main() {\n"
+    "    gl_Position = u_MVPMatrix * a_position;\n"
+    "    v_fragmentColor = a_color;\n"
+    "}\n";
+
+const char* const kPositionColorFrag =
+    "varying lowp vec4 v_fragmentColor;\n"
+    "void main() {\n"
+    "    gl_FragColor = v_fragmentColor;\n"
+    "}\n";
+
 const char* const kPositionUColorVert =
     "attribute vec4 a_position;\n"
     "uniform float u_pointSize;\n"

@@ -17,6 +17,9 @@ extern const char* const kPositionTextureColorFrag;
 extern const char* const kPositionTextureGrayFrag;
 // An alpha-only texel: the vertex colour with its alpha times the texel's alpha.
 extern const char* const kPositionTextureA8ColorFrag;
+// Position and vertex colour, untextured: the colour as it stands.
+extern const char* const kPositionColorVert;
+extern const char* const kPositionColorFrag;
 // Position only, and one colour for everything drawn: uniform u_color;
 // points are u_pointSize pixels wide.
 extern const char* const kPositionUColorVert;

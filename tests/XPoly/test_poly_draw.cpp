@@ -1,7 +1,6 @@
 // What a polygon draws: a point, a line, a closed outline or a filled shape by
 // its vertex count and type, in its own colour whatever the alpha handed
 // down, with vertex offsets scaled and the line width not.
-#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include "PolyStage.h"
@@ -100,9 +99,7 @@ TEST_F(PolyDraw, TheWidthIsTheShapesOwnAndDrawingLeavesOnePixelLines) {
     poly->SetLineWidth(6);
     DrawFrame(poly);
     EXPECT_EQ(eng::DrawPrimitives::getPointSize(), 1.0f);
-    GLfloat width = 0.0f;
-    glGetFloatv(GL_LINE_WIDTH, &width);
-    EXPECT_EQ(width, 1.0f);
+    EXPECT_EQ(eng::DrawPrimitives::getLineWidth(), 1.0f);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include <cstdlib>
 
 #include "WeatherStage.h"
+#include "engine/gl/GLStateCache.h"
+#include "engine/gl/RenderStats.h"
 #include "platform/ScriptedRandom.h"
 #include "support/LogCapture.h"
 
@@ -129,6 +131,26 @@ TEST_F(WeatherLightning, ABoltFillsAGlowAndThreeSparksATickThatFadeAndMove) {
     }
     EXPECT_EQ(nTicks, 32) << "the brightest, at 254, fades by 8 a tick and is freed below 9";
     EXPECT_EQ(Weather().m_pLightningBatch->getChildren().size(), 0u);
+}
+
+TEST_F(WeatherLightning, ABoltFrameIsItsLinesTheFlashAndTheSparksInThreeDrawCalls) {
+    SeededRandom random(11);  // a bolt of many strokes
+    plat::ScopedRandom scope(random);
+    Weather().Lightning(60000);
+    Weather().m_byBoltFrames = 8;
+    Weather().m_wBoltX = 400;
+    Weather().m_wBoltY = 20;
+    Weather().Run(0, 0.03f);  // the sparks fill
+    ASSERT_GT(Weather().m_bySparksAlive, 0);
+    eng::GLStateCache::flush();
+    const uint32_t dwBefore = eng::RenderStats::getDrawCalls();
+    Weather().DrawFront();
+    eng::GLStateCache::flush();
+    EXPECT_EQ(eng::RenderStats::getDrawCalls() - dwBefore, 3u);
+    EXPECT_EQ(Weather().m_byBoltFrames, 7);
+    int nCore = 0;
+    for (int x = 0; x < kWide; ++x) nCore += Pixel(x, 130).r >= 200;
+    EXPECT_GT(nCore, 0) << "the bolt's white core crosses the screen's middle";
 }
 
 TEST_F(WeatherLightning, AScreenTooNarrowOrLowForTheBoltRangeGivesItsNearestPoint) {

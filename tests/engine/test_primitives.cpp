@@ -193,20 +193,20 @@ TEST_F(PrimitivesTest, DrawingFollowsTheModelViewAndKeepsTheDrawColour) {
 }
 
 TEST_F(PrimitivesTest, DrawingCountsItsVerticesAsBytesSentToTheGPU) {
+    const uint32_t corner = sizeof(eng::Vec2);
     eng::RenderStats::takeUploadBytes();
     DrawPrimitives::drawLine(eng::Vec2(0, 0), eng::Vec2(10, 10));
-    const uint32_t line = eng::RenderStats::takeUploadBytes();
+    EXPECT_EQ(eng::RenderStats::takeUploadBytes(), sizeof(eng::V3F_C4B_T2F_Quad)) << "a line is a held quad";
     DrawPrimitives::drawRect(eng::Vec2(0, 0), eng::Vec2(10, 10));
     const uint32_t outline = eng::RenderStats::takeUploadBytes();
     DrawPrimitives::drawSolidRect(eng::Vec2(0, 0), eng::Vec2(10, 10), eng::Color4F(1, 1, 1, 1));
     const uint32_t solid = eng::RenderStats::takeUploadBytes();
-    EXPECT_GT(line, 0u);
-    EXPECT_EQ(outline, 2 * line) << "four corners against two ends";
+    EXPECT_EQ(outline, 4 * corner);
     EXPECT_EQ(solid, outline);
     DrawPrimitives::drawCircle(eng::Vec2(5, 5), 5, 0, 4, false);
-    EXPECT_EQ(eng::RenderStats::takeUploadBytes(), 5 * line / 2) << "four corners and the first again";
+    EXPECT_EQ(eng::RenderStats::takeUploadBytes(), 5 * corner) << "four corners and the first again";
     DrawPrimitives::drawCircle(eng::Vec2(5, 5), 5, 0, 4, true);
-    EXPECT_EQ(eng::RenderStats::takeUploadBytes(), 6 * line / 2) << "and the centre";
+    EXPECT_EQ(eng::RenderStats::takeUploadBytes(), 6 * corner) << "and the centre";
 }
 
 }  // namespace

@@ -93,7 +93,8 @@ TEST_F(GLProgramTest, BuiltInMatrixIsProjectionTimesModelView) {
 
 TEST_F(GLProgramTest, CacheHoldsLinkedDefaultsAndRebuildsThemAfterPurge) {
     const char* keys[] = {eng::GLProgramCache::kPositionTextureColor, eng::GLProgramCache::kPositionTextureA8Color,
-                          eng::GLProgramCache::kPositionUColor, eng::GLProgramCache::kPositionTextureGray};
+                          eng::GLProgramCache::kPositionUColor, eng::GLProgramCache::kPositionTextureGray,
+                          eng::GLProgramCache::kPositionColor};
     for (const char* key : keys) {
         eng::GLProgram* program = eng::GLProgramCache::getInstance()->programForKey(key);
         ASSERT_NE(program, nullptr) << key;
