@@ -37,7 +37,10 @@ ConnectToServer = function(h, p)
     if bConnectFails then tEvents[CONNECTSERVER_FAILD]() end
 end
 local nState = GS_LOGIN
+nOffline = 0
+IsOffLine = function() return nOffline end
 XGameStateManger = {
+    OnNetReLoadSucc = function() Call("online") nOffline = 0 end,
     SetHEARTBEAT_REQ = function(_, n) Call("heartbeat " .. n) end,
     GetCurrState = function() return nState end,
     ChangeState = function(_, s) Call("state " .. s) nState = s end,
@@ -162,22 +165,22 @@ TEST_F(SampleFlow, EnterAfterAFailedConnectionConnectsAndLogsIn) {
     });
 }
 
-// The session lost for good (the link gives up): the game goes back to the
-// login screen and the lost session's answers change nothing; the button
-// connects and the game runs from the role list again, its heartbeats counted
-// anew.
+// The session lost for good (the link gives up, the game offline): the game
+// goes back to the login screen and the lost session's answers change
+// nothing; the button connects, which takes the game back online, and the
+// game runs from the role list again, its heartbeats counted anew.
 TEST_F(SampleFlow, AfterTheSessionIsLostEnterStartsOverFromTheRoleList) {
     Run("Flow.Start()");
     IntoTheDungeon();
     Play({
-        {"Flow.Restart()", "",
+        {"nOffline = 255 Flow.Restart()", "",
          "hide selrole; hide townbar; hide izbar; hide izresult; town reset; state 0; login shown"},
         {"Flow.OnStageCleared(1, 255, 5) Flow.OnReward(1, 255, 100) Flow.OnEnterCity(1, 970, 150) "
          "tEvents[HEARTBEAT_REQ]() Flow.OnRoleList({{}})",
          "", ""},
         {"Flow.Restart()", "", "hide selrole; hide townbar; hide izbar; hide izresult; town reset; login shown"},
         {"fnWhileConnecting = Flow.Login Flow.Login()", "LoginReq{account=sample,token=}",
-         "note ; connect 127.0.0.1:7001"},
+         "note ; connect 127.0.0.1:7001; online"},
         {"fnWhileConnecting = nil Flow.OnLoginOk(1) tEvents[HEARTBEAT_REQ]()", "Heartbeat{tick=1}", "heartbeat 255"},
         {"Flow.OnRoleList({{}, {}, {}})", "", "roles 3; state 1"},
         {"Flow.OnRolePicked(3)", "PickRole{slot=3}", ""},

@@ -74,7 +74,10 @@ local function Connect()
     szAwaited = "connecting"
     -- A failure raises CONNECTSERVER_FAILD before this returns.
     ConnectToServer(tServer.host, tServer.port)
-    Turn("connecting", "enter")
+    if not Turn("connecting", "enter") then return end
+    -- After a lost session the game is still offline, and would miss the next
+    -- drop: the new connection takes it back online.
+    if IsOffLine() ~= 0 then XGameStateManger:OnNetReLoadSucc() end
 end
 
 -- Connects to the first server of the list.
