@@ -5,7 +5,7 @@
 -- Update/Script/Protocol) call the next step. A step only acts once, at its
 -- turn, so a second click or a stray answer changes nothing. Once the
 -- server is lost the game starts over at the login screen, whose button
--- connects again.
+-- connects again; a reconnect logs in again at once.
 Flow = {}
 
 -- The step the flow waits for: "connecting" while the connection is tried,
