@@ -1,7 +1,8 @@
 // The sample's link script on its own, in a bare Lua state whose game calls
 // only note what they were asked: which way a dropped connection goes when
-// the retry connects, when it is refused, and when the reconnect window ran
-// out before it.
+// the retry connects (the flow logs in again), when it is refused (the flow
+// starts over at the login screen), and when the reconnect window ran out
+// before it.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -18,7 +19,6 @@ const char* const kGame = R"(
 calls = {}
 local function note(s) calls[#calls + 1] = s end
 CONNECTSERVER_FAILD, DISCONNECT_EVENT, RECONNECT_EVENT = 5, 11, 44
-GS_LOGIN = 0
 local handlers = {}
 function RegEvent(id, fn) handlers[id] = handlers[id] or {}; table.insert(handlers[id], fn) end
 function Raise(id) for _, fn in ipairs(handlers[id] or {}) do fn() end end
@@ -33,19 +33,16 @@ function ConnectToServer(host, port)
     note("connect " .. host .. ":" .. port)
     if not reachable then Raise(CONNECTSERVER_FAILD) end
 end
-local state = 3
 XGameStateManger = {
     OnNetReLoadSucc = function() note("online"); offline = 0 end,
     OnNetReLoadFaild = function() note("offline"); offline = 255; Raise(DISCONNECT_EVENT) end,
-    GetCurrState = function() return state end,
-    ChangeState = function(_, n) note("state " .. n); state = n end,
 }
-Flow = { Server = { host = "127.0.0.1", port = 7000 } }
-Screens = {
-    Hide = function(name) note("hide " .. name) end,
-    SetText = function(name, text) note(name .. ": " .. text) end,
+Flow = {
+    Server = { host = "127.0.0.1", port = 7000 },
+    Restart = function() note("restart") end,
+    Relogin = function() note("relogin") end,
 }
-Login = { Show = function() note("login shown") end }
+Login = { SetNote = function(text) note("loginnote: " .. text) end }
 )";
 
 struct LuaClose {
@@ -56,7 +53,7 @@ TEST(LinkScript, ADroppedConnectionIsRetriedOnceAndALostOneGoesBackToTheLogin) {
     const std::string gone =
         "the reconnect to the game server at 127.0.0.1:7000 failed|offline|"
         "[Sample] ERROR: the game server at 127.0.0.1:7000 is gone, back to the login screen|"
-        "hide selrole|hide townbar|hide izbar|hide izresult|state 0|login shown|loginnote: The game server is gone.";
+        "restart|loginnote: The game server is gone.";
     struct Case {
         const char* what;
         const char* before;  // Lua run after the drop, before the retry is due
@@ -64,7 +61,7 @@ TEST(LinkScript, ADroppedConnectionIsRetriedOnceAndALostOneGoesBackToTheLogin) {
     };
     const Case cases[] = {
         {"the server is back", "",
-         "connect 127.0.0.1:7000|online|[Sample] reconnected to the game server at 127.0.0.1:7000"},
+         "connect 127.0.0.1:7000|online|[Sample] reconnected to the game server at 127.0.0.1:7000|relogin"},
         {"the server refuses", "reachable = false", "connect 127.0.0.1:7000|[Sample] " + gone},
         {"the window ran out first", "offline = 255", ""},
     };

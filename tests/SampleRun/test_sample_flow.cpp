@@ -1,8 +1,9 @@
 // The sample's flow script on its own, over stand-ins for the game's globals
 // and the other sample scripts that record what it asks of them: every step
 // acts once and only at its turn, so a second click, a stray or early answer
-// sends nothing and moves nothing; a refusal gives the turn back; a failed
-// first connection leaves nothing to log in to.
+// sends nothing and moves nothing; a refusal gives the turn back; without a
+// connection (none yet, or the session lost) the login button connects again
+// and the game starts over from the role list.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -23,23 +24,36 @@ lua_XSendMessage = function(id, t)
     table.sort(tFields)
     tSent[#tSent + 1] = id .. "{" .. table.concat(tFields, ",") .. "}"
 end
-CONNECTSERVER_FAILD, HEARTBEAT_REQ, GS_SELECTROLE = 5, 0, 1
+CONNECTSERVER_FAILD, HEARTBEAT_REQ, GS_LOGIN, GS_SELECTROLE = 5, 0, 0, 1
 RegEvent = function(id, fn) tEvents[id] = fn end
 RegS_Timer = function(_, fn) tTimers[#tTimers + 1] = fn end
 XMaxRowID = function() return 2 end
 XTable = function(_, n) return { szName = "S" .. n, szHost = "127.0.0.1", wPort = 7000 + n } end
-bConnectFails = false
+-- Run while the connection is tried, such as a click meanwhile.
+bConnectFails, fnWhileConnecting = false, nil
 ConnectToServer = function(h, p)
     Call("connect " .. h .. ":" .. p)
+    if fnWhileConnecting then fnWhileConnecting() end
     if bConnectFails then tEvents[CONNECTSERVER_FAILD]() end
 end
+local nState = GS_LOGIN
+nOffline = 0
+IsOffLine = function() return nOffline end
 XGameStateManger = {
+    OnNetReLoadSucc = function() Call("online") nOffline = 0 end,
     SetHEARTBEAT_REQ = function(_, n) Call("heartbeat " .. n) end,
-    ChangeState = function(_, s) Call("state " .. s) end,
+    GetCurrState = function() return nState end,
+    ChangeState = function(_, s) Call("state " .. s) nState = s end,
+}
+Screens = { Hide = function(s) Call("hide " .. s) end }
+Login = {
+    Show = function() Call("login shown") end,
+    SetNote = function(s) Call("note " .. s) end,
 }
 SelRole = { SetRoles = function(t) Call("roles " .. #t) end, Pick = function(n) return { name = "R" .. n } end }
 Town = {
     Enter = function(m, x, y) Call("town " .. m .. " " .. x .. " " .. y) end,
+    Reset = function() Call("town reset") end,
     GetPlayer = function() return "player" end,
     GetPet = function() return "pet" end,
 }
@@ -89,6 +103,15 @@ protected:
         }
     }
 
+    // Logged in, the role picked and in the dungeon, all it said taken.
+    void IntoTheDungeon() {
+        Run("Flow.Login() Flow.OnLoginOk(1) Flow.OnRoleList({{}, {}}) Flow.OnRolePicked(1) "
+            "Flow.OnEnterCity(1, 520, 150) Flow.OnKeeperReached() Flow.OnEnterDungeon(1) "
+            "tEvents[HEARTBEAT_REQ]()");
+        Take("tSent");
+        Take("tCalls");
+    }
+
     lua_State* m_pLua = luaL_newstate();
 };
 
@@ -127,11 +150,57 @@ TEST_F(SampleFlow, EachStepActsOnceAtItsTurn) {
     EXPECT_EQ(lua_tointeger(m_pLua, -1), 1) << "one timer for the one result";
 }
 
-TEST_F(SampleFlow, AFailedFirstConnectionLeavesNothingToLogInTo) {
+// The login button without a connection connects, and logs in once it is
+// open; a click while the connection is tried does nothing.
+TEST_F(SampleFlow, EnterAfterAFailedConnectionConnectsAndLogsIn) {
+    const std::string failed = "connect 127.0.0.1:7001; note The game server cannot be reached.";
     Play({
-        {"bConnectFails = true Flow.Start()", "", "connect 127.0.0.1:7001"},
-        {"Flow.Login()", "", ""},
-        {"tEvents[CONNECTSERVER_FAILD]()", "", ""},
+        {"bConnectFails = true Flow.Start()", "", failed.c_str()},
+        {"tEvents[CONNECTSERVER_FAILD]()", "", ""},  // stray
+        {"Flow.Login()", "", ("note ; " + failed).c_str()},
+        {"bConnectFails = false fnWhileConnecting = Flow.Login Flow.Login()", "LoginReq{account=sample,token=}",
+         "note ; connect 127.0.0.1:7001"},
+        {"fnWhileConnecting = nil Flow.Login()", "", ""},  // the login is on its way
+        {"Flow.OnLoginOk(1)", "", "heartbeat 255"},
+    });
+}
+
+// The session lost for good (the link gives up, the game offline): the game
+// goes back to the login screen and the lost session's answers change
+// nothing; the button connects, which takes the game back online, and the
+// game runs from the role list again, its heartbeats counted anew.
+TEST_F(SampleFlow, AfterTheSessionIsLostEnterStartsOverFromTheRoleList) {
+    Run("Flow.Start()");
+    IntoTheDungeon();
+    Play({
+        {"nOffline = 255 Flow.Restart()", "",
+         "hide selrole; hide townbar; hide izbar; hide izresult; town reset; state 0; login shown"},
+        {"Flow.OnStageCleared(1, 255, 5) Flow.OnReward(1, 255, 100) Flow.OnEnterCity(1, 970, 150) "
+         "tEvents[HEARTBEAT_REQ]() Flow.OnRoleList({{}})",
+         "", ""},
+        {"Flow.Restart()", "", "hide selrole; hide townbar; hide izbar; hide izresult; town reset; login shown"},
+        {"fnWhileConnecting = Flow.Login Flow.Login()", "LoginReq{account=sample,token=}",
+         "note ; connect 127.0.0.1:7001; online"},
+        {"fnWhileConnecting = nil Flow.OnLoginOk(1) tEvents[HEARTBEAT_REQ]()", "Heartbeat{tick=1}", "heartbeat 255"},
+        {"Flow.OnRoleList({{}, {}, {}})", "", "roles 3; state 1"},
+        {"Flow.OnRolePicked(3)", "PickRole{slot=3}", ""},
+        {"Flow.OnEnterCity(1, 520, 150)", "", "town 1 520 150"},
+    });
+}
+
+// The retry reconnected to a server that knows no login any more: in the
+// dungeon the game starts over and logs in at once, without connecting again;
+// at the login screen the button still logs in.
+TEST_F(SampleFlow, AReconnectLogsInAgainAndStartsOverFromTheRoleList) {
+    Play({
+        {"Flow.Start() Flow.Relogin()", "", "connect 127.0.0.1:7001"},
+        {"Flow.Login()", "LoginReq{account=sample,token=}", ""},
+    });
+    IntoTheDungeon();
+    Play({
+        {"Flow.Relogin()", "LoginReq{account=sample,token=}",
+         "hide selrole; hide townbar; hide izbar; hide izresult; town reset; state 0; login shown"},
+        {"Flow.OnLoginOk(1) Flow.OnRoleList({{}})", "", "heartbeat 255; roles 1; state 1"},
     });
 }
 

@@ -3,13 +3,15 @@
 -- the dungeon entered, its stages' results and the way back. The client's
 -- steps send a message; the server's answers (the handlers in
 -- Update/Script/Protocol) call the next step. A step only acts once, at its
--- turn, so a second click or a stray answer changes nothing.
+-- turn, so a second click or a stray answer changes nothing. Once the
+-- server is lost the game starts over at the login screen, whose button
+-- connects again; a reconnect logs in again at once.
 Flow = {}
 
--- The step the flow waits for: "enter" (the login button), "login", "roles",
--- "pick", "town", then in turn "dungeon", "entering", "fight", "result",
--- "leave" and "back" for every visit to the dungeon. Nothing is awaited
--- before the connection is up.
+-- The step the flow waits for: "connecting" while the connection is tried,
+-- "enter" (the login button), "login", "roles", "pick", "town", then in turn
+-- "dungeon", "entering", "fight", "result", "leave" and "back" for every
+-- visit to the dungeon. Nothing is awaited while there is no connection.
 local szAwaited = nil
 
 local function Turn(szStep, szNext)
@@ -36,12 +38,16 @@ Flow.Server = nil
 local nHeartbeats = 0
 local bLoggedIn = false
 
+-- The screens of the game behind the login screen.
+local GAME_SCREENS = { "selrole", "townbar", "izbar", "izresult" }
+
 function Flow.Hook()
-    -- The first connection failed: there is no login to wait for.
+    -- The connection failed: there is no login to wait for, the button tries again.
     RegEvent(CONNECTSERVER_FAILD, function()
-        if szAwaited ~= "enter" then return end
+        if szAwaited ~= "connecting" then return end
         szAwaited = nil
         XLog("[Sample] the game server cannot be reached")
+        Login.SetNote("The game server cannot be reached.")
     end)
     -- Asked for every 30 s once switched on, and when the game goes to the
     -- background or comes back.
@@ -61,7 +67,20 @@ local function FirstServer()
     return nil
 end
 
--- Connects to the first server of the list; the login button then logs in.
+-- Connects to Flow.Server; once it is open the login button logs in.
+local function Connect()
+    local tServer = Flow.Server
+    XLog("[Sample] connecting to " .. tServer.name .. " at " .. tServer.host .. ":" .. tServer.port)
+    szAwaited = "connecting"
+    -- A failure raises CONNECTSERVER_FAILD before this returns.
+    ConnectToServer(tServer.host, tServer.port)
+    if not Turn("connecting", "enter") then return end
+    -- After a lost session the game is still offline, and would miss the next
+    -- drop: the new connection takes it back online.
+    if IsOffLine() ~= 0 then XGameStateManger:OnNetReLoadSucc() end
+end
+
+-- Connects to the first server of the list.
 function Flow.Start()
     local tRow = FirstServer()
     if not tRow then
@@ -69,16 +88,46 @@ function Flow.Start()
         return
     end
     Flow.Server = { name = tRow.szName, host = tRow.szHost, port = tRow.wPort }
-    XLog("[Sample] connecting to " .. tRow.szName .. " at " .. tRow.szHost .. ":" .. tRow.wPort)
-    szAwaited = "enter"
-    -- A failure raises CONNECTSERVER_FAILD before this returns.
-    ConnectToServer(tRow.szHost, tRow.wPort)
+    Connect()
 end
 
--- The login button: the server is asked to log the account in.
+-- The login button: the server is asked to log the account in; without a
+-- connection, the server is connected to first.
 function Flow.Login()
+    if szAwaited == nil and Flow.Server then
+        Login.SetNote("")
+        Connect()
+    end
     if not Turn("enter", "login") then return end
     lua_XSendMessage(MSG_LOGIN_REQ, { account = ACCOUNT, token = TOKEN })
+end
+
+-- The session is over: the game goes back to the login screen without what
+-- it left (its screens, the player and the pet, the login and its
+-- heartbeats), and nothing is awaited until the button connects again.
+function Flow.Restart()
+    szAwaited = nil
+    bLoggedIn = false
+    nHeartbeats = 0
+    for _, szScreen in ipairs(GAME_SCREENS) do
+        Screens.Hide(szScreen)
+    end
+    Town.Reset()
+    if XGameStateManger:GetCurrState() ~= GS_LOGIN then
+        XGameStateManger:ChangeState(GS_LOGIN)
+    end
+    Login.Show()
+end
+
+-- The connection came back, but to a new session of the server's, which
+-- knows no login: the game starts over and logs in again at once, and the
+-- server's role list takes the player to the role selection. A player still
+-- at the login screen just logs in there.
+function Flow.Relogin()
+    if szAwaited == "enter" then return end
+    Flow.Restart()
+    szAwaited = "enter"
+    Flow.Login()
 end
 
 -- The server took the login: the heartbeat starts, the role list comes next.

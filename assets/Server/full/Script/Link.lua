@@ -2,8 +2,9 @@
 -- the heartbeat on from the login): when the open connection drops
 -- (RECONNECT_EVENT), one retry to the same server follows after a short
 -- pause, inside the game's reconnect window; it either takes the game back
--- online or gives up. Giving up, or the window running out (both
--- DISCONNECT_EVENT), leaves the game for the login screen with a notice there.
+-- online, where the flow logs in again, or gives up. Giving up, or the window
+-- running out (both DISCONNECT_EVENT), leaves the game for the login screen
+-- with a notice there; its button connects again.
 -- That line says ERROR, so that a run's report lists it among its error
 -- lines, where whoever reads a run looks first for what went wrong.
 Link = {}
@@ -14,9 +15,6 @@ local bRefused = false
 local RETRY_AFTER = 1.0
 -- IsOffLine() while the game waits for a reconnect.
 local RECONNECTING = 254
-
--- The screens of the game behind the login screen.
-local GAME_SCREENS = { "selrole", "townbar", "izbar", "izresult" }
 
 local function Where()
     local tServer = Flow.Server
@@ -52,6 +50,7 @@ function Link.Retry()
     if Reopen() then
         XGameStateManger:OnNetReLoadSucc()
         XLog("[Sample] reconnected to the game server at " .. Where())
+        Flow.Relogin()
         return
     end
     XLog("[Sample] the reconnect to the game server at " .. Where() .. " failed")
@@ -61,12 +60,6 @@ end
 -- The link is lost for good: back to the login screen, which says why.
 function Link.OnGone()
     XLog("[Sample] ERROR: the game server at " .. Where() .. " is gone, back to the login screen")
-    for _, szScreen in ipairs(GAME_SCREENS) do
-        Screens.Hide(szScreen)
-    end
-    if XGameStateManger:GetCurrState() ~= GS_LOGIN then
-        XGameStateManger:ChangeState(GS_LOGIN)
-    end
-    Login.Show()
-    Screens.SetText("loginnote", "The game server is gone.")
+    Flow.Restart()
+    Login.SetNote("The game server is gone.")
 end

@@ -13,3 +13,8 @@ function Login.Show()
     Screens.Show("login", Screens.LAYER_SCENE)
     XLog("[Sample] login screen shown")
 end
+
+-- The line under the button that says why the game is back at the login.
+function Login.SetNote(szText)
+    Screens.SetText("loginnote", szText)
+end

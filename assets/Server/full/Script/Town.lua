@@ -37,6 +37,17 @@ function Town.GetPet()
     return pPet
 end
 
+-- The session is over: the player and its pet leave the map they are on,
+-- and the next role picked gets a pet of its own.
+function Town.Reset()
+    local pMap = XGameStateManger:GetCurrMap()
+    if pMap then
+        if pPet then pMap:DelRole(pPet) end
+        if pPlayer then pMap:DelRole(pPlayer) end
+    end
+    pPlayer, pPet, tInfo = nil, nil, nil
+end
+
 function Town.SetPlayer(pRole, tRole)
     pPlayer = pRole
     tInfo = tRole
