@@ -441,9 +441,16 @@ public:
     // The run, started on first use; null (with the reason in *why) when it
     // could not start.
     static XSampleRun* Get(std::string* why) {
-        static XSampleRun* s_pRun = new XSampleRun;  // lives as long as the GL thread's host
+        if (!s_pRun) s_pRun = new XSampleRun;  // lives until End, as the GL thread's host does
         *why = s_pRun->m_szFailure;
         return s_pRun->m_szFailure.empty() ? s_pRun : nullptr;
+    }
+    // Ends the game as the host does before its process exits, so that the
+    // game's own threads are stopped before the statics they use go.
+    static void End() {
+        if (!s_pRun || !s_pRun->m_szFailure.empty()) return;
+        XAppEntry::OnExitGame();
+        XAppEntry::RendererFrame();
     }
 
     // Frames until the play's end (once); empty when it got there.
@@ -514,6 +521,7 @@ private:
         fs::copy(kWork + "/sdcard", UpdatedStorage(), fs::copy_options::recursive, ec);
     }
 
+    static inline XSampleRun* s_pRun = nullptr;
     XWarpClock m_oClock;
     XPlayScript m_oScript;
     XDirector* m_pDirector = nullptr;
@@ -760,6 +768,7 @@ int main(int argc, char** argv) {
         ->Iterations(nFrames)->UseManualTime()->Unit(benchmark::kMicrosecond);
     // The host's first frame against the plain one.
     const int nResult = xbench::RunWithRatios(argc, argv, {{"BM_FirstFrame", "BM_FirstFramePlain"}});
+    XSampleRun::End();
     std::fputs(g_szBusiestFrame.c_str(), stdout);
     return g_bFailed ? 1 : nResult;
 }
